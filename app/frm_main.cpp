@@ -1,0 +1,144 @@
+#include "frm_main.h"
+
+#include "common/config.h"
+#include "common/product.h"
+#include "common/system.h"
+#include "common/taskbar.h"
+#include "platform/theme_engine.h"
+#include "platform/tray_icon.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+
+namespace {
+
+QIcon trayPicture()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48})
+        icon.addFile(QStringLiteral(":/ui/tray-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
+
+TFrmMain::TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine, QWidget *parent)
+    : QWidget(parent), m_services(services), Tray(tray), Engine(engine),
+      Popup(new QMenu(this))
+{
+    setWindowTitle(QStringLiteral("FrmMain"));
+
+    PopupSetup = addItem(Popup, QStringLiteral("Setup Program"), QStringLiteral("setup"));
+    Popup->addSeparator();
+    PopupThemes = addItem(Popup, QStringLiteral("Themes"), QStringLiteral("themes"));
+    PopupPassword = addItem(Popup, QStringLiteral("Password"), QStringLiteral("password"));
+    QMenu *help = new QMenu(QStringLiteral("Help"), Popup);
+    PopupHelp = Popup->addMenu(help);
+    PopupHelp->setIcon(QIcon(QStringLiteral(":/ui/menu-help.png")));
+    PopupContents = addItem(help, QStringLiteral("Contents"), QStringLiteral("contents"));
+    PopupLicense = addItem(help, QStringLiteral("License"), QStringLiteral("license"));
+    PopupReadme = addItem(help, QStringLiteral("Readme"), QStringLiteral("readme"));
+    PopupTips = addItem(help, QStringLiteral("A tip a day"), QStringLiteral("tips"));
+    help->addSeparator();
+    PopupHomepage = addItem(help, QStringLiteral("Homepage"), QStringLiteral("homepage"));
+    PopupFeedback = addItem(help, QStringLiteral("Feedback"), QStringLiteral("feedback"));
+    PopupSupport = addItem(help, QStringLiteral("Technical support"), QStringLiteral("support"));
+    help->addSeparator();
+    PopupAbout = addItem(help, QStringLiteral("About"), QStringLiteral("about"));
+    Popup->addSeparator();
+    PopupExit = addItem(Popup, QStringLiteral("Exit"), QStringLiteral("exit"));
+    connect(Popup, &QMenu::aboutToShow, this, [this] { PopupEvent(Popup); });
+
+    connect(Tray, &TrayIcon::doubleClicked, this, &TFrmMain::TrayDblClick);
+
+    Timer1.setInterval(60000);
+    connect(&Timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);
+}
+
+QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &picture)
+{
+    QAction *item = menu->addAction(QIcon(QStringLiteral(":/ui/menu-%1.png").arg(picture)), caption);
+    connect(item, &QAction::triggered, this, [this, item] { PopupEvent(item); });
+    return item;
+}
+
+void TFrmMain::FormCreate()
+{
+    QApplication::setApplicationDisplayName(QLatin1String(Product::Title));
+    setWindowTitle(QLatin1String(Product::HiddenTitle));
+
+    LoadSaveConfig(true, Config, Data, m_services.autostart);
+    LoadSaveTasks(true, AppTasks, Data.AppPath);
+
+    Engine->setThemeClass(Config.ThemeIndex);
+    Engine->setDeltaHue(Config.DeltaHue);
+    Engine->setDeltaBrightness(Config.DeltaBrightness);
+
+    Tray->setIcon(trayPicture());
+    Tray->setMenu(Popup);
+    Tray->setVisible(true);
+    Tray->setHint(QLatin1String(Product::TrayHint));
+
+    ShowTaskbarButton(this, false);
+    Timer1.start();
+}
+
+void TFrmMain::WmRunning()
+{
+    // Two lines; a bare carriage return would not break the line in a desktop balloon.
+    Tray->showBalloon(QStringLiteral("Error"),
+                      QStringLiteral("Chronelle 1.0 is already running.\n"
+                                     "Please right click the Vaved Aviz icon."),
+                      TrayIcon::BalloonIcon::Error, 15000);
+}
+
+void TFrmMain::WmUpdateTaskList()
+{
+    LoadSaveTasks(true, AppTasks, Data.AppPath);
+}
+
+void TFrmMain::PopupEvent(QObject *Sender)
+{
+    // Each item is tested on its own, in menu order; the windows behind "Setup Program",
+    // "Themes", "Password", "A tip a day" and "About" are opened through their launchers.
+    if (Sender == PopupContents)
+        OpenDocument(m_services.shell, Data, 3);
+    if (Sender == PopupLicense)
+        OpenDocument(m_services.shell, Data, 2);
+    if (Sender == PopupReadme)
+        OpenDocument(m_services.shell, Data, 1);
+    if (Sender == PopupHomepage)
+        OpenDocument(m_services.shell, Data, 4);
+    if (Sender == PopupFeedback)
+        OpenDocument(m_services.shell, Data, 6);
+    if (Sender == PopupSupport)
+        OpenDocument(m_services.shell, Data, 5);
+    if (Sender == PopupExit)
+        close();
+}
+
+void TFrmMain::TrayDblClick()
+{
+    PopupEvent(PopupSetup);
+}
+
+void TFrmMain::Timer1Timer() {}
+
+void TFrmMain::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (m_closed)
+        return;
+    FormClose();
+    emit finished();
+}
+
+void TFrmMain::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    Timer1.stop();
+    LoadSaveConfig(false, Config, Data, m_services.autostart);
+}

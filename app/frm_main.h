@@ -1,0 +1,62 @@
+#pragma once
+
+#include "common/services.h"
+#include "common/tasks.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class ThemeEngine;
+class TrayIcon;
+
+// The hidden main window: owns the task list, the theme engine, the tray icon with its menu and
+// the minute timer. It is never shown, so it never maps a window of its own.
+class TFrmMain : public QWidget
+{
+    Q_OBJECT
+public:
+    TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine,
+             QWidget *parent = nullptr);
+
+    // Start-up: loads the settings and tasks, applies the theme, shows the tray icon.
+    void FormCreate();
+    // A second copy of the program was started.
+    void WmRunning();
+    // The setup window saved the task files: reload them.
+    void WmUpdateTaskList();
+    // Runs the action of one menu item; the menu itself as sender does nothing.
+    void PopupEvent(QObject *Sender);
+    void TrayDblClick();
+    // The minute timer's handler.
+    void Timer1Timer();
+
+    const TTaskList &tasks() const { return AppTasks; }
+    QMenu *popup() const { return Popup; }
+    QTimer *timer() { return &Timer1; }
+
+signals:
+    // The program is about to end (after the settings were written).
+    void finished();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Closes an open setup window first, then writes the settings; runs once.
+    void FormClose();
+    QAction *addItem(QMenu *menu, const QString &caption, const QString &picture);
+
+    Services m_services;
+    TrayIcon *Tray;
+    ThemeEngine *Engine;
+    QMenu *Popup;
+    QTimer Timer1;
+    TTaskList AppTasks;
+    bool m_closed = false;
+
+    QAction *PopupSetup, *PopupThemes, *PopupPassword, *PopupHelp, *PopupContents,
+        *PopupLicense, *PopupReadme, *PopupTips, *PopupHomepage, *PopupFeedback, *PopupSupport,
+        *PopupAbout, *PopupExit;
+};

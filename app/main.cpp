@@ -1,0 +1,55 @@
+#include "app/frm_main.h"
+#include "common/config.h"
+#include "common/product.h"
+#include "platform/autostart.h"
+#include "platform/desktop_shell.h"
+#include "platform/logind_power.h"
+#include "platform/single_instance.h"
+#include "platform/sound_player.h"
+#include "platform/termination_signals.h"
+#include "platform/theme_engine.h"
+#include "platform/time_source.h"
+#include "platform/tray_icon.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QLatin1String(Product::Name));
+    QApplication::setApplicationDisplayName(QLatin1String(Product::Title));
+    // Message windows come and go; only "Exit" (or the session) ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // A later copy tells the running one and leaves without touching any file.
+    SingleInstance instance;
+    if (!instance.acquire()) {
+        instance.notifyRunningCopy();
+        return 0;
+    }
+
+    Data = MakeAppData();
+
+    SystemTimeSource time;
+    DesktopShell shell;
+    LogindPower power;
+    SilentSoundPlayer sound;
+    XdgAutostart autostart;
+    const Services services{time, shell, power, sound, autostart};
+
+    ThemeEngine engine;
+    engine.attach(&app);
+    SystemTrayIcon tray;
+    TFrmMain mainWindow(services, &tray, &engine);
+    QObject::connect(&instance, &SingleInstance::anotherCopyStarted, &mainWindow, &TFrmMain::WmRunning);
+    QObject::connect(&mainWindow, &TFrmMain::finished, &app, &QApplication::quit);
+
+    // The session ending and termination signals close the main window the normal way.
+    TerminationSignals signals_;
+    QObject::connect(&signals_, &TerminationSignals::received, &mainWindow, &QWidget::close);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow, &QWidget::close);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &mainWindow, &QWidget::close);
+
+    mainWindow.FormCreate();
+    return app.exec();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QApplication>
+#include <QWidget>
+
+// The first open top-level window (shown or not) of class T or a class derived from it, or
+// nullptr when there is none. Windows being deleted are not counted.
+template <class T> T *FindFormHandle()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *form = qobject_cast<T *>(w); form && !w->testAttribute(Qt::WA_WState_Destroyed))
+            return form;
+    }
+    return nullptr;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+class IAutostart;
+class IPower;
+class IShell;
+class ISoundPlayer;
+class ITimeSource;
+
+// The platform services the program's windows use, handed down from the program entry so that
+// tests can substitute recording fakes.
+struct Services {
+    ITimeSource &time;
+    IShell &shell;
+    IPower &power;
+    ISoundPlayer &sound;
+    IAutostart &autostart;
+};

@@ -1,0 +1,40 @@
+#include "system.h"
+
+#include "product.h"
+#include "platform/power.h"
+#include "platform/shell.h"
+
+void ShutDownComputer(IPower &power)
+{
+    power.powerOff();
+}
+
+QString DocumentTarget(quint8 Kind, const QString &Path, const TData &data)
+{
+    const QString home = QLatin1String(Product::HomePage);
+    switch (Kind) {
+    case 0:
+        return Path;
+    case 1:
+        return data.ShippedPath + QStringLiteral("Readme.txt");
+    case 2:
+        return data.ShippedPath + QStringLiteral("License.txt");
+    case 3:
+        return data.ShippedPath + QStringLiteral("Help.html");
+    case 4:
+        return home;
+    case 5:
+        return home + QStringLiteral("/support.htm");
+    case 6:
+        return home + QStringLiteral("/feedback.htm");
+    default:
+        return {};
+    }
+}
+
+void OpenDocument(IShell &shell, const TData &data, quint8 Kind, const QString &Path)
+{
+    const QString target = DocumentTarget(Kind, Path, data);
+    if (!target.isEmpty())
+        shell.open(target);
+}

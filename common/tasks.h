@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// The stored part of a reminder task: 36 bytes, little-endian, written byte for byte into the
+// "Bin" task files. Booleans are single bytes (any non-zero byte reads as true); reserved bytes
+// are carried through unchanged.
+struct TTaskFixed {
+    uint8_t Enabled = 0;
+    uint8_t Reserved1 = 0;
+    uint16_t Year = 0;
+    uint8_t Month = 0;
+    uint8_t Day = 0;
+    uint8_t Hour = 0;
+    uint8_t Minute = 0;
+    uint8_t Frequency = 0; // 0 once, 1 hourly, 2 daily, 3 weekly, 4 monthly, 5 yearly
+    uint8_t Action = 0;    // 0 message, 1 run a program or document, 2 shut down
+    uint8_t MsgSoundOn = 0;
+    uint8_t MsgSound = 0;
+    uint8_t MsgIcon = 0;
+    uint8_t Reserved13[3] = {};
+    int32_t MsgCloseSecs = 0;
+    uint8_t RunSoundOn = 0;
+    uint8_t RunSound = 0;
+    uint8_t RunMsgOn = 0;
+    uint8_t Reserved23 = 0;
+    int32_t RunLeadMins = 0;
+    uint8_t ShutSound = 0;
+    uint8_t ShutSoundOn = 0;
+    uint8_t ShutMsgOn = 0;
+    uint8_t Reserved31 = 0;
+    int32_t ShutLeadMins = 0;
+
+    friend bool operator==(const TTaskFixed &, const TTaskFixed &) = default;
+};
+
+inline constexpr int TaskFixedSize = 36;
+static_assert(sizeof(TTaskFixed) == TaskFixedSize);
+static_assert(offsetof(TTaskFixed, Year) == 2 && offsetof(TTaskFixed, Month) == 4);
+static_assert(offsetof(TTaskFixed, Day) == 5 && offsetof(TTaskFixed, Hour) == 6);
+static_assert(offsetof(TTaskFixed, Minute) == 7 && offsetof(TTaskFixed, Frequency) == 8);
+static_assert(offsetof(TTaskFixed, Action) == 9 && offsetof(TTaskFixed, MsgSoundOn) == 10);
+static_assert(offsetof(TTaskFixed, MsgSound) == 11 && offsetof(TTaskFixed, MsgIcon) == 12);
+static_assert(offsetof(TTaskFixed, MsgCloseSecs) == 16 && offsetof(TTaskFixed, RunSoundOn) == 20);
+static_assert(offsetof(TTaskFixed, RunSound) == 21 && offsetof(TTaskFixed, RunMsgOn) == 22);
+static_assert(offsetof(TTaskFixed, RunLeadMins) == 24 && offsetof(TTaskFixed, ShutSound) == 28);
+static_assert(offsetof(TTaskFixed, ShutSoundOn) == 29 && offsetof(TTaskFixed, ShutMsgOn) == 30);
+static_assert(offsetof(TTaskFixed, ShutLeadMins) == 32);
+
+// One reminder task: the stored fixed part plus four strings kept in the "Str" task file.
+struct TTask : TTaskFixed {
+    QString TaskName;
+    QString MsgTitle;
+    QString MsgText;
+    QString FileName;
+
+    friend bool operator==(const TTask &, const TTask &) = default;
+};
+
+// Value semantics: a copy is independent of the list it came from.
+using TTaskList = QList<TTask>;
+
+// Number of consecutive pairs Tasks/Bin<n> and Tasks/Str<n> from 0 under appPath.
+int CountTaskFiles(const QString &appPath);
+
+// Load replaces `list` by the library on disk (a pair that cannot be read is left out). Save
+// writes every task's pair atomically and deletes the surplus pairs of a longer, older library.
+// Failures are swallowed.
+void LoadSaveTasks(bool Load, TTaskList &list, const QString &appPath);

@@ -1,0 +1,59 @@
+#include "text_codec.h"
+
+#include <QStringDecoder>
+
+#include <array>
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F; 0 marks the five unassigned bytes.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char16_t fromCp1252(unsigned char b)
+{
+    if (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0)
+        return kHigh[b - 0x80];
+    return b; // Latin-1, and the unassigned bytes map to the C1 controls as Windows does
+}
+
+// Returns -1 when the character has no Windows-1252 byte.
+int toCp1252(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (size_t i = 0; i < kHigh.size(); ++i)
+        if (kHigh[i] == c && c != 0)
+            return int(0x80 + i);
+    return -1;
+}
+
+} // namespace
+
+QString DecodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    text.clear();
+    text.reserve(bytes.size());
+    for (const char b : bytes)
+        text.append(QChar(fromCp1252(static_cast<unsigned char>(b))));
+    return text;
+}
+
+QByteArray EncodeText(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const int b = toCp1252(c.unicode());
+        if (b < 0)
+            return text.toUtf8();
+        out.append(char(b));
+    }
+    return out;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPalette>
+#include <QString>
+#include <QStringList>
+
+class QApplication;
+
+// The program's look: five colour themes on the Fusion style, each turned into a QPalette and an
+// application style sheet, with a hue and a brightness shift applied to every colour of the
+// theme. Applying re-colours every open window at once.
+// A QFrame with the dynamic property themeRole = "panel" is drawn as a tinted panel (the setup
+// window's column of page buttons, for example).
+class ThemeEngine : public QObject
+{
+    Q_OBJECT
+public:
+    enum ThemeClass { Luna = 0, Highlight = 1, Lines = 2, Flat = 3, XP = 4 };
+    static constexpr int ThemeCount = 5;
+
+    explicit ThemeEngine(QObject *parent = nullptr);
+
+    // The display names, in index order, for the themes dialog.
+    static QString themeName(int index);
+
+    int themeClass() const { return m_themeClass; }
+    // 0..4 select a theme; any other value leaves the current one.
+    void setThemeClass(int index);
+    int deltaHue() const { return m_deltaHue; }
+    void setDeltaHue(int delta);               // -100..100, clamped
+    int deltaBrightness() const { return m_deltaBrightness; }
+    void setDeltaBrightness(int delta);        // -100..100, clamped
+
+    // The colours of the current theme after the shifts.
+    QPalette palette() const;
+    QString styleSheet() const;
+    // A theme colour by role name (e.g. "window", "accent"), shifted; for custom drawing.
+    // An unknown name gives an invalid colour.
+    QColor color(const QString &role) const;
+    // Every role name that color() knows.
+    static QStringList roleNames();
+
+    // Installs the Fusion style once and applies palette and style sheet to the application;
+    // done again automatically after every change while `app` is set.
+    void attach(QApplication *app);
+
+    // The shift applied to one colour: hue by delta*1.8 degrees, lightness by delta percent.
+    static QColor shifted(const QColor &c, int deltaHue, int deltaBrightness);
+
+signals:
+    void changed();
+
+private:
+    void apply();
+
+    int m_themeClass = Luna;
+    int m_deltaHue = 0;
+    int m_deltaBrightness = 0;
+    QApplication *m_app = nullptr;
+};

@@ -1,0 +1,91 @@
+#include "window_states.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr char kProperty[] = "chronelleSkipTaskbar";
+
+xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+xcb_connection_t *x11Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+void applyToX11(QWidget *window, bool skip)
+{
+    xcb_connection_t *c = x11Connection();
+    if (!c)
+        return;
+    const auto win = xcb_window_t(window->winId());
+    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
+    const xcb_atom_t atoms[2] = {internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                 internAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    if (!window->isVisible()) {
+        // Unmapped: edit the property itself; the window manager reads it when the window maps,
+        // and Qt keeps states it does not manage when it maps the window.
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, win, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
+        QList<xcb_atom_t> current;
+        if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+            const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+            current = QList<xcb_atom_t>(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+        for (xcb_atom_t a : atoms) {
+            current.removeAll(a);
+            if (skip)
+                current.append(a);
+        }
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, state, XCB_ATOM_ATOM, 32,
+                            uint32_t(current.size()), current.constData());
+    } else {
+        // Mapped: ask the window manager, as the window-manager protocol requires.
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_client_message_event_t ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = win;
+        ev.type = state;
+        ev.data.data32[0] = skip ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
+        ev.data.data32[1] = atoms[0];
+        ev.data.data32[2] = atoms[1];
+        ev.data.data32[3] = 1; // from a normal application
+        xcb_send_event(c, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&ev));
+    }
+    xcb_flush(c);
+}
+
+} // namespace
+
+void SetSkipTaskbar(QWidget *window, bool skip)
+{
+    if (!window)
+        return;
+    window->setProperty(kProperty, skip);
+    applyToX11(window, skip);
+}
+
+bool SkipsTaskbar(const QWidget *window)
+{
+    return window && window->property(kProperty).toBool();
+}

@@ -1,0 +1,213 @@
+#include "app/frm_main.h"
+#include "common/config.h"
+#include "fakes/fakes.h"
+#include "platform/theme_engine.h"
+#include "platform/tray_icon.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class FakeTray : public TrayIcon
+{
+public:
+    void setIcon(const QIcon &i) override { icon = i; }
+    void setHint(const QString &h) override { hint = h; }
+    void setMenu(QMenu *m) override { menu = m; }
+    void setVisible(bool v) override { visible = v; }
+    void showBalloon(const QString &title, const QString &text, BalloonIcon icon, int ms) override
+    {
+        balloons << QStringList{title, text, QString::number(int(icon)), QString::number(ms)};
+    }
+    QIcon icon;
+    QString hint;
+    QMenu *menu = nullptr;
+    bool visible = false;
+    QList<QStringList> balloons;
+};
+
+// The menu as "caption" lines, submenu items indented, separators as "-".
+QStringList describe(const QMenu *menu, const QString &indent = {})
+{
+    QStringList lines;
+    for (QAction *a : menu->actions()) {
+        lines << indent + (a->isSeparator() ? QStringLiteral("-") : a->text());
+        if (a->menu())
+            lines << describe(a->menu(), indent + "  ");
+    }
+    return lines;
+}
+
+QAction *item(const QMenu *menu, const QString &caption)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->text() == caption)
+            return a;
+        if (a->menu())
+            if (QAction *found = item(a->menu(), caption))
+                return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestFrmMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void startUpLoadsStateAndShowsTray();
+    void menuInDisplayOrder();
+    void helpItemsOpenDocuments_data();
+    void helpItemsOpenDocuments();
+    void secondCopyBalloon();
+    void exitWritesSettingsOnce();
+    void updateTaskListReloads();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    RecordingShell m_shell;
+    RecordingPower m_power;
+    RecordingSound m_sound;
+    RecordingAutostart m_autostart;
+    FakeTime m_time;
+    Services services() { return {m_time, m_shell, m_power, m_sound, m_autostart}; }
+};
+
+void TestFrmMain::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    Data = TData{m_dir->path() + "/", m_dir->path() + "/docs/", m_dir->path() + "/chronelle"};
+    Config = TConfig{};
+    m_shell.opened.clear();
+    m_autostart.calls.clear();
+}
+
+void TestFrmMain::startUpLoadsStateAndShowsTray()
+{
+    TConfig stored;
+    stored.ThemeIndex = 3;
+    stored.DeltaHue = 40;
+    stored.DeltaBrightness = -20;
+    stored.ShowMode = 3;
+    QFile f(Data.AppPath + "Config.cfg");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char *>(&stored), sizeof stored);
+    f.close();
+    TTaskList tasks(2);
+    tasks[1].TaskName = "second";
+    LoadSaveTasks(false, tasks, Data.AppPath);
+
+    FakeTray tray;
+    ThemeEngine engine;
+    TFrmMain main(services(), &tray, &engine);
+    main.FormCreate();
+
+    QCOMPARE(Config, stored);
+    QCOMPARE(main.tasks(), tasks);
+    QCOMPARE(engine.themeClass(), 3);
+    QCOMPARE(engine.deltaHue(), 40);
+    QCOMPARE(engine.deltaBrightness(), -20);
+    QVERIFY(tray.visible);
+    QCOMPARE(tray.hint, QStringLiteral("Chronelle 1.0 Vaved Aviz"));
+    QCOMPARE(tray.menu, main.popup());
+    QCOMPARE(main.windowTitle(), QStringLiteral("Chronelle 1.0 Hide Form"));
+    QCOMPARE(main.timer()->interval(), 60000);
+    QVERIFY(main.timer()->isActive());
+    // Never shown: no window of its own is ever created or mapped.
+    QVERIFY(!main.isVisible());
+    QVERIFY(!main.testAttribute(Qt::WA_WState_Created));
+}
+
+void TestFrmMain::menuInDisplayOrder()
+{
+    FakeTray tray;
+    ThemeEngine engine;
+    TFrmMain main(services(), &tray, &engine);
+    QCOMPARE(describe(main.popup()),
+             (QStringList{"Setup Program", "-", "Themes", "Password", "Help", "  Contents",
+                          "  License", "  Readme", "  A tip a day", "  -", "  Homepage",
+                          "  Feedback", "  Technical support", "  -", "  About", "-", "Exit"}));
+}
+
+void TestFrmMain::helpItemsOpenDocuments_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("Contents") << "Contents" << "docs/Help.html";
+    QTest::newRow("License") << "License" << "docs/License.txt";
+    QTest::newRow("Readme") << "Readme" << "docs/Readme.txt";
+    QTest::newRow("Homepage") << "Homepage" << "https://www.chronelle.app";
+    QTest::newRow("Feedback") << "Feedback" << "https://www.chronelle.app/feedback.htm";
+    QTest::newRow("Technical support") << "Technical support" << "https://www.chronelle.app/support.htm";
+}
+
+void TestFrmMain::helpItemsOpenDocuments()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, opened);
+    FakeTray tray;
+    ThemeEngine engine;
+    TFrmMain main(services(), &tray, &engine);
+    item(main.popup(), caption)->trigger();
+    if (!opened.startsWith("https:"))
+        opened = Data.AppPath + opened;
+    QCOMPARE(m_shell.opened, QStringList{opened});
+}
+
+void TestFrmMain::secondCopyBalloon()
+{
+    FakeTray tray;
+    ThemeEngine engine;
+    TFrmMain main(services(), &tray, &engine);
+    main.WmRunning();
+    QCOMPARE(tray.balloons.size(), 1);
+    QCOMPARE(tray.balloons[0],
+             (QStringList{"Error",
+                          "Chronelle 1.0 is already running.\nPlease right click the Vaved Aviz icon.",
+                          QString::number(int(TrayIcon::BalloonIcon::Error)), "15000"}));
+}
+
+void TestFrmMain::exitWritesSettingsOnce()
+{
+    FakeTray tray;
+    ThemeEngine engine;
+    TFrmMain main(services(), &tray, &engine);
+    main.FormCreate();
+    Config.ClockLeft = 321; // as the clock window does when dragged
+    Config.Autorun = 1;
+    QSignalSpy finished(&main, &TFrmMain::finished);
+
+    item(main.popup(), "Exit")->trigger();
+    main.close(); // a second request (e.g. the session ending as well) writes nothing new
+
+    QCOMPARE(finished.count(), 1);
+    QFile f(Data.AppPath + "Config.cfg");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray(reinterpret_cast<const char *>(&Config), sizeof Config));
+    QCOMPARE(m_autostart.calls, QStringList{"set " + Data.ExePath});
+    QVERIFY(m_shell.opened.isEmpty());
+}
+
+void TestFrmMain::updateTaskListReloads()
+{
+    FakeTray tray;
+    ThemeEngine engine;
+    TFrmMain main(services(), &tray, &engine);
+    main.FormCreate();
+    QVERIFY(main.tasks().isEmpty());
+    TTaskList saved(3);
+    LoadSaveTasks(false, saved, Data.AppPath);
+    main.WmUpdateTaskList();
+    QCOMPARE(main.tasks(), saved);
+}
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frm_main.moc"

@@ -1,0 +1,293 @@
+#include "common/tasks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <functional>
+#include <map>
+
+namespace {
+
+#define FIELD(name) {#name, [](const TTaskFixed &t) { return qint64(t.name); }}
+const std::map<QString, std::function<qint64(const TTaskFixed &)>> kFields = {
+    FIELD(Enabled),     FIELD(Year),         FIELD(Month),       FIELD(Day),
+    FIELD(Hour),        FIELD(Minute),       FIELD(Frequency),   FIELD(Action),
+    FIELD(MsgSoundOn),  FIELD(MsgSound),     FIELD(MsgIcon),     FIELD(MsgCloseSecs),
+    FIELD(RunSoundOn),  FIELD(RunSound),     FIELD(RunMsgOn),    FIELD(RunLeadMins),
+    FIELD(ShutSound),   FIELD(ShutSoundOn),  FIELD(ShutMsgOn),   FIELD(ShutLeadMins),
+};
+#undef FIELD
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TTask makeTask(int n)
+{
+    TTask t;
+    t.Enabled = 1;
+    t.Year = uint16_t(2020 + n);
+    t.Month = uint8_t(1 + n);
+    t.Day = uint8_t(10 + n);
+    t.Hour = uint8_t(n);
+    t.Minute = uint8_t(30 + n);
+    t.Frequency = uint8_t(n % 6);
+    t.Action = uint8_t(n % 3);
+    t.MsgIcon = uint8_t(n);
+    t.MsgCloseSecs = 5 * n;
+    t.Reserved13[1] = uint8_t(0xE0 + n); // carried through like every reserved byte
+    t.TaskName = QStringLiteral("Task %1").arg(n);
+    t.FileName = QStringLiteral("/usr/bin/prog%1").arg(n);
+    t.MsgTitle = QStringLiteral("Title %1").arg(n);
+    t.MsgText = n == 1 ? QString() : QStringLiteral("Text %1").arg(n);
+    return t;
+}
+
+} // namespace
+
+class TestTasks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void fixedLayout_data();
+    void fixedLayout();
+    void saveThreeAndLoadBack();
+    void saveReplacesLibrary_data();
+    void saveReplacesLibrary();
+    void missingPairEndsLibrary();
+    void strFiles_data();
+    void strFiles();
+    void strings_data();
+    void strings();
+    void shortBinReadsZero();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_app;
+};
+
+void TestTasks::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_app = m_dir->path() + "/";
+}
+
+void TestTasks::fixedLayout_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qint64>("value");
+    const struct {
+        const char *field;
+        int offset, width;
+        qint64 value;
+    } rows[] = {
+        {"Enabled", 0, 1, 1},         {"Year", 2, 2, 0x07EA},       {"Month", 4, 1, 12},
+        {"Day", 5, 1, 31},            {"Hour", 6, 1, 23},           {"Minute", 7, 1, 59},
+        {"Frequency", 8, 1, 5},       {"Action", 9, 1, 2},          {"MsgSoundOn", 10, 1, 1},
+        {"MsgSound", 11, 1, 23},      {"MsgIcon", 12, 1, 38},       {"MsgCloseSecs", 16, 4, 0x5A010203},
+        {"RunSoundOn", 20, 1, 1},     {"RunSound", 21, 1, 19},      {"RunMsgOn", 22, 1, 1},
+        {"RunLeadMins", 24, 4, 0x0A0B0C0D}, {"ShutSound", 28, 1, 7}, {"ShutSoundOn", 29, 1, 1},
+        {"ShutMsgOn", 30, 1, 1},      {"ShutLeadMins", 32, 4, -10},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.field) << QString::fromLatin1(r.field) << r.offset << r.width << r.value;
+}
+
+void TestTasks::fixedLayout()
+{
+    QFETCH(QString, field);
+    QFETCH(int, offset);
+    QFETCH(int, width);
+    QFETCH(qint64, value);
+
+    // The hand-made Bin0 holds only this field; loading must put it where it belongs and
+    // nowhere else, and saving must give back the same bytes.
+    QByteArray image(36, '\0');
+    for (int i = 0; i < width; ++i)
+        image[offset + i] = char((value >> (8 * i)) & 0xFF);
+    QDir().mkpath(m_app + "Tasks");
+    writeFile(m_app + "Tasks/Bin0", image);
+    writeFile(m_app + "Tasks/Str0", "a\r\nb\r\nc\r\nd\r\n");
+
+    TTaskList list;
+    LoadSaveTasks(true, list, m_app);
+    QCOMPARE(list.size(), 1);
+    for (const auto &[name, read] : kFields)
+        QCOMPARE(read(list[0]), name == field ? value : 0);
+    LoadSaveTasks(false, list, m_app);
+    QCOMPARE(readFile(m_app + "Tasks/Bin0"), image);
+}
+
+void TestTasks::saveThreeAndLoadBack()
+{
+    TTaskList list{makeTask(0), makeTask(1), makeTask(2)};
+    LoadSaveTasks(false, list, m_app);
+
+    QCOMPARE(QFileInfo(m_app + "Tasks/Bin0").size(), 36);
+    QCOMPARE(QFileInfo(m_app + "Tasks/Bin1").size(), 72);
+    QCOMPARE(QFileInfo(m_app + "Tasks/Bin2").size(), 108);
+    QCOMPARE(readFile(m_app + "Tasks/Str1"), "Task 1\r\n/usr/bin/prog1\r\nTitle 1\r\n\r\n");
+    QCOMPARE(CountTaskFiles(m_app), 3);
+
+    TTaskList loaded;
+    LoadSaveTasks(true, loaded, m_app);
+    QCOMPARE(loaded, list);
+}
+
+void TestTasks::saveReplacesLibrary_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("one over five") << 5 << 1;
+    QTest::newRow("empty over three") << 3 << 0;
+    QTest::newRow("four over two") << 2 << 4;
+}
+
+void TestTasks::saveReplacesLibrary()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+
+    TTaskList list;
+    for (int i = 0; i < before; ++i)
+        list << makeTask(i);
+    LoadSaveTasks(false, list, m_app);
+    list.resize(after);
+    for (int i = 0; i < after; ++i)
+        list[i] = makeTask(10 + i);
+    LoadSaveTasks(false, list, m_app);
+
+    QCOMPARE(CountTaskFiles(m_app), after);
+    for (int i = after; i < std::max(before, after) + 1; ++i) {
+        QVERIFY(!QFile::exists(m_app + QStringLiteral("Tasks/Bin%1").arg(i)));
+        QVERIFY(!QFile::exists(m_app + QStringLiteral("Tasks/Str%1").arg(i)));
+    }
+    QVERIFY(QDir(m_app + "Tasks").exists());
+    TTaskList loaded;
+    LoadSaveTasks(true, loaded, m_app);
+    QCOMPARE(loaded, list);
+}
+
+void TestTasks::missingPairEndsLibrary()
+{
+    TTaskList list{makeTask(0), makeTask(1), makeTask(2), makeTask(3), makeTask(4)};
+    LoadSaveTasks(false, list, m_app);
+    QFile::remove(m_app + "Tasks/Str2");
+
+    TTaskList loaded;
+    LoadSaveTasks(true, loaded, m_app);
+    QCOMPARE(loaded, list.mid(0, 2));
+
+    // A save of two tasks does not reach pair 2, so pairs 3 and 4 are left alone.
+    LoadSaveTasks(false, loaded, m_app);
+    QVERIFY(QFile::exists(m_app + "Tasks/Bin3") && QFile::exists(m_app + "Tasks/Str4"));
+    QVERIFY(QFile::exists(m_app + "Tasks/Bin2"));
+
+    // A save of three writes pair 2 again; the library then runs on into pairs 3 and 4, which
+    // the same save deletes as surplus.
+    loaded << makeTask(7);
+    LoadSaveTasks(false, loaded, m_app);
+    QCOMPARE(CountTaskFiles(m_app), 3);
+    QVERIFY(!QFile::exists(m_app + "Tasks/Bin3") && !QFile::exists(m_app + "Tasks/Str4"));
+}
+
+void TestTasks::strFiles_data()
+{
+    QTest::addColumn<QByteArray>("str");
+    QTest::addColumn<QStringList>("expected"); // empty: the task is left out
+
+    QTest::newRow("five lines: the fifth ignored")
+        << QByteArray("n\r\nf\r\nt\r\nx\r\nextra\r\n") << QStringList{"n", "f", "t", "x"};
+    QTest::newRow("LF and CR line ends") << QByteArray("n\nf\rt\r\nx") << QStringList{"n", "f", "t", "x"};
+    QTest::newRow("four empty lines") << QByteArray("\r\n\r\n\r\n\r\n") << QStringList{"", "", "", ""};
+    QTest::newRow("three lines: left out") << QByteArray("n\r\nf\r\nt\r\n") << QStringList();
+    QTest::newRow("Windows-1252 bytes") << QByteArray("Caf\xe9\r\n\x80\r\nt\r\nx\r\n")
+                                        << QStringList{"Café", "€", "t", "x"};
+}
+
+void TestTasks::strFiles()
+{
+    QFETCH(QByteArray, str);
+    QFETCH(QStringList, expected);
+
+    QDir().mkpath(m_app + "Tasks");
+    TTaskList list{makeTask(0), makeTask(1)};
+    LoadSaveTasks(false, list, m_app);
+    writeFile(m_app + "Tasks/Str0", str);
+
+    TTaskList loaded;
+    LoadSaveTasks(true, loaded, m_app);
+    if (expected.isEmpty()) {
+        QCOMPARE(loaded, TTaskList{list[1]}); // the broken task is skipped, the next loads
+        return;
+    }
+    QCOMPARE(loaded.size(), 2);
+    QCOMPARE((QStringList{loaded[0].TaskName, loaded[0].FileName, loaded[0].MsgTitle,
+                          loaded[0].MsgText}),
+             expected);
+}
+
+void TestTasks::strings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<QByteArray>("onDisk");
+
+    QTest::newRow("Café in Windows-1252") << "Café" << "Café" << QByteArray("Caf\xe9");
+    QTest::newRow("Japanese in UTF-8") << "日本語" << "日本語" << QString("日本語").toUtf8();
+    QTest::newRow("mixed falls back to UTF-8") << "€ 日" << "€ 日" << QString("€ 日").toUtf8();
+    QTest::newRow("CR and LF become spaces") << "a\rb\nc\r\nd" << "a b c  d" << QByteArray("a b c  d");
+}
+
+void TestTasks::strings()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, loaded);
+    QFETCH(QByteArray, onDisk);
+
+    TTask task = makeTask(0);
+    task.TaskName = task.FileName = task.MsgTitle = task.MsgText = text;
+    TTaskList list{task, makeTask(1)};
+    LoadSaveTasks(false, list, m_app);
+    QCOMPARE(readFile(m_app + "Tasks/Str0"), QByteArray(onDisk + "\r\n").repeated(4));
+
+    TTaskList back;
+    LoadSaveTasks(true, back, m_app);
+    QCOMPARE(back.size(), 2); // the following task is not shifted by a stray line break
+    QCOMPARE(back[0].TaskName, loaded);
+    QCOMPARE(back[0].MsgText, loaded);
+    QCOMPARE(back[1], list[1]);
+}
+
+void TestTasks::shortBinReadsZero()
+{
+    TTaskList list{makeTask(0), makeTask(1)};
+    LoadSaveTasks(false, list, m_app);
+    writeFile(m_app + "Tasks/Bin1", readFile(m_app + "Tasks/Bin1").left(36 + 8));
+
+    TTaskList loaded;
+    LoadSaveTasks(true, loaded, m_app);
+    QCOMPARE(loaded.size(), 2);
+    QCOMPARE(loaded[1].Minute, list[1].Minute); // offset 7 is within the short file
+    QCOMPARE(loaded[1].Frequency, uint8_t(0));  // offset 8 and on are beyond it
+    QCOMPARE(loaded[1].MsgIcon, uint8_t(0));
+}
+
+QTEST_GUILESS_MAIN(TestTasks)
+#include "tst_tasks.moc"
