@@ -65,7 +65,6 @@ QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &p
 
 void TFrmMain::FormCreate()
 {
-    QApplication::setApplicationDisplayName(QLatin1String(Product::Title));
     setWindowTitle(QLatin1String(Product::HiddenTitle));
 
     LoadSaveConfig(true, Config, Data, m_services.autostart);

@@ -4,6 +4,7 @@
 #include "platform/autostart.h"
 #include "platform/desktop_shell.h"
 #include "platform/logind_power.h"
+#include "platform/qt_audio_backend.h"
 #include "platform/single_instance.h"
 #include "platform/sound_player.h"
 #include "platform/termination_signals.h"
@@ -17,7 +18,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QLatin1String(Product::Name));
-    QApplication::setApplicationDisplayName(QLatin1String(Product::Title));
+    // No application display name: Qt would append it to every window title, and the
+    // windows' captions are meant to read exactly as they are set.
     // Message windows come and go; only "Exit" (or the session) ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -33,7 +35,8 @@ int main(int argc, char *argv[])
     SystemTimeSource time;
     DesktopShell shell;
     LogindPower power;
-    SilentSoundPlayer sound;
+    QtAudioBackend audio;
+    SoundPlayer sound(audio);
     XdgAutostart autostart;
     const Services services{time, shell, power, sound, autostart};
 

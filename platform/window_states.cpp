@@ -1,5 +1,6 @@
 #include "window_states.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr char kProperty[] = "chronelleSkipTaskbar";
+constexpr char kFilterProperty[] = "chronelleSkipTaskbarPending";
 
 xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
 {
@@ -37,7 +39,11 @@ void applyToX11(QWidget *window, bool skip)
     const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
     const xcb_atom_t atoms[2] = {internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
                                  internAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
-    if (!window->isVisible()) {
+    xcb_get_window_attributes_reply_t *attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, win), nullptr);
+    const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    free(attributes);
+    if (!mapped) {
         // Unmapped: edit the property itself; the window manager reads it when the window maps,
         // and Qt keeps states it does not manage when it maps the window.
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
@@ -75,6 +81,25 @@ void applyToX11(QWidget *window, bool skip)
     xcb_flush(c);
 }
 
+// Applies the state when a window that had no native window yet is shown: asking for it
+// earlier would create (and so reveal) a native window for a widget that may never be shown.
+class ApplyOnShow : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *window = static_cast<QWidget *>(watched);
+            applyToX11(window, window->property(kProperty).toBool());
+            watched->removeEventFilter(this);
+            watched->setProperty(kFilterProperty, false);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void SetSkipTaskbar(QWidget *window, bool skip)
@@ -82,7 +107,12 @@ void SetSkipTaskbar(QWidget *window, bool skip)
     if (!window)
         return;
     window->setProperty(kProperty, skip);
-    applyToX11(window, skip);
+    if (window->testAttribute(Qt::WA_WState_Created))
+        applyToX11(window, skip);
+    else if (!window->property(kFilterProperty).toBool()) {
+        window->setProperty(kFilterProperty, true);
+        window->installEventFilter(new ApplyOnShow(window));
+    }
 }
 
 bool SkipsTaskbar(const QWidget *window)

@@ -1,0 +1,28 @@
+// icongen: draws Chronelle's message icons and interface pictures and writes the resource
+// file that lists them. Usage: icongen <resources folder>
+#include "art.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = QGuiApplication::arguments();
+    if (args.size() != 2 || !QDir(args.at(1)).exists()) {
+        std::fprintf(stderr, "usage: icongen <resources folder>\n");
+        return 2;
+    }
+    icongen::Output out(args.at(1));
+    // The tray, window and menu pictures come first: the program needs them soonest.
+    icongen::generateClockIcons(out);
+    icongen::generateUiIcons(out);
+    icongen::generateLettering(out);
+    icongen::generateMessageIcons(out);
+    if (out.ok())
+        out.removeStale();
+    out.writeQrc();
+    return out.ok() ? 0 : 1;
+}
