@@ -135,6 +135,14 @@ void TestFrmMain::menuInDisplayOrder()
              (QStringList{"Setup Program", "-", "Themes", "Password", "Help", "  Contents",
                           "  License", "  Readme", "  A tip a day", "  -", "  Homepage",
                           "  Feedback", "  Technical support", "  -", "  About", "-", "Exit"}));
+    // Every item carries a small picture, the submenu's items included.
+    QList<QAction *> items = main.popup()->actions();
+    for (int i = 0; i < items.size(); ++i) {
+        if (items[i]->menu())
+            items << items[i]->menu()->actions();
+        if (!items[i]->isSeparator())
+            QVERIFY2(!items[i]->icon().isNull(), qPrintable(items[i]->text()));
+    }
 }
 
 void TestFrmMain::helpItemsOpenDocuments_data()

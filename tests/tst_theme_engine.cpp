@@ -1,0 +1,289 @@
+#include "platform/theme_engine.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+double luminance(const QColor &c)
+{
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
+           std::abs(a.blue() - b.blue()) <= 1 && a.alpha() == b.alpha();
+}
+
+enum Setter { Theme, Hue, Brightness };
+
+void set(ThemeEngine &engine, Setter setter, int value)
+{
+    switch (setter) {
+    case Theme: engine.setThemeClass(value); break;
+    case Hue: engine.setDeltaHue(value); break;
+    case Brightness: engine.setDeltaBrightness(value); break;
+    }
+}
+
+} // namespace
+
+class TstThemeEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void outOfRangeThemeIsIgnored_data();
+    void outOfRangeThemeIsIgnored();
+    void themesAreDistinct_data();
+    void themesAreDistinct();
+    void themeIsComplete_data();
+    void themeIsComplete();
+    void shifted_data();
+    void shifted();
+    void textStaysReadable_data();
+    void textStaysReadable();
+    void attachedApplicationFollowsChanges();
+    void changedOnlyOnRealChange_data();
+    void changedOnlyOnRealChange();
+};
+
+void TstThemeEngine::outOfRangeThemeIsIgnored_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("-1") << -1;
+    QTest::newRow("5") << 5;
+    QTest::newRow("255") << 255;
+}
+
+void TstThemeEngine::outOfRangeThemeIsIgnored()
+{
+    QFETCH(int, index);
+    ThemeEngine engine;
+    engine.setThemeClass(ThemeEngine::XP);
+    const QString sheet = engine.styleSheet();
+    QSignalSpy spy(&engine, &ThemeEngine::changed);
+    engine.setThemeClass(index);
+    QCOMPARE(engine.themeClass(), int(ThemeEngine::XP));
+    QCOMPARE(engine.styleSheet(), sheet);
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(ThemeEngine::themeName(index).isEmpty());
+}
+
+void TstThemeEngine::themesAreDistinct_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::newRow("window") << int(QPalette::Window);
+    QTest::newRow("button") << int(QPalette::Button);
+    QTest::newRow("highlight") << int(QPalette::Highlight);
+}
+
+void TstThemeEngine::themesAreDistinct()
+{
+    QFETCH(int, role);
+    ThemeEngine engine;
+    QList<QRgb> seen;
+    QStringList sheets, names;
+    for (int i = 0; i < ThemeEngine::ThemeCount; ++i) {
+        engine.setThemeClass(i);
+        const QRgb rgb = engine.palette().color(QPalette::Active, QPalette::ColorRole(role)).rgb();
+        QVERIFY2(!seen.contains(rgb), qPrintable(ThemeEngine::themeName(i)));
+        seen << rgb;
+        QVERIFY(!sheets.contains(engine.styleSheet()));
+        sheets << engine.styleSheet();
+        QVERIFY(!ThemeEngine::themeName(i).isEmpty() && !names.contains(ThemeEngine::themeName(i)));
+        names << ThemeEngine::themeName(i);
+    }
+}
+
+void TstThemeEngine::themeIsComplete_data()
+{
+    QTest::addColumn<int>("theme");
+    for (int i = 0; i < ThemeEngine::ThemeCount; ++i)
+        QTest::newRow(qPrintable(ThemeEngine::themeName(i))) << i;
+}
+
+// Every role has an opaque colour and the style sheet has every placeholder filled in.
+void TstThemeEngine::themeIsComplete()
+{
+    QFETCH(int, theme);
+    ThemeEngine engine;
+    engine.setThemeClass(theme);
+    engine.setDeltaHue(37);
+    for (const QString &role : ThemeEngine::roleNames())
+        QVERIFY2(engine.color(role).isValid() && engine.color(role).alpha() == 255,
+                 qPrintable(role));
+    QVERIFY(!engine.color(QStringLiteral("noSuchRole")).isValid());
+    const QString sheet = engine.styleSheet();
+    QVERIFY2(!sheet.contains(QLatin1Char('@')), qPrintable(sheet));
+    QCOMPARE(sheet.count(QLatin1Char('{')), sheet.count(QLatin1Char('}')));
+}
+
+void TstThemeEngine::shifted_data()
+{
+    QTest::addColumn<QColor>("in");
+    QTest::addColumn<int>("hue");
+    QTest::addColumn<int>("bright");
+    QTest::addColumn<QColor>("out");
+    const QColor red(255, 0, 0), odd(0x3C, 0x7A, 0xB1, 200), grey(0x80, 0x80, 0x80);
+    QTest::newRow("identity colour") << odd << 0 << 0 << odd;
+    QTest::newRow("identity grey") << grey << 0 << 0 << grey;
+    QTest::newRow("red +100 hue is cyan") << red << 100 << 0 << QColor(0, 255, 255);
+    QTest::newRow("red -100 hue is cyan") << red << -100 << 0 << QColor(0, 255, 255);
+    QTest::newRow("red +50 hue is chartreuse") << red << 50 << 0 << QColor(128, 255, 0);
+    QTest::newRow("green +100 hue is magenta") << QColor(0, 255, 0) << 100 << 0 << QColor(255, 0, 255);
+    QTest::newRow("brightness +100 is white") << odd << 0 << 100 << QColor(255, 255, 255, 200);
+    QTest::newRow("brightness -100 is black") << odd << 0 << -100 << QColor(0, 0, 0, 200);
+    QTest::newRow("black +50 is mid grey") << QColor(0, 0, 0) << 0 << 50 << QColor(128, 128, 128);
+    QTest::newRow("white -50 is mid grey") << QColor(255, 255, 255) << 0 << -50 << QColor(128, 128, 128);
+    QTest::newRow("red -50 halves lightness") << red << 0 << -50 << QColor(128, 0, 0);
+    QTest::newRow("grey keeps no hue") << grey << 70 << 0 << grey;
+    QTest::newRow("grey lightened stays grey") << grey << 70 << 20 << QColor(153, 153, 153);
+    QTest::newRow("alpha kept") << QColor(255, 0, 0, 90) << 100 << 0 << QColor(0, 255, 255, 90);
+    QTest::newRow("hue +150 acts as +100") << red << 150 << 0 << QColor(0, 255, 255);
+    QTest::newRow("brightness +150 acts as +100") << red << 0 << 150 << QColor(255, 255, 255);
+    QTest::newRow("brightness -150 acts as -100") << red << 0 << -150 << QColor(0, 0, 0);
+}
+
+void TstThemeEngine::shifted()
+{
+    QFETCH(QColor, in);
+    QFETCH(int, hue);
+    QFETCH(int, bright);
+    QFETCH(QColor, out);
+    const QColor got = ThemeEngine::shifted(in, hue, bright);
+    QVERIFY2(near(got, out), qPrintable(got.name(QColor::HexArgb) + " != " + out.name(QColor::HexArgb)));
+    if (in.hslSaturation() == 0)
+        QCOMPARE(got.toHsl().hslSaturation(), 0);
+}
+
+void TstThemeEngine::textStaysReadable_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<int>("hue");
+    QTest::addColumn<int>("bright");
+    const QList<QPair<int, int>> shifts = {{0, 0}, {0, 100}, {0, -100}, {100, 0}, {-45, 60}, {70, -70}};
+    for (int i = 0; i < ThemeEngine::ThemeCount; ++i)
+        for (const auto &[hue, bright] : shifts)
+            QTest::addRow("%s %d/%d", qPrintable(ThemeEngine::themeName(i)), hue, bright)
+                << i << hue << bright;
+}
+
+// However far the colours are shifted, text keeps a readable contrast to what it is drawn on.
+void TstThemeEngine::textStaysReadable()
+{
+    QFETCH(int, theme);
+    QFETCH(int, hue);
+    QFETCH(int, bright);
+    ThemeEngine engine;
+    engine.setThemeClass(theme);
+    engine.setDeltaHue(hue);
+    engine.setDeltaBrightness(bright);
+    const QPalette p = engine.palette();
+    const QList<QPair<QColor, QColor>> pairs = {
+        {p.color(QPalette::WindowText), p.color(QPalette::Window)},
+        {p.color(QPalette::Text), p.color(QPalette::Base)},
+        {p.color(QPalette::ButtonText), p.color(QPalette::Button)},
+        {p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)},
+        {p.color(QPalette::ToolTipText), p.color(QPalette::ToolTipBase)},
+        {engine.color("menuText"), engine.color("menu")},
+        {engine.color("menuHighlightText"), engine.color("menuHighlight")},
+        {engine.color("defaultText"), engine.color("defaultBottom")},
+        {engine.color("toolCheckedText"), engine.color("toolChecked")},
+    };
+    for (const auto &[fg, bg] : pairs)
+        QVERIFY2(contrast(fg, bg) >= 4.4, qPrintable(fg.name() + " on " + bg.name()));
+    const double dim = contrast(p.color(QPalette::Disabled, QPalette::WindowText),
+                                p.color(QPalette::Disabled, QPalette::Window));
+    QVERIFY2(dim >= 2.2, qPrintable(QString::number(dim)));
+    if (hue == 0 && bright == 0) // disabled text must still look disabled
+        QVERIFY(dim < contrast(p.color(QPalette::WindowText), p.color(QPalette::Window)));
+}
+
+void TstThemeEngine::attachedApplicationFollowsChanges()
+{
+    ThemeEngine engine;
+    engine.setThemeClass(ThemeEngine::Luna);
+    qApp->setStyle(QStringLiteral("Windows"));
+    engine.attach(qApp);
+    QCOMPARE(qApp->styleSheet(), engine.styleSheet());
+
+    QWidget window;
+    auto *label = new QLabel(QStringLiteral("Every day"), &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QColor before = window.palette().color(QPalette::Window);
+    QCOMPARE(before, engine.palette().color(QPalette::Window));
+
+    engine.setDeltaHue(60);
+    const QColor after = engine.palette().color(QPalette::Window);
+    QVERIFY(after != before);
+    QCOMPARE(qApp->palette().color(QPalette::Window), after);
+    QCOMPARE(window.palette().color(QPalette::Window), after);
+    QCOMPARE(label->palette().color(QPalette::WindowText),
+             engine.palette().color(QPalette::WindowText));
+    QCOMPARE(qApp->styleSheet(), engine.styleSheet());
+
+    engine.setThemeClass(ThemeEngine::Flat);
+    QCOMPARE(label->palette().color(QPalette::Highlight),
+             engine.palette().color(QPalette::Highlight));
+    QCOMPARE(qApp->styleSheet(), engine.styleSheet());
+    engine.attach(nullptr);
+    qApp->setStyleSheet(QString()); // uncovers the style under the style sheet
+    QCOMPARE(qApp->style()->name().toLower(), QStringLiteral("fusion"));
+}
+
+void TstThemeEngine::changedOnlyOnRealChange_data()
+{
+    QTest::addColumn<int>("setter");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("emissions");
+    QTest::newRow("theme twice") << int(Theme) << 2 << 2 << 1;
+    QTest::newRow("theme then another") << int(Theme) << 2 << 4 << 2;
+    QTest::newRow("theme then out of range") << int(Theme) << 3 << 7 << 1;
+    QTest::newRow("current theme") << int(Theme) << 0 << 0 << 0;
+    QTest::newRow("hue twice") << int(Hue) << 30 << 30 << 1;
+    QTest::newRow("hue then another") << int(Hue) << 30 << -30 << 2;
+    QTest::newRow("hue clamped to the same") << int(Hue) << 100 << 140 << 1;
+    QTest::newRow("hue zero") << int(Hue) << 0 << 0 << 0;
+    QTest::newRow("brightness twice") << int(Brightness) << -20 << -20 << 1;
+    QTest::newRow("brightness clamped to the same") << int(Brightness) << -150 << -100 << 1;
+}
+
+// A repeated value neither signals nor re-applies: a palette put on the application after the
+// first change survives the second call.
+void TstThemeEngine::changedOnlyOnRealChange()
+{
+    QFETCH(int, setter);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(int, emissions);
+    ThemeEngine engine;
+    engine.attach(qApp);
+    QSignalSpy spy(&engine, &ThemeEngine::changed);
+    set(engine, Setter(setter), first);
+    QPalette marker = qApp->palette();
+    marker.setColor(QPalette::Window, QColor(1, 2, 3));
+    qApp->setPalette(marker);
+    set(engine, Setter(setter), second);
+    QCOMPARE(spy.count(), emissions);
+    const bool reapplied = qApp->palette().color(QPalette::Window) != QColor(1, 2, 3);
+    QCOMPARE(reapplied, emissions == 2);
+    engine.attach(nullptr);
+}
+
+QTEST_MAIN(TstThemeEngine)
+#include "tst_theme_engine.moc"
