@@ -1,0 +1,1 @@
+# The clock window and its window-free logic.

@@ -1,0 +1,1 @@
+# The message window (and later the task editor): sources added to the GUI library.

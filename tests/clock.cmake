@@ -1,0 +1,1 @@
+# Tests of the clock window and its logic.

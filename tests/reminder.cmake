@@ -1,0 +1,1 @@
+# Tests of the message window and the task editor.
