@@ -1,0 +1,297 @@
+#include "app/scheduler.h"
+#include "common/message_sink.h"
+#include "fakes/fakes.h"
+
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+
+class RecordingMessages : public IMessageSink
+{
+public:
+    void ShowMessageWindow(const QString &Title, const QString &, quint8, quint8, bool,
+                           qint32) override
+    {
+        log << "message " + Title;
+    }
+    QStringList log;
+};
+
+// Everything a tick does, in the order it happened.
+struct Recorder {
+    RecordingMessages messages;
+    RecordingShell shell;
+    RecordingPower power;
+    RecordingSound sound;
+    TData data{"/app/", "/app/", "/app/chronelle"};
+    SchedulerOutputs outputs() { return {messages, shell, power, sound, data}; }
+    QStringList all() const
+    {
+        QStringList out = messages.log;
+        for (const QString &s : shell.opened)
+            out << "open " + s;
+        for (const QString &s : sound.played)
+            out << "sound " + s;
+        if (power.powerOffs)
+            out << QStringLiteral("power off x%1").arg(power.powerOffs);
+        return out;
+    }
+};
+
+TTask task(quint8 frequency, QDate date, int hour, int minute, quint8 action = 0,
+           const QString &title = "T")
+{
+    TTask t;
+    t.Enabled = 1;
+    t.Frequency = frequency;
+    t.Year = quint16(date.year());
+    t.Month = quint8(date.month());
+    t.Day = quint8(date.day());
+    t.Hour = quint8(hour);
+    t.Minute = quint8(minute);
+    t.Action = action;
+    t.MsgTitle = title;
+    return t;
+}
+
+QDateTime at(const QString &text) { return QDateTime::fromString(text, Qt::ISODate); }
+
+} // namespace
+
+class TestScheduler : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void taskDue_data();
+    void taskDue();
+    void ticks_data();
+    void ticks();
+    void runAndShutDown();
+    void minuteRule_data();
+    void minuteRule();
+    void daylightSaving_data();
+    void daylightSaving();
+    void nextMinute_data();
+    void nextMinute();
+};
+
+void TestScheduler::taskDue_data()
+{
+    QTest::addColumn<int>("frequency");
+    QTest::addColumn<QString>("taskDate"); // y-m-d, may be a date that does not exist
+    QTest::addColumn<QString>("taskTime");
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<bool>("due");
+
+    QTest::newRow("once: exact minute, any second") << 0 << "2026-12-15" << "08:30" << "2026-12-15T08:30:59" << true;
+    QTest::newRow("once: next minute") << 0 << "2026-12-15" << "08:30" << "2026-12-15T08:31:00" << false;
+    QTest::newRow("once: in the past") << 0 << "2025-12-15" << "08:30" << "2026-12-15T08:30:00" << false;
+    QTest::newRow("hourly: minute only") << 1 << "2030-01-01" << "23:05" << "2026-12-15T03:05:10" << true;
+    QTest::newRow("hourly: other minute") << 1 << "2030-01-01" << "23:05" << "2026-12-15T03:06:00" << false;
+    QTest::newRow("daily") << 2 << "1999-05-05" << "08:30" << "2026-12-15T08:30:00" << true;
+    QTest::newRow("daily: other hour") << 2 << "1999-05-05" << "08:30" << "2026-12-15T09:30:00" << false;
+    QTest::newRow("weekly: same weekday") << 3 << "2026-12-22" << "08:30" << "2026-12-15T08:30:00" << true;
+    QTest::newRow("weekly: a week before its date") << 3 << "2026-12-22" << "08:30" << "2026-12-15T08:30:00" << true;
+    QTest::newRow("weekly: other weekday") << 3 << "2026-12-22" << "08:30" << "2026-12-16T08:30:00" << false;
+    QTest::newRow("weekly: date that does not exist") << 3 << "2026-02-30" << "08:30" << "2026-12-15T08:30:00" << false;
+    QTest::newRow("monthly: day 15") << 4 << "2020-01-15" << "08:30" << "2026-12-15T08:30:00" << true;
+    QTest::newRow("monthly: day 31 in April") << 4 << "2020-01-31" << "08:30" << "2026-04-30T08:30:00" << false;
+    QTest::newRow("monthly: day 31 in May") << 4 << "2020-01-31" << "08:30" << "2026-05-31T08:30:00" << true;
+    QTest::newRow("monthly: day 31 of a bad date") << 4 << "2020-02-31" << "08:30" << "2026-05-31T08:30:00" << true;
+    QTest::newRow("yearly: 29 Feb in a leap year") << 5 << "2024-02-29" << "07:00" << "2028-02-29T07:00:00" << true;
+    QTest::newRow("yearly: 29 Feb, not a leap year") << 5 << "2024-02-29" << "07:00" << "2027-03-01T07:00:00" << false;
+    QTest::newRow("yearly: other month") << 5 << "2024-02-15" << "07:00" << "2026-03-15T07:00:00" << false;
+    QTest::newRow("frequency 6 never") << 6 << "2026-12-15" << "08:30" << "2026-12-15T08:30:00" << false;
+    QTest::newRow("frequency 255 never") << 255 << "2026-12-15" << "08:30" << "2026-12-15T08:30:00" << false;
+}
+
+void TestScheduler::taskDue()
+{
+    QFETCH(int, frequency);
+    QFETCH(QString, taskDate);
+    QFETCH(QString, taskTime);
+    QFETCH(QString, moment);
+    QFETCH(bool, due);
+    const QStringList d = taskDate.split('-');
+    const QStringList t = taskTime.split(':');
+    QCOMPARE(TaskDue(quint8(frequency), quint16(d[0].toInt()), quint8(d[1].toInt()),
+                     quint8(d[2].toInt()), quint8(t[0].toInt()), quint8(t[1].toInt()), at(moment)),
+             due);
+}
+
+void TestScheduler::ticks_data()
+{
+    QTest::addColumn<TTaskList>("tasks");
+    QTest::addColumn<QString>("minute");
+    QTest::addColumn<QStringList>("done");
+
+    const QDate day(2026, 12, 15);
+    TTask disabled = task(2, day, 8, 30);
+    disabled.Enabled = 0;
+    TTask disabledRun = task(2, day, 8, 40, 1);
+    disabledRun.Enabled = 0;
+    disabledRun.RunMsgOn = 1;
+    disabledRun.RunLeadMins = 10;
+    TTask run = task(2, day, 0, 5, 1, "ahead");
+    run.RunMsgOn = 1;
+    run.RunLeadMins = 10;
+    run.FileName = "/usr/bin/backup";
+    TTask hourly = task(1, day, 0, 5, 2, "hourly");
+    hourly.ShutMsgOn = 1;
+    hourly.ShutLeadMins = 10;
+    TTask leadZero = task(2, day, 8, 30, 1, "now");
+    leadZero.RunMsgOn = 1;
+    leadZero.FileName = "/usr/bin/x";
+    TTask noWarning = task(2, day, 8, 40, 1, "quiet");
+    noWarning.RunLeadMins = 10; // warning switched off
+    noWarning.FileName = "/usr/bin/y";
+
+    QTest::newRow("disabled never fires") << TTaskList{disabled} << "2026-12-15T08:30:00" << QStringList();
+    QTest::newRow("disabled never warns") << TTaskList{disabledRun} << "2026-12-15T08:30:00" << QStringList();
+    QTest::newRow("run warns the day before") << TTaskList{run} << "2026-12-14T23:55:00" << QStringList{"message ahead"};
+    QTest::newRow("run runs at 00:05") << TTaskList{run} << "2026-12-15T00:05:00" << QStringList{"open /usr/bin/backup"};
+    QTest::newRow("hourly warns at minute 55") << TTaskList{hourly} << "2026-12-15T13:55:00" << QStringList{"message hourly"};
+    QTest::newRow("lead 0 warns before running") << TTaskList{leadZero} << "2026-12-15T08:30:00"
+        << QStringList{"message now", "open /usr/bin/x"};
+    QTest::newRow("warning off") << TTaskList{noWarning} << "2026-12-15T08:30:00" << QStringList();
+    QTest::newRow("list order, one time")
+        << TTaskList{task(2, day, 8, 30, 0, "a"), task(1, day, 0, 29, 0, "b"), task(1, day, 0, 30, 0, "c"),
+                     task(0, day, 8, 30, 0, "d")}
+        << "2026-12-15T08:30:00" << QStringList{"message a", "message c", "message d"};
+}
+
+void TestScheduler::ticks()
+{
+    QFETCH(TTaskList, tasks);
+    QFETCH(QString, minute);
+    QFETCH(QStringList, done);
+    Recorder r;
+    RunDueTasks(tasks, at(minute), r.outputs());
+    QCOMPARE(r.all(), done);
+}
+
+void TestScheduler::runAndShutDown()
+{
+    const QDate day(2026, 12, 15);
+    TTask run = task(2, day, 9, 0, 1);
+    run.RunSoundOn = 1;
+    run.RunSound = 6;
+    run.FileName = "/home/me/report.ods";
+    TTask shut = task(2, day, 9, 0, 2);
+    shut.ShutSoundOn = 1;
+    shut.ShutSound = 17;
+    Recorder r;
+    RunDueTasks({run, shut}, at("2026-12-15T09:00:00"), r.outputs());
+    QCOMPARE(r.shell.opened, QStringList{"/home/me/report.ods"});
+    QCOMPARE(r.sound.played, (QStringList{":/sounds/chime.wav", ":/sounds/siren.wav"}));
+    QCOMPARE(r.power.powerOffs, 1);
+}
+
+void TestScheduler::minuteRule_data()
+{
+    // Each tick: seconds since the previous one on the monotonic clock, and the wall clock.
+    QTest::addColumn<QList<qint64>>("gaps");
+    QTest::addColumn<QStringList>("clock");
+    QTest::addColumn<QStringList>("evaluated"); // hh:mm of every minute evaluated, in order
+
+    QTest::newRow("on time")
+        << QList<qint64>{60, 60} << QStringList{"08:29:00", "08:30:00"} << QStringList{"08:28", "08:29", "08:30"};
+    QTest::newRow("a tick 70 s late catches up once")
+        << QList<qint64>{60, 130} << QStringList{"08:29:00", "08:31:10"} << QStringList{"08:28", "08:29", "08:30", "08:31"};
+    QTest::newRow("two ticks in one minute")
+        << QList<qint64>{90, 20} << QStringList{"08:30:00", "08:30:20"} << QStringList{"08:28", "08:29", "08:30"};
+    QTest::newRow("a 2-hour gap: only the current minute")
+        << QList<qint64>{60, 7200} << QStringList{"08:29:00", "10:29:00"} << QStringList{"08:28", "08:29", "10:29"};
+    QTest::newRow("clock set forward 4 hours")
+        << QList<qint64>{60, 60} << QStringList{"08:29:00", "12:30:00"} << QStringList{"08:28", "08:29", "12:30"};
+    QTest::newRow("clock set back 10 minutes waits")
+        << QList<qint64>{90, 60, 240, 300} << QStringList{"08:30:00", "08:21:00", "08:25:00", "08:31:00"}
+        << QStringList{"08:28", "08:29", "08:30", "08:31"};
+    QTest::newRow("clock set back a day resumes at once")
+        << QList<qint64>{60, 60, 60} << QStringList{"2026-12-16T08:30:00", "08:31:00", "08:32:00"}
+        << QStringList{"08:28", "08:29", "08:30", "08:31", "08:32"};
+}
+
+void TestScheduler::minuteRule()
+{
+    QFETCH(QList<qint64>, gaps);
+    QFETCH(QStringList, clock);
+    QFETCH(QStringList, evaluated);
+
+    // The program started at 08:28:30 on 15 Dec 2026 (or 90 s before the first reading when
+    // that has a date); its first tick also evaluates the minute it started in.
+    QDateTime start = at("2026-12-15T08:28:30");
+    if (clock[0].contains('T'))
+        start = at(clock[0]).addSecs(-90);
+    MinuteTracker tracker;
+    qint64 mono = 0;
+    tracker.start(start, mono);
+    QStringList got;
+    for (int i = 0; i < gaps.size(); ++i) {
+        mono += gaps[i] * 1000;
+        const QDateTime now = clock[i].contains('T')
+                                  ? at(clock[i])
+                                  : QDateTime(QDate(2026, 12, 15), QTime::fromString(clock[i]));
+        for (const QDateTime &m : tracker.minutesFor(now, mono))
+            got << m.time().toString("hh:mm");
+    }
+    QCOMPARE(got, evaluated);
+}
+
+void TestScheduler::daylightSaving_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("firedAt"); // UTC time of the tick in which the task fired
+
+    // Berlin: 29 Mar 2026 02:00 CET jumps to 03:00 CEST; 25 Oct 2026 03:00 CEST goes back to
+    // 02:00 CET, so 02:30 comes twice.
+    QTest::newRow("spring forward fires at 03:00") << QDate(2026, 3, 29) << "01:00";
+    QTest::newRow("fall back fires once") << QDate(2026, 10, 25) << "00:30";
+}
+
+void TestScheduler::daylightSaving()
+{
+    QFETCH(QDate, day);
+    QFETCH(QString, firedAt);
+    const QTimeZone berlin("Europe/Berlin");
+    QVERIFY(berlin.isValid());
+    const TTaskList tasks{task(2, day, 2, 30, 0, "daily")};
+
+    // Minute ticks from 23:00 UTC the evening before to 03:00 UTC, read as Berlin time.
+    QDateTime utc(day.addDays(-1), QTime(23, 0), Qt::UTC);
+    MinuteTracker tracker;
+    qint64 mono = 0;
+    tracker.start(utc.toTimeZone(berlin), mono);
+    QStringList fired;
+    for (; utc < QDateTime(day, QTime(3, 0), Qt::UTC); utc = utc.addSecs(60)) {
+        mono += 60000;
+        for (const QDateTime &m : tracker.minutesFor(utc.toTimeZone(berlin), mono)) {
+            Recorder r;
+            RunDueTasks(tasks, m, r.outputs());
+            if (!r.messages.log.isEmpty())
+                fired << utc.time().toString("hh:mm");
+        }
+    }
+    QCOMPARE(fired, QStringList{firedAt});
+}
+
+void TestScheduler::nextMinute_data()
+{
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("start of a minute") << QTime(8, 30, 0, 0) << 60025;
+    QTest::newRow("middle") << QTime(8, 30, 30, 500) << 29525;
+    QTest::newRow("last millisecond") << QTime(8, 30, 59, 999) << 26;
+}
+
+void TestScheduler::nextMinute()
+{
+    QFETCH(QTime, now);
+    QFETCH(int, ms);
+    QCOMPARE(MsToNextMinute(QDateTime(QDate(2026, 12, 15), now)), ms);
+}
+
+QTEST_GUILESS_MAIN(TestScheduler)
+#include "tst_scheduler.moc"
