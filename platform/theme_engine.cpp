@@ -1,33 +1,43 @@
 #include "theme_engine.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QToolTip>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // Every colour a theme defines. The names double as the role names of ThemeEngine::color() and
 // as the @placeholders of the style sheet.
 #define THEME_ROLES(X)                                                                             \
-    X(window) X(windowText) X(base) X(alternateBase) X(text) X(placeholder)                        \
-    X(button) X(buttonTop) X(buttonBottom) X(buttonHoverTop) X(buttonHoverBottom)                  \
-    X(buttonPressedTop) X(buttonPressedBottom) X(buttonPressedText) X(buttonText)                  \
-    X(border) X(borderHover) X(fieldBorder) X(accent) X(accentText)                                \
-    X(defaultTop) X(defaultBottom) X(defaultHoverTop) X(defaultHoverBottom) X(defaultBorder)       \
-    X(defaultText) X(highlight) X(highlightedText)                                                 \
-    X(disabledText) X(disabledButton) X(disabledBorder) X(disabledBase)                            \
-    X(light) X(midlight) X(mid) X(dark) X(shadow)                                                  \
-    X(menu) X(menuText) X(menuBorder) X(menuGutter) X(menuHighlight) X(menuHighlightText)          \
-    X(menuHighlightBorder) X(separator) X(menuBarTop) X(menuBarBottom) X(menuBarText)              \
-    X(headerTop) X(headerBottom) X(headerText) X(headerBorder)                                     \
-    X(toolTip) X(toolTipText) X(toolTipBorder) X(groupBorder) X(groupTitle)                        \
-    X(toolHover) X(toolHoverBorder) X(toolChecked) X(toolCheckedBorder) X(toolCheckedText)         \
-    X(panel) X(panelBorder) X(link) X(linkVisited)
+    X(window)                                                                                      \
+    X(windowText) X(base) X(alternateBase) X(text) X(placeholder) X(button) X(buttonTop)           \
+        X(buttonBottom) X(buttonHoverTop) X(buttonHoverBottom) X(buttonPressedTop)                 \
+            X(buttonPressedBottom) X(buttonPressedText) X(buttonText) X(border) X(borderHover)     \
+                X(fieldBorder) X(accent) X(accentText) X(defaultTop) X(defaultBottom)              \
+                    X(defaultHoverTop) X(defaultHoverBottom) X(defaultBorder) X(defaultText)       \
+                        X(highlight) X(highlightedText) X(disabledText) X(disabledButton)          \
+                            X(disabledBorder) X(disabledBase) X(light) X(midlight) X(mid) X(dark)  \
+                                X(shadow) X(menu) X(menuText) X(menuBorder) X(menuHighlight)       \
+                                    X(menuHighlightText) X(menuHighlightBorder) X(separator)       \
+                                        X(menuBarTop) X(menuBarBottom) X(menuBarText) X(headerTop) \
+                                            X(headerBottom) X(headerText) X(headerBorder)          \
+                                                X(toolTip) X(toolTipText) X(toolTipBorder)         \
+                                                    X(groupBorder) X(groupTitle) X(toolHover)      \
+                                                        X(toolHoverBorder) X(toolChecked)          \
+                                                            X(toolCheckedBorder)                   \
+                                                                X(toolCheckedText) X(panel)        \
+                                                                    X(panelBorder) X(link)         \
+                                                                        X(linkVisited)
 
 enum Role {
 #define X(name) R_##name,
@@ -54,7 +64,7 @@ constexpr std::array<QRgb ThemeColours::*, RoleCount> roleMembers = {
 #undef X
 };
 
-// Shapes, in pixels.
+// Corner radii, in pixels.
 struct ThemeShape {
     int buttonRadius;
     int fieldRadius;
@@ -69,7 +79,13 @@ struct ThemeDef {
     const char *extraSheet; // theme-specific rules, appended after the common ones
 };
 
-constexpr QRgb c(unsigned v) { return 0xff000000u | v; }
+constexpr QRgb c(unsigned v)
+{
+    return 0xff000000u | v;
+}
+
+// The colour tables keep related roles together on one line.
+// clang-format off
 
 // Soft blue-silver with gently rounded, lightly graded controls.
 const ThemeDef luna{
@@ -91,7 +107,7 @@ const ThemeDef luna{
         .light = c(0xFFFFFF), .midlight = c(0xF2F5FA), .mid = c(0xA9B8CE), .dark = c(0x7C8FAD),
         .shadow = c(0x4A5A74),
         .menu = c(0xF9FBFE), .menuText = c(0x1C2B44), .menuBorder = c(0x8DA2C0),
-        .menuGutter = c(0xE8EEF7), .menuHighlight = c(0xD3E3FA), .menuHighlightText = c(0x10264D),
+        .menuHighlight = c(0xD3E3FA), .menuHighlightText = c(0x10264D),
         .menuHighlightBorder = c(0x7FA6E0), .separator = c(0xC4D0E2), .menuBarTop = c(0xF7F9FD),
         .menuBarBottom = c(0xD9E3F1), .menuBarText = c(0x1C2B44),
         .headerTop = c(0xFBFCFE), .headerBottom = c(0xDCE4F0), .headerText = c(0x1C2B44),
@@ -118,16 +134,16 @@ const ThemeDef highlight{
         .buttonPressedTop = c(0xFFCF9E), .buttonPressedBottom = c(0xFFE0BF),
         .buttonPressedText = c(0x2A2521), .buttonText = c(0x2A2521),
         .border = c(0xC8BDB1), .borderHover = c(0xEE7A1A), .fieldBorder = c(0xCFC5BA),
-        .accent = c(0xEE7A1A), .accentText = c(0xFFFFFF),
-        .defaultTop = c(0xD2600C), .defaultBottom = c(0xB9520A), .defaultHoverTop = c(0xDE6A12),
-        .defaultHoverBottom = c(0xC2560B), .defaultBorder = c(0x9E4406), .defaultText = c(0xFFFFFF),
+        .accent = c(0xEE7A1A), .accentText = c(0x1E1206),
+        .defaultTop = c(0xBF560A), .defaultBottom = c(0xA84806), .defaultHoverTop = c(0xB34F08),
+        .defaultHoverBottom = c(0x9C4205), .defaultBorder = c(0x8F3D05), .defaultText = c(0xFFFFFF),
         .highlight = c(0xC2560B), .highlightedText = c(0xFFFFFF),
         .disabledText = c(0xA0968C), .disabledButton = c(0xF5F1EC), .disabledBorder = c(0xDDD5CC),
         .disabledBase = c(0xF7F4F0),
         .light = c(0xFFFFFF), .midlight = c(0xFBF8F4), .mid = c(0xD3C9BE), .dark = c(0xA39585),
         .shadow = c(0x5E5247),
         .menu = c(0xFFFFFF), .menuText = c(0x2A2521), .menuBorder = c(0xD0C4B7),
-        .menuGutter = c(0xFBF4EC), .menuHighlight = c(0xC2560B), .menuHighlightText = c(0xFFFFFF),
+        .menuHighlight = c(0xC2560B), .menuHighlightText = c(0xFFFFFF),
         .menuHighlightBorder = c(0xA84806), .separator = c(0xE6DDD3), .menuBarTop = c(0xFFFFFF),
         .menuBarBottom = c(0xFFFFFF), .menuBarText = c(0x2A2521),
         .headerTop = c(0xFFFFFF), .headerBottom = c(0xF4EEE7), .headerText = c(0x2A2521),
@@ -143,7 +159,8 @@ const ThemeDef highlight{
     "",
 };
 
-// Paper white with crisp black outlines, square corners and a cobalt selection.
+// Paper white with crisp black outlines, square corners, a cobalt selection and a pale yellow
+// hover.
 const ThemeDef lines{
     "Lines",
     {
@@ -163,7 +180,7 @@ const ThemeDef lines{
         .light = c(0xFFFFFF), .midlight = c(0xEEEEEE), .mid = c(0x9A9A9A), .dark = c(0x4D4D4D),
         .shadow = c(0x000000),
         .menu = c(0xFFFFFF), .menuText = c(0x000000), .menuBorder = c(0x000000),
-        .menuGutter = c(0xFFFFFF), .menuHighlight = c(0x1346A8), .menuHighlightText = c(0xFFFFFF),
+        .menuHighlight = c(0x1346A8), .menuHighlightText = c(0xFFFFFF),
         .menuHighlightBorder = c(0x000000), .separator = c(0x1A1A1A), .menuBarTop = c(0xFFFFFF),
         .menuBarBottom = c(0xFFFFFF), .menuBarText = c(0x000000),
         .headerTop = c(0xFFFFFF), .headerBottom = c(0xFFFFFF), .headerText = c(0x000000),
@@ -176,7 +193,12 @@ const ThemeDef lines{
         .linkVisited = c(0x6B2BA0),
     },
     {0, 0, 0, 0},
-    "",
+    R"(
+QPushButton:default { border-width: 2px; padding: 1px 2px; }
+QDialogButtonBox QPushButton:default { padding: 1px 7px; }
+QMenu::separator { margin: 3px 0; }
+QGroupBox::title { background-color: @window; }
+)",
 };
 
 // Modern flat: muted greys, no gradients, one green accent.
@@ -194,19 +216,19 @@ const ThemeDef flat{
         .defaultTop = c(0x0F8068), .defaultBottom = c(0x0F8068), .defaultHoverTop = c(0x0C705B),
         .defaultHoverBottom = c(0x0C705B), .defaultBorder = c(0x0F8068), .defaultText = c(0xFFFFFF),
         .highlight = c(0x0F8068), .highlightedText = c(0xFFFFFF),
-        .disabledText = c(0x9AA1A8), .disabledButton = c(0xE4E7EA), .disabledBorder = c(0xE4E7EA),
+        .disabledText = c(0x8E959C), .disabledButton = c(0xE4E7EA), .disabledBorder = c(0xE4E7EA),
         .disabledBase = c(0xF1F2F4),
         .light = c(0xFFFFFF), .midlight = c(0xF3F4F6), .mid = c(0xBCC3CA), .dark = c(0x8A939C),
         .shadow = c(0x5A636C),
         .menu = c(0xFFFFFF), .menuText = c(0x2D3339), .menuBorder = c(0xCCD2D8),
-        .menuGutter = c(0xFFFFFF), .menuHighlight = c(0x0F8068), .menuHighlightText = c(0xFFFFFF),
+        .menuHighlight = c(0x0F8068), .menuHighlightText = c(0xFFFFFF),
         .menuHighlightBorder = c(0x0F8068), .separator = c(0xE1E5E9), .menuBarTop = c(0xFFFFFF),
         .menuBarBottom = c(0xFFFFFF), .menuBarText = c(0x2D3339),
         .headerTop = c(0xE4E7EA), .headerBottom = c(0xE4E7EA), .headerText = c(0x2D3339),
         .headerBorder = c(0xD3D8DD),
         .toolTip = c(0x2D3339), .toolTipText = c(0xF5F6F7), .toolTipBorder = c(0x2D3339),
         .groupBorder = c(0xD3D8DD), .groupTitle = c(0x0B6B57),
-        .toolHover = c(0xDDE1E5), .toolHoverBorder = c(0xDDE1E5), .toolChecked = c(0x0F8068),
+        .toolHover = c(0xD3D8DD), .toolHoverBorder = c(0xD3D8DD), .toolChecked = c(0x0F8068),
         .toolCheckedBorder = c(0x0F8068), .toolCheckedText = c(0xFFFFFF),
         .panel = c(0xE1E4E8), .panelBorder = c(0xE1E4E8), .link = c(0x0F8068),
         .linkVisited = c(0x6B4FA0),
@@ -235,7 +257,7 @@ const ThemeDef xp{
         .light = c(0xFFFFFF), .midlight = c(0xF1EFE2), .mid = c(0xACA899), .dark = c(0x716F64),
         .shadow = c(0x404040),
         .menu = c(0xFFFFFF), .menuText = c(0x000000), .menuBorder = c(0x8A867A),
-        .menuGutter = c(0xEFEDDE), .menuHighlight = c(0x316AC5), .menuHighlightText = c(0xFFFFFF),
+        .menuHighlight = c(0x316AC5), .menuHighlightText = c(0xFFFFFF),
         .menuHighlightBorder = c(0x24529E), .separator = c(0xC5C2B2), .menuBarTop = c(0xF6F4EA),
         .menuBarBottom = c(0xDCDCBE), .menuBarText = c(0x000000),
         .headerTop = c(0xFFFFFF), .headerBottom = c(0xEBEADB), .headerText = c(0x000000),
@@ -248,13 +270,38 @@ const ThemeDef xp{
         .linkVisited = c(0x800080),
     },
     {3, 0, 4, 0},
-    "",
+    R"(
+QPushButton {
+    background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @buttonTop, stop:0.45 @button,
+                                      stop:0.85 @buttonBottom, stop:1 @mid);
+}
+QPushButton:default {
+    background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @defaultTop,
+                                      stop:0.85 @defaultBottom, stop:1 @accent);
+}
+QPushButton:hover, QPushButton:default:hover {
+    background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @buttonHoverTop,
+                                      stop:0.85 @buttonHoverBottom, stop:1 @borderHover);
+}
+QPushButton:pressed, QPushButton:checked {
+    border-color: @border;
+    background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @buttonPressedTop,
+                                      stop:1 @buttonPressedBottom);
+}
+QPushButton:disabled { background-color: @disabledButton; }
+QMenuBar::item:selected, QMenuBar::item:pressed { border-radius: 0; }
+)",
 };
+
+// clang-format on
 
 const std::array<const ThemeDef *, ThemeEngine::ThemeCount> themes = {&luna, &highlight, &lines,
                                                                       &flat, &xp};
 
-// The parts of every theme that the palette cannot express. @name is a colour role or a shape.
+// What the palette cannot express. @name is a colour role, a corner radius or an arrow picture;
+// @fade(top, bottom) is a vertical gradient between two roles.
+// Sliders, scroll bars, check boxes and radio buttons are left to Fusion and the palette: a
+// style sheet rule on them would lose their tick marks and native indicators.
 const char *const commonSheet = R"(
 QToolTip {
     color: @toolTipText; background-color: @toolTip; border: 1px solid @toolTipBorder;
@@ -262,27 +309,30 @@ QToolTip {
 }
 QPushButton {
     color: @buttonText; border: 1px solid @border; border-radius: @buttonRadius;
-    background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @buttonTop, stop:1 @buttonBottom);
-    padding: 3px 10px;
+    background-color: @fade(buttonTop, buttonBottom);
+    padding: 2px 3px;
 }
+QDialogButtonBox QPushButton { min-width: 64px; padding: 2px 8px; }
 QPushButton:default {
     color: @defaultText; border-color: @defaultBorder;
-    background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @defaultTop, stop:1 @defaultBottom);
+    background-color: @fade(defaultTop, defaultBottom);
 }
 QPushButton:hover {
     border-color: @borderHover;
-    background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @buttonHoverTop, stop:1 @buttonHoverBottom);
+    background-color: @fade(buttonHoverTop, buttonHoverBottom);
 }
 QPushButton:default:hover {
-    background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @defaultHoverTop, stop:1 @defaultHoverBottom);
+    background-color: @fade(defaultHoverTop, defaultHoverBottom);
 }
 QPushButton:pressed, QPushButton:checked {
     color: @buttonPressedText; border-color: @borderHover;
-    background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @buttonPressedTop, stop:1 @buttonPressedBottom);
+    background-color: @fade(buttonPressedTop, buttonPressedBottom);
 }
 QPushButton:disabled {
     color: @disabledText; border-color: @disabledBorder; background-color: @disabledButton;
 }
+QPushButton:flat { border-color: transparent; background-color: transparent; }
+QPushButton:flat:hover { border-color: @toolHoverBorder; background-color: @toolHover; }
 QToolButton {
     color: @buttonText; background-color: transparent; border: 1px solid transparent;
     border-radius: @buttonRadius; padding: 3px;
@@ -290,12 +340,76 @@ QToolButton {
 QToolButton:hover { background-color: @toolHover; border-color: @toolHoverBorder; }
 QToolButton:pressed {
     color: @buttonPressedText; border-color: @borderHover;
-    background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @buttonPressedTop, stop:1 @buttonPressedBottom);
+    background-color: @fade(buttonPressedTop, buttonPressedBottom);
 }
 QToolButton:checked {
     color: @toolCheckedText; background-color: @toolChecked; border-color: @toolCheckedBorder;
 }
 QToolButton:disabled { color: @disabledText; }
+QCalendarWidget QToolButton { color: @highlightedText; }
+QCalendarWidget QToolButton:hover { background-color: transparent; border-color: @highlightedText; }
+QTreeView, QListView, QTableView, QTextEdit, QPlainTextEdit { border: 1px solid @fieldBorder; }
+QTreeView:disabled, QListView:disabled, QTableView:disabled, QTextEdit:disabled,
+QPlainTextEdit:disabled { border-color: @disabledBorder; }
+QComboBox QAbstractItemView, QComboBox QListView {
+    color: @menuText; background-color: @menu; border: 1px solid @menuBorder;
+    selection-color: @menuHighlightText; selection-background-color: @menuHighlight; outline: 0;
+}
+QComboBox::item { color: @menuText; }
+QComboBox::item:selected {
+    color: @menuHighlightText; background-color: @menuHighlight;
+    border: 1px solid @menuHighlightBorder; border-radius: @menuRadius;
+}
+QLineEdit, QAbstractSpinBox, QComboBox {
+    color: @text; background-color: @base; border: 1px solid @fieldBorder;
+    border-radius: @fieldRadius; padding: 1px 2px;
+}
+QLineEdit:focus, QAbstractSpinBox:focus, QComboBox:focus { border-color: @accent; }
+QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled {
+    color: @disabledText; background-color: @disabledBase; border-color: @disabledBorder;
+}
+QAbstractSpinBox { padding-right: 16px; }
+QComboBox::drop-down, QDateTimeEdit::drop-down {
+    subcontrol-origin: padding; subcontrol-position: top right; width: 16px;
+    border-left: 1px solid @fieldBorder;
+    border-top-right-radius: @fieldRadius; border-bottom-right-radius: @fieldRadius;
+    background-color: @fade(buttonTop, buttonBottom);
+}
+QComboBox::drop-down:hover, QDateTimeEdit::drop-down:hover {
+    background-color: @fade(buttonHoverTop, buttonHoverBottom);
+}
+QComboBox::drop-down:disabled, QDateTimeEdit::drop-down:disabled {
+    border-left-color: @disabledBorder; background-color: @disabledButton;
+}
+QComboBox::down-arrow { image: url(@arrowDown); }
+QComboBox::down-arrow:disabled { image: url(@arrowDownDisabled); }
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button {
+    subcontrol-origin: padding; width: 16px; border-left: 1px solid @fieldBorder;
+    background-color: @fade(buttonTop, buttonBottom);
+}
+QAbstractSpinBox::up-button {
+    subcontrol-position: top right; border-top-right-radius: @fieldRadius;
+}
+QAbstractSpinBox::down-button {
+    subcontrol-position: bottom right; border-bottom-right-radius: @fieldRadius;
+}
+QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover {
+    background-color: @fade(buttonHoverTop, buttonHoverBottom);
+}
+QAbstractSpinBox::up-button:pressed, QAbstractSpinBox::down-button:pressed {
+    background-color: @buttonPressedTop;
+}
+QAbstractSpinBox::up-button:disabled, QAbstractSpinBox::down-button:disabled {
+    border-left-color: @disabledBorder; background-color: @disabledButton;
+}
+QAbstractSpinBox::up-arrow { image: url(@arrowUp); }
+QAbstractSpinBox::down-arrow { image: url(@arrowDown); }
+QAbstractSpinBox::up-arrow:disabled, QAbstractSpinBox::up-arrow:off {
+    image: url(@arrowUpDisabled);
+}
+QAbstractSpinBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:off {
+    image: url(@arrowDownDisabled);
+}
 QGroupBox {
     border: 1px solid @groupBorder; border-radius: @groupRadius;
     margin-top: 0.7em; padding-top: 2px;
@@ -307,7 +421,7 @@ QGroupBox::title {
 QGroupBox::title:disabled { color: @disabledText; }
 QMenuBar {
     color: @menuBarText; border-bottom: 1px solid @separator;
-    background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @menuBarTop, stop:1 @menuBarBottom);
+    background-color: @fade(menuBarTop, menuBarBottom);
 }
 QMenuBar::item { background: transparent; padding: 3px 8px; border-radius: @menuRadius; }
 QMenuBar::item:selected, QMenuBar::item:pressed {
@@ -329,11 +443,7 @@ QMenu::separator { height: 1px; background: @separator; margin: 3px 4px; }
 QHeaderView::section {
     color: @headerText; padding: 2px 5px; border: none;
     border-right: 1px solid @headerBorder; border-bottom: 1px solid @headerBorder;
-    background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @headerTop, stop:1 @headerBottom);
-}
-QComboBox QAbstractItemView {
-    color: @menuText; background-color: @menu; border: 1px solid @menuBorder;
-    selection-color: @menuHighlightText; selection-background-color: @menuHighlight; outline: 0;
+    background-color: @fade(headerTop, headerBottom);
 }
 QFrame[themeRole="panel"] { background-color: @panel; border: 1px solid @panelBorder; }
 )";
@@ -361,13 +471,14 @@ QColor mixed(const QColor &a, const QColor &b, double t)
     const QColor x = a.toRgb(), y = b.toRgb();
     return QColor::fromRgbF(float(x.redF() + (y.redF() - x.redF()) * t),
                             float(x.greenF() + (y.greenF() - x.greenF()) * t),
-                            float(x.blueF() + (y.blueF() - x.blueF()) * t), x.alphaF());
+                            float(x.blueF() + (y.blueF() - x.blueF()) * t), x.alphaF())
+        .toRgb();
 }
 
 // Moves `fg` toward black or white, as little as needed, until it reaches `ratio` against every
 // colour of `backgrounds`. A strong brightness shift pushes text and its background to the same
-// end of the scale; this keeps the windows readable there.
-QColor readable(const QColor &fg, std::initializer_list<QColor> backgrounds, double ratio)
+// end of the scale (at +100 every colour is white); this keeps the windows readable there.
+QColor readable(const QColor &fg, const QList<QColor> &backgrounds, double ratio)
 {
     auto worst = [&](const QColor &x) {
         double m = 1e9;
@@ -381,9 +492,8 @@ QColor readable(const QColor &fg, std::initializer_list<QColor> backgrounds, dou
     for (const QColor &bg : backgrounds)
         bgLum += luminance(bg);
     bgLum /= double(backgrounds.size());
-    const QColor towardFirst = bgLum > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
-    const QColor towardSecond = bgLum > 0.18 ? QColor(Qt::white) : QColor(Qt::black);
-    for (const QColor &target : {towardFirst, towardSecond}) {
+    const QColor black(Qt::black), white(Qt::white);
+    for (const QColor &target : {bgLum > 0.18 ? black : white, bgLum > 0.18 ? white : black}) {
         if (worst(target) < ratio)
             continue;
         double lo = 0, hi = 1;
@@ -391,9 +501,40 @@ QColor readable(const QColor &fg, std::initializer_list<QColor> backgrounds, dou
             const double m = (lo + hi) / 2;
             (worst(mixed(fg, target, m)) >= ratio ? hi : lo) = m;
         }
-        return mixed(fg, target, hi).toRgb();
+        return mixed(fg, target, hi);
     }
-    return worst(Qt::black) > worst(Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+    return worst(black) > worst(white) ? black : white;
+}
+
+// Style sheets take their pictures from files only, so the few small arrows the sheet needs are
+// drawn once per colour into a private folder that lives as long as the program.
+QString arrowFile(bool up, const QColor &colour)
+{
+    static QTemporaryDir folder;
+    static QSet<QString> written;
+    if (!folder.isValid())
+        return {};
+    const QString base = folder.path() + QStringLiteral("/arrow-%1-%2")
+                                             .arg(up ? QLatin1String("up") : QLatin1String("down"),
+                                                  colour.name(QColor::HexArgb).mid(1));
+    if (!written.contains(base)) {
+        for (const int scale : {1, 2}) {
+            QImage image(7 * scale, 4 * scale, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(scale, scale);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            const QPolygonF down{QPointF(0, 0), QPointF(7, 0), QPointF(3.5, 4)};
+            const QPolygonF upward{QPointF(0, 4), QPointF(7, 4), QPointF(3.5, 0)};
+            painter.drawPolygon(up ? upward : down);
+            painter.end();
+            image.save(base + (scale == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png")));
+        }
+        written.insert(base);
+    }
+    return base + QStringLiteral(".png");
 }
 
 using Resolved = std::array<QColor, RoleCount>;
@@ -401,28 +542,50 @@ using Resolved = std::array<QColor, RoleCount>;
 Resolved resolve(int themeClass, int deltaHue, int deltaBrightness)
 {
     const ThemeColours &def = themes[size_t(themeClass)]->colours;
-    Resolved r;
-    for (int i = 0; i < RoleCount; ++i)
-        r[size_t(i)] = ThemeEngine::shifted(QColor::fromRgba(def.*roleMembers[size_t(i)]),
-                                            deltaHue, deltaBrightness);
-    auto at = [&r](Role role) -> QColor & { return r[size_t(role)]; };
-    auto keep = [&](Role fg, std::initializer_list<Role> bgs, double ratio) {
-        if (bgs.size() == 1)
-            at(fg) = readable(at(fg), {at(*bgs.begin())}, ratio);
-        else if (bgs.size() == 2)
-            at(fg) = readable(at(fg), {at(bgs.begin()[0]), at(bgs.begin()[1])}, ratio);
+    Resolved designed, r;
+    for (size_t i = 0; i < RoleCount; ++i) {
+        designed[i] = QColor::fromRgba(def.*roleMembers[i]);
+        r[i] = ThemeEngine::shifted(designed[i], deltaHue, deltaBrightness);
+    }
+    // A pair never ends up with less contrast than `target`, or than the theme itself gives it
+    // where that is less (a deliberately faint outline stays faint). Unshifted, nothing moves.
+    auto keep = [&](Role fg, std::initializer_list<Role> bgs, double target) {
+        QList<QColor> backgrounds;
+        double ratio = target;
+        for (const Role bg : bgs) {
+            backgrounds << r[bg];
+            ratio = std::min(ratio, contrast(designed[fg], designed[bg]));
+        }
+        r[fg] = readable(r[fg], backgrounds, ratio);
     };
-    // Text on its backgrounds.
+    // Faces, selections and outlines stay apart from what they sit on...
+    keep(R_button, {R_window}, 1.15);
+    keep(R_buttonBottom, {R_window}, 1.15);
+    keep(R_highlight, {R_base, R_window}, 1.8);
+    keep(R_menuHighlight, {R_menu}, 1.5);
+    keep(R_toolChecked, {R_panel}, 1.25);
+    keep(R_border, {R_window}, 1.5);
+    keep(R_borderHover, {R_window}, 1.5);
+    keep(R_disabledBorder, {R_window}, 1.2);
+    keep(R_defaultBorder, {R_window}, 1.8);
+    keep(R_fieldBorder, {R_base, R_window}, 1.5);
+    keep(R_groupBorder, {R_window}, 1.25);
+    keep(R_menuBorder, {R_menu}, 1.3);
+    keep(R_separator, {R_menu}, 1.25);
+    keep(R_headerBorder, {R_headerBottom}, 1.25);
+    keep(R_panelBorder, {R_window}, 1.1);
+    keep(R_toolTipBorder, {R_toolTip}, 1.5);
+    // ...and text keeps its contrast to its backgrounds.
     keep(R_windowText, {R_window}, 4.5);
     keep(R_text, {R_base, R_alternateBase}, 4.5);
-    keep(R_buttonText, {R_buttonTop, R_buttonBottom}, 4.5);
-    keep(R_buttonText, {R_buttonHoverTop, R_buttonHoverBottom}, 4.5);
+    keep(R_buttonText,
+         {R_button, R_buttonTop, R_buttonBottom, R_buttonHoverTop, R_buttonHoverBottom}, 4.5);
     keep(R_buttonPressedText, {R_buttonPressedTop, R_buttonPressedBottom}, 4.5);
-    keep(R_defaultText, {R_defaultTop, R_defaultBottom}, 4.5);
-    keep(R_defaultText, {R_defaultHoverTop, R_defaultHoverBottom}, 4.5);
+    keep(R_defaultText, {R_defaultTop, R_defaultBottom, R_defaultHoverTop, R_defaultHoverBottom},
+         4.5);
     keep(R_accentText, {R_accent}, 4.5);
     keep(R_highlightedText, {R_highlight}, 4.5);
-    keep(R_menuText, {R_menu, R_menuGutter}, 4.5);
+    keep(R_menuText, {R_menu}, 4.5);
     keep(R_menuBarText, {R_menuBarTop, R_menuBarBottom}, 4.5);
     keep(R_menuHighlightText, {R_menuHighlight}, 4.5);
     keep(R_headerText, {R_headerTop, R_headerBottom}, 4.5);
@@ -432,17 +595,17 @@ Resolved resolve(int themeClass, int deltaHue, int deltaBrightness)
     keep(R_link, {R_base}, 4.5);
     keep(R_linkVisited, {R_base}, 4.5);
     keep(R_placeholder, {R_base}, 3.0);
-    // Disabled text stays dim but legible; outlines stay visible.
-    keep(R_disabledText, {R_window, R_disabledButton}, 2.3);
-    keep(R_disabledText, {R_disabledBase}, 2.3);
-    keep(R_fieldBorder, {R_base}, 1.5);
-    keep(R_menuBorder, {R_menu}, 1.3);
+    // Disabled text stays dim but legible.
+    keep(R_disabledText, {R_window, R_disabledButton, R_disabledBase}, 2.3);
     return r;
 }
 
 } // namespace
 
-ThemeEngine::ThemeEngine(QObject *parent) : QObject(parent) {}
+ThemeEngine::ThemeEngine(QObject *parent) : QObject(parent)
+{
+    resolveColours();
+}
 
 QString ThemeEngine::themeName(int index)
 {
@@ -464,6 +627,7 @@ void ThemeEngine::setThemeClass(int index)
     if (index < 0 || index >= ThemeCount || index == m_themeClass)
         return;
     m_themeClass = index;
+    resolveColours();
     apply();
     emit changed();
 }
@@ -474,6 +638,7 @@ void ThemeEngine::setDeltaHue(int delta)
     if (delta == m_deltaHue)
         return;
     m_deltaHue = delta;
+    resolveColours();
     apply();
     emit changed();
 }
@@ -484,6 +649,7 @@ void ThemeEngine::setDeltaBrightness(int delta)
     if (delta == m_deltaBrightness)
         return;
     m_deltaBrightness = delta;
+    resolveColours();
     apply();
     emit changed();
 }
@@ -515,15 +681,15 @@ QColor ThemeEngine::color(const QString &role) const
                                  [&role](const char *name) { return role == QLatin1String(name); });
     if (it == roleNameTable.end())
         return {};
-    return resolve(m_themeClass, m_deltaHue, m_deltaBrightness)[size_t(it - roleNameTable.begin())];
+    return m_colours.value(it - roleNameTable.begin());
 }
 
 QPalette ThemeEngine::palette() const
 {
-    const Resolved r = resolve(m_themeClass, m_deltaHue, m_deltaBrightness);
-    auto at = [&r](Role role) { return r[size_t(role)]; };
+    auto at = [this](Role role) { return m_colours.at(role); };
     QPalette p;
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const bool off = group == QPalette::Disabled;
         p.setColor(group, QPalette::Window, at(R_window));
         p.setColor(group, QPalette::WindowText, at(off ? R_disabledText : R_windowText));
@@ -552,9 +718,15 @@ QPalette ThemeEngine::palette() const
 QString ThemeEngine::styleSheet() const
 {
     const ThemeDef &def = *themes[size_t(m_themeClass)];
-    const Resolved r = resolve(m_themeClass, m_deltaHue, m_deltaBrightness);
-    const QString source = QString::fromLatin1(commonSheet) + QString::fromLatin1(def.extraSheet);
+    QString source = QString::fromLatin1(commonSheet) + QString::fromLatin1(def.extraSheet);
+    const std::pair<const char *, int> radii[] = {{"buttonRadius", def.shape.buttonRadius},
+                                                  {"fieldRadius", def.shape.fieldRadius},
+                                                  {"groupRadius", def.shape.groupRadius},
+                                                  {"menuRadius", def.shape.menuRadius}};
 
+    static const QRegularExpression fade(QStringLiteral("@fade\\((\\w+), *(\\w+)\\)"));
+    source.replace(fade, QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                        "stop:0 @\\1, stop:1 @\\2)"));
     static const QRegularExpression token(QStringLiteral("@([A-Za-z]+)"));
     QString sheet;
     sheet.reserve(source.size() + source.size() / 4);
@@ -566,17 +738,20 @@ QString ThemeEngine::styleSheet() const
         const QString name = m.captured(1);
         const auto role = std::find_if(roleNameTable.begin(), roleNameTable.end(),
                                        [&name](const char *n) { return name == QLatin1String(n); });
+        const auto radius =
+            std::find_if(std::begin(radii), std::end(radii),
+                         [&name](const auto &r) { return name == QLatin1String(r.first); });
         if (role != roleNameTable.end()) {
-            const QColor colour = r[size_t(role - roleNameTable.begin())];
+            const QColor colour = m_colours.at(role - roleNameTable.begin());
             sheet += colour.alpha() == 255 ? colour.name() : colour.name(QColor::HexArgb);
-        } else if (name == QLatin1String("buttonRadius")) {
-            sheet += QStringLiteral("%1px").arg(def.shape.buttonRadius);
-        } else if (name == QLatin1String("fieldRadius")) {
-            sheet += QStringLiteral("%1px").arg(def.shape.fieldRadius);
-        } else if (name == QLatin1String("groupRadius")) {
-            sheet += QStringLiteral("%1px").arg(def.shape.groupRadius);
-        } else if (name == QLatin1String("menuRadius")) {
-            sheet += QStringLiteral("%1px").arg(def.shape.menuRadius);
+        } else if (radius != std::end(radii)) {
+            sheet += QStringLiteral("%1px").arg(radius->second);
+        } else if (name.startsWith(QLatin1String("arrow"))) {
+            const bool up = name.startsWith(QLatin1String("arrowUp"));
+            const bool off = name.endsWith(QLatin1String("Disabled"));
+            sheet += QLatin1Char('"') +
+                     arrowFile(up, m_colours.at(off ? R_disabledText : R_buttonText)) +
+                     QLatin1Char('"');
         } else {
             sheet += m.captured(0); // left as written, so a misspelt name shows
         }
@@ -587,15 +762,28 @@ QString ThemeEngine::styleSheet() const
 
 void ThemeEngine::attach(QApplication *app)
 {
-    if (m_app && m_app != app)
-        disconnect(m_app, &QObject::destroyed, this, nullptr);
+    if (app == m_app) {
+        apply();
+        return;
+    }
+    if (m_app)
+        disconnect(m_app, nullptr, this, nullptr);
     m_app = app;
     if (!app)
         return;
-    connect(app, &QObject::destroyed, this, [this] { m_app = nullptr; }, Qt::UniqueConnection);
+    connect(app, &QObject::destroyed, this, [this] { m_app = nullptr; });
+    // Whatever style sheet is on reveals the style under it. The palette goes on after the
+    // style, because setting a style puts back the style's own palette.
+    app->setStyleSheet(QString());
     if (app->style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         app->setStyle(QStringLiteral("Fusion"));
     apply();
+}
+
+void ThemeEngine::resolveColours()
+{
+    const Resolved r = resolve(m_themeClass, m_deltaHue, m_deltaBrightness);
+    m_colours = QList<QColor>(r.begin(), r.end());
 }
 
 void ThemeEngine::apply()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPalette>
 #include <QString>
@@ -53,10 +54,13 @@ signals:
     void changed();
 
 private:
+    void resolveColours();
     void apply();
 
     int m_themeClass = Luna;
     int m_deltaHue = 0;
     int m_deltaBrightness = 0;
     QApplication *m_app = nullptr;
+    QList<QColor> m_colours; // every role of the current theme, shifted
+
 };

@@ -1,18 +1,24 @@
 #include "platform/theme_engine.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 double luminance(const QColor &c)
 {
-    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    auto lin = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
 }
 
@@ -33,9 +39,15 @@ enum Setter { Theme, Hue, Brightness };
 void set(ThemeEngine &engine, Setter setter, int value)
 {
     switch (setter) {
-    case Theme: engine.setThemeClass(value); break;
-    case Hue: engine.setDeltaHue(value); break;
-    case Brightness: engine.setDeltaBrightness(value); break;
+    case Theme:
+        engine.setThemeClass(value);
+        break;
+    case Hue:
+        engine.setDeltaHue(value);
+        break;
+    case Brightness:
+        engine.setDeltaBrightness(value);
+        break;
     }
 }
 
@@ -129,6 +141,25 @@ void TstThemeEngine::themeIsComplete()
     const QString sheet = engine.styleSheet();
     QVERIFY2(!sheet.contains(QLatin1Char('@')), qPrintable(sheet));
     QCOMPARE(sheet.count(QLatin1Char('{')), sheet.count(QLatin1Char('}')));
+
+    // Every colour written into the sheet is one of the shifted theme colours, so nothing stays
+    // behind when the hue or brightness moves.
+    QSet<QString> themeColours;
+    for (const QString &role : ThemeEngine::roleNames())
+        themeColours << engine.color(role).name();
+    static const QRegularExpression hex(QStringLiteral("#[0-9a-fA-F]{6}\\b"));
+    for (auto it = hex.globalMatch(sheet); it.hasNext();) {
+        const QString found = it.next().captured(0);
+        QVERIFY2(themeColours.contains(found), qPrintable(found));
+    }
+    // The pictures the sheet names exist.
+    static const QRegularExpression url(QStringLiteral("url\\(\"([^\"]+)\"\\)"));
+    int pictures = 0;
+    for (auto it = url.globalMatch(sheet); it.hasNext(); ++pictures) {
+        const QString path = it.next().captured(1);
+        QVERIFY2(!QImage(path).isNull(), qPrintable(path));
+    }
+    QVERIFY(pictures > 0);
 }
 
 void TstThemeEngine::shifted_data()
@@ -143,11 +174,13 @@ void TstThemeEngine::shifted_data()
     QTest::newRow("red +100 hue is cyan") << red << 100 << 0 << QColor(0, 255, 255);
     QTest::newRow("red -100 hue is cyan") << red << -100 << 0 << QColor(0, 255, 255);
     QTest::newRow("red +50 hue is chartreuse") << red << 50 << 0 << QColor(128, 255, 0);
-    QTest::newRow("green +100 hue is magenta") << QColor(0, 255, 0) << 100 << 0 << QColor(255, 0, 255);
+    QTest::newRow("green +100 hue is magenta")
+        << QColor(0, 255, 0) << 100 << 0 << QColor(255, 0, 255);
     QTest::newRow("brightness +100 is white") << odd << 0 << 100 << QColor(255, 255, 255, 200);
     QTest::newRow("brightness -100 is black") << odd << 0 << -100 << QColor(0, 0, 0, 200);
     QTest::newRow("black +50 is mid grey") << QColor(0, 0, 0) << 0 << 50 << QColor(128, 128, 128);
-    QTest::newRow("white -50 is mid grey") << QColor(255, 255, 255) << 0 << -50 << QColor(128, 128, 128);
+    QTest::newRow("white -50 is mid grey")
+        << QColor(255, 255, 255) << 0 << -50 << QColor(128, 128, 128);
     QTest::newRow("red -50 halves lightness") << red << 0 << -50 << QColor(128, 0, 0);
     QTest::newRow("grey keeps no hue") << grey << 70 << 0 << grey;
     QTest::newRow("grey lightened stays grey") << grey << 70 << 20 << QColor(153, 153, 153);
@@ -164,7 +197,8 @@ void TstThemeEngine::shifted()
     QFETCH(int, bright);
     QFETCH(QColor, out);
     const QColor got = ThemeEngine::shifted(in, hue, bright);
-    QVERIFY2(near(got, out), qPrintable(got.name(QColor::HexArgb) + " != " + out.name(QColor::HexArgb)));
+    QVERIFY2(near(got, out),
+             qPrintable(got.name(QColor::HexArgb) + " != " + out.name(QColor::HexArgb)));
     if (in.hslSaturation() == 0)
         QCOMPARE(got.toHsl().hslSaturation(), 0);
 }
@@ -174,7 +208,8 @@ void TstThemeEngine::textStaysReadable_data()
     QTest::addColumn<int>("theme");
     QTest::addColumn<int>("hue");
     QTest::addColumn<int>("bright");
-    const QList<QPair<int, int>> shifts = {{0, 0}, {0, 100}, {0, -100}, {100, 0}, {-45, 60}, {70, -70}};
+    const QList<QPair<int, int>> shifts = {{0, 0},   {0, 100},  {0, -100},
+                                           {100, 0}, {-45, 60}, {70, -70}};
     for (int i = 0; i < ThemeEngine::ThemeCount; ++i)
         for (const auto &[hue, bright] : shifts)
             QTest::addRow("%s %d/%d", qPrintable(ThemeEngine::themeName(i)), hue, bright)
