@@ -1,10 +1,13 @@
 #include "frm_main.h"
 
 #include "common/config.h"
+#include "common/forms.h"
+#include "common/forms.h"
 #include "common/product.h"
 #include "common/system.h"
 #include "common/taskbar.h"
 #include "platform/theme_engine.h"
+#include "platform/time_source.h"
 #include "platform/tray_icon.h"
 
 #include <QApplication>
@@ -25,7 +28,7 @@ QIcon trayPicture()
 
 TFrmMain::TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine, QWidget *parent)
     : QWidget(parent), m_services(services), Tray(tray), Engine(engine),
-      Popup(new QMenu(this))
+      Popup(new QMenu(this)), m_messages(m_services)
 {
     setWindowTitle(QStringLiteral("FrmMain"));
 
@@ -52,7 +55,8 @@ TFrmMain::TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine
 
     connect(Tray, &TrayIcon::doubleClicked, this, &TFrmMain::TrayDblClick);
 
-    Timer1.setInterval(60000);
+    Timer1.setSingleShot(true);
+    Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);
 }
 
@@ -80,7 +84,20 @@ void TFrmMain::FormCreate()
     Tray->setHint(QLatin1String(Product::TrayHint));
 
     ShowTaskbarButton(this, false);
-    Timer1.start();
+    m_minutes.start(m_services.time.now(), m_services.time.monotonicMs());
+    armTimer();
+}
+
+void TFrmMain::armTimer()
+{
+    Timer1.start(MsToNextMinute(m_services.time.now()));
+}
+
+void TFrmMain::LauncherSink::ShowMessageWindow(const QString &Title, const QString &Text,
+                                               quint8 Icon, quint8 Sound, bool SoundOn,
+                                               qint32 CloseSecs)
+{
+    ::ShowMessageWindow(m_services, Title, Text, Icon, Sound, SoundOn, CloseSecs);
 }
 
 void TFrmMain::WmRunning()
@@ -122,7 +139,16 @@ void TFrmMain::TrayDblClick()
     PopupEvent(PopupSetup);
 }
 
-void TFrmMain::Timer1Timer() {}
+void TFrmMain::Timer1Timer()
+{
+    // One reading of the clock per tick; a late tick also covers the minutes it missed.
+    const QDateTime now = m_services.time.now();
+    const SchedulerOutputs outputs{m_messages, m_services.shell, m_services.power,
+                                   m_services.sound, Data};
+    for (const QDateTime &minute : m_minutes.minutesFor(now, m_services.time.monotonicMs()))
+        RunDueTasks(AppTasks, minute, outputs);
+    armTimer();
+}
 
 void TFrmMain::closeEvent(QCloseEvent *event)
 {

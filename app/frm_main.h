@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/scheduler.h"
+#include "common/message_sink.h"
 #include "common/services.h"
 #include "common/tasks.h"
 
@@ -29,7 +31,8 @@ public:
     // Runs the action of one menu item; the menu itself as sender does nothing.
     void PopupEvent(QObject *Sender);
     void TrayDblClick();
-    // The minute timer's handler.
+    // The minute timer's handler: the reminder scheduler. The timer is re-armed at every tick to
+    // fire just after the next minute begins.
     void Timer1Timer();
 
     const TTaskList &tasks() const { return AppTasks; }
@@ -47,6 +50,19 @@ private:
     // Closes an open setup window first, then writes the settings; runs once.
     void FormClose();
     QAction *addItem(QMenu *menu, const QString &caption, const QString &picture);
+    void armTimer();
+
+    // Reminder messages open message windows through their launcher.
+    class LauncherSink : public IMessageSink
+    {
+    public:
+        explicit LauncherSink(const Services &services) : m_services(services) {}
+        void ShowMessageWindow(const QString &Title, const QString &Text, quint8 Icon,
+                               quint8 Sound, bool SoundOn, qint32 CloseSecs) override;
+
+    private:
+        const Services &m_services;
+    };
 
     Services m_services;
     TrayIcon *Tray;
@@ -54,6 +70,8 @@ private:
     QMenu *Popup;
     QTimer Timer1;
     TTaskList AppTasks;
+    LauncherSink m_messages;
+    MinuteTracker m_minutes;
     bool m_closed = false;
 
     QAction *PopupSetup, *PopupThemes, *PopupPassword, *PopupHelp, *PopupContents,

@@ -119,8 +119,10 @@ void TestFrmMain::startUpLoadsStateAndShowsTray()
     QCOMPARE(tray.hint, QStringLiteral("Chronelle 1.0 Vaved Aviz"));
     QCOMPARE(tray.menu, main.popup());
     QCOMPARE(main.windowTitle(), QStringLiteral("Chronelle 1.0 Hide Form"));
-    QCOMPARE(main.timer()->interval(), 60000);
+    // The fake clock reads 12:00:00.000: the first tick comes just after 12:01:00.
     QVERIFY(main.timer()->isActive());
+    QVERIFY(main.timer()->isSingleShot());
+    QCOMPARE(main.timer()->interval(), 60025);
     // Never shown: no window of its own is ever created or mapped.
     QVERIFY(!main.isVisible());
     QVERIFY(!main.testAttribute(Qt::WA_WState_Created));
