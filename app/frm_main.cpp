@@ -4,6 +4,7 @@
 #include "common/forms.h"
 #include "common/forms.h"
 #include "common/product.h"
+#include "common/resources.h"
 #include "common/system.h"
 #include "common/taskbar.h"
 #include "platform/theme_engine.h"
@@ -13,18 +14,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
-
-namespace {
-
-QIcon trayPicture()
-{
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48})
-        icon.addFile(QStringLiteral(":/ui/tray-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
-
-} // namespace
 
 TFrmMain::TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine, QWidget *parent)
     : QWidget(parent), m_services(services), Tray(tray), Engine(engine),
@@ -78,7 +67,7 @@ void TFrmMain::FormCreate()
     Engine->setDeltaHue(Config.DeltaHue);
     Engine->setDeltaBrightness(Config.DeltaBrightness);
 
-    Tray->setIcon(trayPicture());
+    Tray->setIcon(TrayIconPicture());
     Tray->setMenu(Popup);
     Tray->setVisible(true);
     Tray->setHint(QLatin1String(Product::TrayHint));

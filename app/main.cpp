@@ -1,6 +1,7 @@
 #include "app/frm_main.h"
 #include "common/config.h"
 #include "common/product.h"
+#include "common/resources.h"
 #include "platform/autostart.h"
 #include "platform/desktop_shell.h"
 #include "platform/logind_power.h"
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     }
 
     Data = MakeAppData();
+    QApplication::setWindowIcon(AppWindowIcon());
 
     SystemTimeSource time;
     DesktopShell shell;

@@ -20,6 +20,14 @@ QPixmap LoadBuiltInPicture(const QString &path)
 
 namespace {
 
+QIcon iconOfSizes(const char *pattern, std::initializer_list<int> sizes)
+{
+    QIcon icon;
+    for (int size : sizes)
+        icon.addFile(QString::fromLatin1(pattern).arg(size), QSize(size, size));
+    return icon;
+}
+
 void load(const QStringList &table, const QString &path, quint8 index, QPixmap *bitmap,
           QString &name)
 {
@@ -46,4 +54,14 @@ void LoadMessageIcon(quint8 Index, QPixmap *Bitmap, QString &Name)
 {
     load(ResourceTables::messageIcons(), ResourceTables::messageIconPath(Index), Index, Bitmap,
          Name);
+}
+
+QIcon AppWindowIcon()
+{
+    return iconOfSizes(":/ui/app-%1.png", {16, 32, 48, 64, 128, 256});
+}
+
+QIcon TrayIconPicture()
+{
+    return iconOfSizes(":/ui/tray-%1.png", {16, 22, 24, 32, 48});
 }

@@ -2,6 +2,7 @@
 
 #include "resource_names.h"
 
+#include <QIcon>
 #include <QPixmap>
 
 // Each sets Name from its table and, when Bitmap is given, replaces the bitmap by the built-in
@@ -10,6 +11,11 @@
 void LoadPointerSkin(quint8 Index, QPixmap *Bitmap, QString &Name);
 void LoadDigitalSkin(quint8 Index, QPixmap *Bitmap, QString &Name);
 void LoadMessageIcon(quint8 Index, QPixmap *Bitmap, QString &Name);
+
+// The program's window icon and its tray icon, every built-in size (QIcon picks the @2x files
+// itself on dense screens).
+QIcon AppWindowIcon();
+QIcon TrayIconPicture();
 
 // A built-in picture by resource path, crisp at the screen's density ("@2x" file when dense).
 QPixmap LoadBuiltInPicture(const QString &path);

@@ -17,14 +17,6 @@
 
 namespace {
 
-QIcon windowPicture()
-{
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128})
-        icon.addFile(QStringLiteral(":/ui/app-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
-
 QFont pixelFont(QFont font, int pixels, bool bold = false)
 {
     font.setPixelSize(pixels);
@@ -82,7 +74,7 @@ void TFrmMsg::FormCreate()
                    Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(windowPicture());
+    setWindowIcon(AppWindowIcon());
 
     setFont(pixelFont(font(), 11));
     ui->LblTitle->setFont(pixelFont(font(), 16, true));
