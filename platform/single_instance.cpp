@@ -36,6 +36,13 @@ SingleInstance::~SingleInstance()
         m_server->close();
 }
 
+QString SingleInstance::socketPath() const
+{
+    // Beside the lock in the per-user runtime folder, so it is private to the user and two
+    // sessions with their own runtime folders never meet.
+    return runtimeFolder() + QLatin1Char('/') + m_key + QStringLiteral(".socket");
+}
+
 bool SingleInstance::acquire()
 {
     m_lock = std::make_unique<QLockFile>(runtimeFolder() + QLatin1Char('/') + m_key + ".lock");
@@ -46,8 +53,8 @@ bool SingleInstance::acquire()
 
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(m_key); // a socket file left by a crashed copy
-    if (!m_server->listen(m_key))
+    QLocalServer::removeServer(socketPath()); // a socket file left by a crashed copy
+    if (!m_server->listen(socketPath()))
         return true; // still the only copy; later copies just cannot tell us they started
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
     return true;
@@ -78,7 +85,7 @@ bool SingleInstance::notifyRunningCopy(int timeoutMs)
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         QLocalSocket socket;
-        socket.connectToServer(m_key);
+        socket.connectToServer(socketPath());
         if (socket.waitForConnected(int(deadline.remainingTime()))) {
             socket.write(kRunning);
             socket.flush();

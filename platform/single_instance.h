@@ -30,6 +30,7 @@ signals:
 
 private:
     void onNewConnection();
+    QString socketPath() const;
 
     QString m_key;
     std::unique_ptr<QLockFile> m_lock;
