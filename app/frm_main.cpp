@@ -67,6 +67,8 @@ void TFrmMain::FormCreate()
     Engine->setDeltaHue(Config.DeltaHue);
     Engine->setDeltaBrightness(Config.DeltaBrightness);
 
+    ShowClockWindow(m_services, Config.ShowMode != 3);
+
     Tray->setIcon(TrayIconPicture());
     Tray->setMenu(Popup);
     Tray->setVisible(true);

@@ -1,0 +1,499 @@
+#include "clock/frm_clock.h"
+#include "common/config.h"
+#include "common/forms.h"
+#include "common/resources.h"
+#include "fakes/fakes.h"
+#include "platform/window_states.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+// The cells as text: digits, ':' colon, 'A' / 'P' marks, 'D' blank.
+QString displayOf(const CellList &cells)
+{
+    QString text;
+    for (int c : cells)
+        text += c < 10 ? QChar('0' + c) : QString(":APD").at(c - 10);
+    return text;
+}
+
+// The menu's items, a disabled one marked with '-'.
+QString describe(const QMenu *menu)
+{
+    if (!menu)
+        return QStringLiteral("no menu");
+    QStringList items;
+    for (const QAction *a : menu->actions())
+        items << (a->isEnabled() ? QString() : QStringLiteral("-")) + a->text();
+    return items.join('|');
+}
+
+QList<TFrmClock *> clockWindows()
+{
+    QList<TFrmClock *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *clock = qobject_cast<TFrmClock *>(w))
+            found << clock;
+    return found;
+}
+
+void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, QPoint global)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+    QMouseEvent event(type, QPointF(global - w->pos()), QPointF(global), button,
+                      type == QEvent::MouseMove ? held : Qt::MouseButtons(button), {});
+    QApplication::sendEvent(w, &event);
+}
+
+} // namespace
+
+class TestFrmClock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void shapeAndSize_data();
+    void shapeAndSize();
+    void placement_data();
+    void placement();
+    void stopwatchCommands_data();
+    void stopwatchCommands();
+    void countdownRunsToZero();
+    void hourlyChime_data();
+    void hourlyChime();
+    void analogFace_data();
+    void analogFace();
+    void digitalCellsPainted();
+    void rightClickMenu_data();
+    void rightClickMenu();
+    void draggingWritesPosition();
+    void launcherKeepsOneWindow();
+
+private:
+    // Lets the tick timer fire as the event loop would, `count` times, on the fake clock.
+    QList<QString> runTicks(TFrmClock &w, int count);
+    TFrmClock *showClock();
+
+    FakeTime m_time;
+    RecordingShell m_shell;
+    RecordingPower m_power;
+    RecordingSound m_sound;
+    RecordingAutostart m_autostart;
+    std::unique_ptr<Services> m_services;
+    std::unique_ptr<TFrmClock> m_window;
+};
+
+void TestFrmClock::init()
+{
+    Config = TConfig{};
+    Config.ClockLeft = 100;
+    Config.ClockTop = 100;
+    m_time = FakeTime(QDateTime(QDate(2026, 1, 7), QTime(12, 0, 0, 250)));
+    m_sound = RecordingSound{};
+    m_services = std::make_unique<Services>(
+        Services{m_time, m_shell, m_power, m_sound, m_autostart});
+}
+
+void TestFrmClock::cleanup()
+{
+    m_window.reset();
+}
+
+TFrmClock *TestFrmClock::showClock()
+{
+    m_window = std::make_unique<TFrmClock>(*m_services);
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_window->show();
+    return m_window.get();
+}
+
+QList<QString> TestFrmClock::runTicks(TFrmClock &w, int count)
+{
+    QList<QString> shown;
+    for (int i = 0; i < count && w.tickTimer().isActive(); ++i) {
+        m_time.advanceMs(w.tickTimer().interval());
+        w.UpdateClock();
+        shown << displayOf(w.cells());
+    }
+    return shown;
+}
+
+void TestFrmClock::shapeAndSize_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("pointer");
+    QTest::addColumn<bool>("hour24");
+    QTest::addColumn<bool>("showDate");
+    QTest::addColumn<bool>("showSecond");
+    QTest::addColumn<bool>("twoDecimals");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("analog") << 0 << true << false << true << true << false << QSize(130, 130);
+    QTest::newRow("digital, 5 cells") << 0 << false << true << false << false << false
+                                      << QSize(80, 21);
+    QTest::newRow("digital, 10 cells") << 0 << false << false << true << true << false
+                                       << QSize(160, 21);
+    QTest::newRow("stopwatch") << 1 << true << false << false << false << false << QSize(128, 21);
+    QTest::newRow("stopwatch hundredths") << 1 << false << false << false << false << true
+                                          << QSize(176, 21);
+    QTest::newRow("countdown") << 2 << false << false << false << false << false << QSize(128, 21);
+}
+
+void TestFrmClock::shapeAndSize()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, pointer);
+    QFETCH(bool, hour24);
+    QFETCH(bool, showDate);
+    QFETCH(bool, showSecond);
+    QFETCH(bool, twoDecimals);
+    QFETCH(QSize, size);
+    Config.ShowMode = quint8(mode);
+    Config.PointerStyle = pointer;
+    Config.Hour24 = hour24;
+    Config.ShowDate = showDate;
+    Config.ShowSecond = showSecond;
+    Config.Stopwatch2dp = twoDecimals;
+    TFrmClock *w = showClock();
+
+    QCOMPARE(w->size(), size);
+    QCOMPARE(w->cells().size() * 16, pointer && mode == 0 ? 0 : size.width());
+    const QRegion mask = w->mask();
+    if (pointer && mode == 0) {
+        // A circle: the centre and the edges' middles are in, the corners are cut away.
+        QVERIFY(mask.contains(QPoint(65, 65)) && mask.contains(QPoint(65, 1)));
+        QVERIFY(!mask.contains(QPoint(2, 2)) && !mask.contains(QPoint(127, 127)));
+    } else {
+        QCOMPARE(mask, QRegion(QRect(QPoint(0, 0), size)));
+    }
+    const Qt::WindowFlags flags = w->windowFlags();
+    QVERIFY(flags.testFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
+    QVERIFY(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    QVERIFY(SkipsTaskbar(w));
+    QVERIFY(!w->parentWidget());
+}
+
+void TestFrmClock::placement_data()
+{
+    QTest::addColumn<QPoint>("stored");
+    QTest::addColumn<QPoint>("placed"); // x or y of -1: flush with the screen's far edge
+
+    QTest::newRow("as stored") << QPoint(30, 40) << QPoint(30, 40);
+    QTest::newRow("left -40") << QPoint(-40, 40) << QPoint(0, 40);
+    QTest::newRow("beyond the right edge") << QPoint(100000, 40) << QPoint(-1, 40);
+    QTest::newRow("beyond the bottom") << QPoint(30, 100000) << QPoint(30, -1);
+}
+
+void TestFrmClock::placement()
+{
+    QFETCH(QPoint, stored);
+    QFETCH(QPoint, placed);
+    Config.ShowMode = 0;
+    Config.PointerStyle = 1;
+    Config.ClockLeft = stored.x();
+    Config.ClockTop = stored.y();
+    TFrmClock *w = showClock();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint expected(placed.x() < 0 ? screen.right() + 1 - 130 : placed.x(),
+                          placed.y() < 0 ? screen.bottom() + 1 - 130 : placed.y());
+    QCOMPARE(w->pos(), expected);
+    // Only dragging writes the stored place.
+    QCOMPARE(QPoint(Config.ClockLeft, Config.ClockTop), stored);
+}
+
+void TestFrmClock::stopwatchCommands_data()
+{
+    QTest::addColumn<bool>("twoDecimals");
+    // "start", "pause" (the Pause/Resume item), "reset", "dbl", or "+ms": time passes and the
+    // tick runs if it is armed.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("tick"); // the armed tick's interval, -1 when stopped
+
+    const QString idle = "Start|-Pause/Resume|-Reset";
+    const QString running = "-Start|Pause/Resume|-Reset";
+    const QString paused = "-Start|Pause/Resume|Reset";
+    QTest::newRow("shown") << true << QStringList{"+5000"} << "00:00:00:00" << idle << -1;
+    QTest::newRow("running, hundredths") << true << QStringList{"start", "+1234"} << "00:00:01:23"
+                                         << running << 10;
+    QTest::newRow("running, whole seconds")
+        << false << QStringList{"start", "+400"} << "00:00:00" << running << 603;
+    QTest::newRow("pause holds the display")
+        << true << QStringList{"start", "+5007", "pause", "+10000"} << "00:00:05:00" << paused
+        << -1;
+    QTest::newRow("pause 10 s and resume")
+        << true << QStringList{"start", "+5000", "pause", "+10000", "pause", "+1000"}
+        << "00:00:06:00" << running << 10;
+    QTest::newRow("reset") << true << QStringList{"start", "+5000", "pause", "reset"}
+                           << "00:00:00:00" << idle << -1;
+    QTest::newRow("reset refused while running")
+        << false << QStringList{"start", "+2000", "reset"} << "00:00:02" << running << 1003;
+    QTest::newRow("double-click idle starts") << true << QStringList{"dbl", "+20"}
+                                              << "00:00:00:02" << running << 10;
+    QTest::newRow("double-click running pauses")
+        << true << QStringList{"dbl", "+3000", "dbl", "+3000"} << "00:00:03:00" << paused << -1;
+    QTest::newRow("double-click paused resumes")
+        << false << QStringList{"dbl", "+3000", "dbl", "+9000", "dbl", "+1000"} << "00:00:04"
+        << running << 1003;
+    QTest::newRow("a day and more") << false << QStringList{"start", "+90000000"} << "25:00:00"
+                                    << running << 1003;
+}
+
+void TestFrmClock::stopwatchCommands()
+{
+    QFETCH(bool, twoDecimals);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, display);
+    QFETCH(QString, menu);
+    QFETCH(int, tick);
+    Config.ShowMode = 1;
+    Config.Stopwatch2dp = twoDecimals;
+    TFrmClock *w = showClock();
+    auto item = [w](const char *name) { return w->findChild<QAction *>(name); };
+    for (const QString &step : steps) {
+        if (step == "start")
+            item("StopwatchStart")->trigger();
+        else if (step == "pause")
+            item("StopwatchPauseResume")->trigger();
+        else if (step == "reset")
+            w->PopupEvent(item("StopwatchReset")); // as if clicked, enabled or not
+        else if (step == "dbl")
+            QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+        else {
+            m_time.advanceMs(step.toLongLong());
+            if (w->tickTimer().isActive())
+                w->UpdateClock();
+        }
+    }
+    QCOMPARE(displayOf(w->cells()), display);
+    QCOMPARE(describe(w->popupMenu()), menu);
+    QCOMPARE(w->tickTimer().isActive() ? w->tickTimer().interval() : -1, tick);
+}
+
+void TestFrmClock::countdownRunsToZero()
+{
+    Config.ShowMode = 2;
+    Config.CountdownStart = 65;
+    Config.CountdownAlarm = 1;
+    Config.CountdownAlarmMins = 1;
+    Config.CountdownSound = 7; // chord
+    TFrmClock *w = showClock();
+    QCOMPARE(displayOf(w->cells()), "00:01:05");
+    QCOMPARE(describe(w->popupMenu()), "Start|-Reset");
+
+    m_time.advanceMs(337); // started a little into a second of the wall clock
+    QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(describe(w->popupMenu()), "-Start|Reset");
+    const QList<QString> shown = runTicks(*w, 100);
+
+    // Every second from 64 down to 0 shown once, each a few milliseconds after it began.
+    QList<QString> expected;
+    for (int s = 64; s >= 0; --s)
+        expected << displayOf(CountdownCells(s));
+    QCOMPARE(shown, expected);
+    QCOMPARE(m_sound.played, QStringList(2, ":/sounds/chord.wav")); // at 60 and at 0
+    QVERIFY(!w->tickTimer().isActive());
+    QCOMPARE(w->countdownState(), Countdown::State::Finished);
+    QCOMPARE(describe(w->popupMenu()), "-Start|Reset");
+
+    // A double-click does nothing now; Reset brings the start value back.
+    QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(w->countdownState(), Countdown::State::Finished);
+    w->findChild<QAction *>("CountdownReset")->trigger();
+    QCOMPARE(displayOf(w->cells()), "00:01:05");
+    QCOMPARE(describe(w->popupMenu()), "Start|-Reset");
+    QCOMPARE(m_sound.played.size(), 2);
+}
+
+void TestFrmClock::hourlyChime_data()
+{
+    QTest::addColumn<bool>("hourAlarm");
+    QTest::addColumn<bool>("pointer");
+    QTest::addColumn<QStringList>("played");
+
+    QTest::newRow("digital, chime on") << true << false << QStringList{":/sounds/cuckoo.wav"};
+    QTest::newRow("analog, chime on") << true << true << QStringList{":/sounds/cuckoo.wav"};
+    QTest::newRow("chime off") << false << false << QStringList{};
+}
+
+void TestFrmClock::hourlyChime()
+{
+    QFETCH(bool, hourAlarm);
+    QFETCH(bool, pointer);
+    QFETCH(QStringList, played);
+    Config.ShowMode = 0;
+    Config.PointerStyle = pointer;
+    Config.Hour24 = 1;
+    Config.ShowSecond = 1;
+    Config.HourAlarm = hourAlarm;
+    Config.HourSound = 9; // cuckoo
+    m_time.current = QDateTime(QDate(2026, 1, 7), QTime(0, 59, 57, 200));
+    TFrmClock *w = showClock();
+    QCOMPARE(w->tickTimer().interval(), 803);
+    QVERIFY(w->tickTimer().isSingleShot());
+    const QList<QString> shown = runTicks(*w, 4);
+    if (!pointer)
+        QCOMPARE(shown, (QList<QString>{"00:59:58", "00:59:59", "01:00:00", "01:00:01"}));
+    QCOMPARE(m_time.current.time(), QTime(1, 0, 1, 3));
+    QCOMPARE(m_sound.played, played);
+}
+
+void TestFrmClock::analogFace_data()
+{
+    QTest::addColumn<bool>("showDate");
+    QTest::addColumn<bool>("showSecond");
+    QTest::addColumn<QStringList>("labels");
+
+    QTest::newRow("date and seconds") << true << true << QStringList{"07", "We", "", ""};
+    QTest::newRow("neither") << false << false << QStringList{"", "", "", ""};
+}
+
+void TestFrmClock::analogFace()
+{
+    QFETCH(bool, showDate);
+    QFETCH(bool, showSecond);
+    QFETCH(QStringList, labels);
+    Config.ShowMode = 0;
+    Config.PointerStyle = 1;
+    Config.PointerSkin = 1;
+    Config.ShowDate = showDate;
+    Config.ShowSecond = showSecond;
+    m_time.current = QDateTime(QDate(2026, 1, 7), QTime(3, 0, 20, 5));
+    TFrmClock *w = showClock();
+    QCOMPARE(w->labels(), labels);
+
+    // The hands over the dial: hour hand towards 3, minute hand towards 12, and only with
+    // seconds a hand towards 4 o'clock.
+    const QImage face = w->grab().toImage();
+    QPixmap skin;
+    QString name;
+    LoadPointerSkin(1, &skin, name);
+    const QImage dial = skin.toImage();
+    QCOMPARE(face.pixelColor(88, 65), QColor(0, 255, 0));
+    QCOMPARE(face.pixelColor(65, 35), QColor(0, 0, 255));
+    const QPoint secondEnd = DrawHand(1, 50, 120, 0).End;
+    const QPoint onSecondHand = QPoint(65, 65) + (secondEnd - QPoint(65, 65)) * 0.8;
+    QCOMPARE(face.pixel(onSecondHand) != dial.pixel(onSecondHand), showSecond);
+    QCOMPARE(face.pixel(30, 110), dial.pixel(30, 110)); // away from every hand: the dial
+    const QRect dateBox(49, 80, 34, 11);
+    bool inked = false;
+    for (int y = dateBox.top(); y <= dateBox.bottom(); ++y)
+        for (int x = dateBox.left(); x <= dateBox.right(); ++x)
+            inked = inked || face.pixel(x, y) != dial.pixel(x, y);
+    QCOMPARE(inked, showDate);
+}
+
+void TestFrmClock::digitalCellsPainted()
+{
+    Config.ShowMode = 0;
+    Config.DigitalSkin = 2;
+    Config.ShowDate = 1;
+    Config.ShowSecond = 1;
+    m_time.current = QDateTime(QDate(2026, 1, 7), QTime(13, 5, 8, 5));
+    TFrmClock *w = showClock();
+    QCOMPARE(displayOf(w->cells()), "DP01:05:08");
+    QCOMPARE(w->labels().mid(2), (QStringList{"07", "We"}));
+
+    QPixmap strip;
+    QString name;
+    LoadDigitalSkin(2, &strip, name);
+    const QImage cells = strip.toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int i = 1; i < w->cells().size(); ++i) {
+        const int cell = w->cells()[i];
+        QCOMPARE(shown.copy(i * 16, 0, 16, 21), cells.copy(cell * 16, 0, 16, 21));
+    }
+    // The first cell is the blank one with the white date and weekday over it.
+    QVERIFY(shown.copy(0, 0, 16, 21) != cells.copy(CellBlank * 16, 0, 16, 21));
+}
+
+void TestFrmClock::rightClickMenu_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("menu");
+
+    QTest::newRow("clock") << 0 << "no menu";
+    QTest::newRow("stopwatch") << 1 << "Start|-Pause/Resume|-Reset";
+    QTest::newRow("countdown") << 2 << "Start|-Reset";
+}
+
+void TestFrmClock::rightClickMenu()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, menu);
+    Config.ShowMode = quint8(mode);
+    TFrmClock *w = showClock();
+    const QPoint before = w->pos();
+    QTest::mouseClick(w, Qt::RightButton, {}, QPoint(5, 5));
+    QWidget *popup = QApplication::activePopupWidget();
+    QCOMPARE(describe(qobject_cast<QMenu *>(popup)), menu);
+    if (popup)
+        popup->close();
+    QCOMPARE(w->pos(), before);
+}
+
+void TestFrmClock::draggingWritesPosition()
+{
+    Config.ShowMode = 1;
+    TFrmClock *w = showClock();
+    QCOMPARE(w->pos(), QPoint(100, 100));
+
+    // The right button does not drag.
+    sendMouse(w, QEvent::MouseButtonPress, Qt::RightButton, {105, 105});
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    sendMouse(w, QEvent::MouseMove, Qt::RightButton, {205, 155});
+    sendMouse(w, QEvent::MouseButtonRelease, Qt::RightButton, {205, 155});
+    QCOMPARE(w->pos(), QPoint(100, 100));
+    QCOMPARE(QPoint(Config.ClockLeft, Config.ClockTop), QPoint(100, 100));
+
+    // A click is not a drag.
+    sendMouse(w, QEvent::MouseButtonPress, Qt::LeftButton, {105, 105});
+    sendMouse(w, QEvent::MouseMove, Qt::LeftButton, {106, 106});
+    sendMouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, {106, 106});
+    QCOMPARE(w->pos(), QPoint(100, 100));
+
+    // Where the window system cannot move it, the window follows the left button itself.
+    sendMouse(w, QEvent::MouseButtonPress, Qt::LeftButton, {105, 105});
+    sendMouse(w, QEvent::MouseMove, Qt::LeftButton, {155, 125});
+    sendMouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, {160, 130});
+    QCOMPARE(w->pos(), QPoint(150, 120));
+    QCOMPARE(QPoint(Config.ClockLeft, Config.ClockTop), QPoint(150, 120));
+}
+
+void TestFrmClock::launcherKeepsOneWindow()
+{
+    Config.ShowMode = 0;
+    ShowClockWindow(*m_services, true);
+    QPointer<TFrmClock> first = clockWindows().value(0);
+    QVERIFY(first && first->isVisible());
+
+    // A second call replaces the open window at once, built from the current settings.
+    Config.ShowMode = 2;
+    ShowClockWindow(*m_services, true);
+    QVERIFY(!first);
+    QCOMPARE(clockWindows().size(), 1);
+    QCOMPARE(clockWindows()[0]->size(), QSize(128, 21));
+
+    ShowClockWindow(*m_services, false);
+    QVERIFY(clockWindows().isEmpty());
+    ShowClockWindow(*m_services, false);
+    QVERIFY(clockWindows().isEmpty());
+    for (int mode : {3, 9}) {
+        Config.ShowMode = quint8(mode);
+        ShowClockWindow(*m_services, true);
+        QVERIFY(clockWindows().isEmpty());
+    }
+}
+
+QTEST_MAIN(TestFrmClock)
+#include "tst_frm_clock.moc"
