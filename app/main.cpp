@@ -17,6 +17,11 @@
 
 int main(int argc, char *argv[])
 {
+    // Every window of the program is small: uploading its pixels through shared memory saves
+    // nothing and costs a round trip to the X server before each repaint (a hundred times a
+    // second for the stopwatch's hundredths).
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QLatin1String(Product::Name));
     // No application display name: Qt would append it to every window title, and the

@@ -403,7 +403,8 @@ void TFrmClock::paintEvent(QPaintEvent *event)
 void TFrmClock::paintPointer(QPainter &painter, const QRect &area)
 {
     // The dial, the date labels, then the hands on top, antialiased from the centre of the
-    // centre pixel to the centre of each end pixel.
+    // centre pixel to the centre of each end pixel. Flat ends: round ones cost the rasteriser
+    // a curve per stroke, every second, for a difference a hand 3 pixels wide does not show.
     if (Image1.isNull())
         painter.fillRect(area, Qt::white);
     else
@@ -420,7 +421,7 @@ void TFrmClock::paintPointer(QPainter &painter, const QRect &area)
     for (const HandStroke &h : m_hands) {
         if (!area.intersects(strokeBox(h)))
             continue;
-        painter.setPen(QPen(QColor(QRgb(h.Colour)), h.Width, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(QColor(QRgb(h.Colour)), h.Width, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(QPoint(FaceCentre, FaceCentre), h.End);
     }
 }

@@ -4,11 +4,11 @@
 #include <QWidget>
 
 // The first open top-level window (shown or not) of class T or a class derived from it, or
-// nullptr when there is none. Windows being deleted are not counted.
+// nullptr when there is none.
 template <class T> T *FindFormHandle()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *form = qobject_cast<T *>(w); form && !w->testAttribute(Qt::WA_WState_Destroyed))
+        if (auto *form = qobject_cast<T *>(w))
             return form;
     }
     return nullptr;

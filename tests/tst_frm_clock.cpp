@@ -76,6 +76,8 @@ private slots:
     void rightClickMenu();
     void draggingWritesPosition();
     void launcherKeepsOneWindow();
+    void damagedSettings_data();
+    void damagedSettings();
 
 private:
     // Lets the tick timer fire as the event loop would, `count` times, on the fake clock.
@@ -492,6 +494,42 @@ void TestFrmClock::launcherKeepsOneWindow()
         Config.ShowMode = quint8(mode);
         ShowClockWindow(*m_services, true);
         QVERIFY(clockWindows().isEmpty());
+    }
+}
+
+void TestFrmClock::damagedSettings_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("analog") << 0 << QSize(130, 130);
+    QTest::newRow("stopwatch") << 1 << QSize(176, 21);
+    QTest::newRow("countdown") << 2 << QSize(128, 21);
+}
+
+void TestFrmClock::damagedSettings()
+{
+    // Skins and sounds outside their tables, periods of 0 and a negative start: the window
+    // shows, runs and paints (plain background where a picture is missing).
+    QFETCH(int, mode);
+    QFETCH(QSize, size);
+    Config.ShowMode = quint8(mode);
+    Config.PointerStyle = 1;
+    Config.PointerSkin = Config.StopwatchSkin = Config.CountdownSkin = 250;
+    Config.Stopwatch2dp = 1;
+    Config.StopwatchAlarm = Config.CountdownAlarm = 1;
+    Config.StopwatchAlarmMins = Config.CountdownAlarmMins = 0;
+    Config.StopwatchSound = Config.CountdownSound = 99;
+    Config.CountdownStart = -30;
+    TFrmClock *w = showClock();
+    QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+    runTicks(*w, 3);
+    QCOMPARE(w->size(), size);
+    QCOMPARE(w->grab().size(), size);
+    QVERIFY(m_sound.played.isEmpty());
+    if (mode == 2) {
+        QCOMPARE(w->countdownState(), Countdown::State::Finished);
+        QCOMPARE(displayOf(w->cells()), "00:00:00");
     }
 }
 

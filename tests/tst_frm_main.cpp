@@ -1,4 +1,5 @@
 #include "app/frm_main.h"
+#include "common/find_form.h"
 #include "common/config.h"
 #include "fakes/fakes.h"
 #include "platform/theme_engine.h"
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +72,7 @@ private slots:
     void secondCopyBalloon();
     void exitWritesSettingsOnce();
     void updateTaskListReloads();
+    void findFormHandle();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -217,6 +220,17 @@ void TestFrmMain::updateTaskListReloads()
     LoadSaveTasks(false, saved, Data.AppPath);
     main.WmUpdateTaskList();
     QCOMPARE(main.tasks(), saved);
+}
+
+void TestFrmMain::findFormHandle()
+{
+    QVERIFY(!FindFormHandle<QDialog>());
+    // Shown or not, and a derived class counts as its base.
+    auto *box = new QMessageBox;
+    QCOMPARE(FindFormHandle<QDialog>(), box);
+    QCOMPARE(FindFormHandle<QMessageBox>(), box);
+    delete box;
+    QVERIFY(!FindFormHandle<QDialog>());
 }
 
 QTEST_MAIN(TestFrmMain)
