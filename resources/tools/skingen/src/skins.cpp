@@ -172,12 +172,12 @@ void drawBezel(QImage &img, double scale, const Metal &m)
         ny /= nl;
         nz /= nl;
         const double diff = std::max(0.0, nx * lx + ny * ly + nz * lz);
-        const double spec = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 36.0);
+        const double specular = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 36.0);
         const double a = std::atan2(dy, dx);
         const double brushed =
             0.05 * art::gradientNoise(a * 70.0, r * 0.4, 907u) + 0.05 * std::cos(2.0 * a + 0.9);
         Rgb c = mix(m.dark, m.base, art::clamp01(diff * 1.15 + brushed));
-        c += m.glint * (spec * m.shine);
+        c += m.glint * (specular * m.shine);
         c = c * (0.55 + 0.45 * smoothstep(0.0, 0.1, t)); // groove along the dial
         c = c * (0.6 + 0.4 * smoothstep(1.0, 0.9, t));   // outer edge
         return c;
