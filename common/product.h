@@ -4,7 +4,6 @@
 // helpers all read them from here.
 namespace Product {
 inline constexpr char Name[] = "Chronelle";
-inline constexpr char Title[] = "Chronelle 1.0";           // the application title
 inline constexpr char HiddenTitle[] = "Chronelle 1.0 Hide Form"; // the main window's title
 inline constexpr char TrayHint[] = "Chronelle 1.0 Vaved Aviz";
 inline constexpr char Version[] = "1.0 (Build 0256)";

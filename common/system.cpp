@@ -9,7 +9,10 @@ void ShutDownComputer(IPower &power)
     power.powerOff();
 }
 
-QString DocumentTarget(quint8 Kind, const QString &Path, const TData &data)
+namespace {
+
+// The target OpenDocument opens for `Kind`, or an empty string when it opens nothing.
+QString documentTarget(quint8 Kind, const QString &Path, const TData &data)
 {
     const QString home = QLatin1String(Product::HomePage);
     switch (Kind) {
@@ -32,9 +35,11 @@ QString DocumentTarget(quint8 Kind, const QString &Path, const TData &data)
     }
 }
 
+} // namespace
+
 void OpenDocument(IShell &shell, const TData &data, quint8 Kind, const QString &Path)
 {
-    const QString target = DocumentTarget(Kind, Path, data);
+    const QString target = documentTarget(Kind, Path, data);
     if (!target.isEmpty())
         shell.open(target);
 }

@@ -11,9 +11,6 @@ class IShell;
 // this one included, to close. Failures are not reported.
 void ShutDownComputer(IPower &power);
 
-// The target that OpenDocument opens for `Kind`, or an empty string when it opens nothing.
-QString DocumentTarget(quint8 Kind, const QString &Path, const TData &data);
-
 // Opens a program, document or web page: kind 0 `Path` itself (a run task), 1 the readme,
 // 2 the licence, 3 the help, 4 the home page, 5 the support page, 6 the feedback page. Other
 // kinds and an empty target open nothing; the shell's result is ignored.

@@ -76,12 +76,8 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    RecordingShell m_shell;
-    RecordingPower m_power;
-    RecordingSound m_sound;
-    RecordingAutostart m_autostart;
-    FakeTime m_time;
-    Services services() { return {m_time, m_shell, m_power, m_sound, m_autostart}; }
+    FakeServices m_fakes;
+    Services services() { return m_fakes.services(); }
 };
 
 void TestFrmMain::init()
@@ -89,8 +85,8 @@ void TestFrmMain::init()
     m_dir = std::make_unique<QTemporaryDir>();
     Data = TData{m_dir->path() + "/", m_dir->path() + "/docs/", m_dir->path() + "/chronelle"};
     Config = TConfig{};
-    m_shell.opened.clear();
-    m_autostart.calls.clear();
+    m_fakes.shell.opened.clear();
+    m_fakes.autostart.calls.clear();
 }
 
 void TestFrmMain::startUpLoadsStateAndShowsTray()
@@ -172,7 +168,7 @@ void TestFrmMain::helpItemsOpenDocuments()
     item(main.popup(), caption)->trigger();
     if (!opened.startsWith("https:"))
         opened = Data.AppPath + opened;
-    QCOMPARE(m_shell.opened, QStringList{opened});
+    QCOMPARE(m_fakes.shell.opened, QStringList{opened});
 }
 
 void TestFrmMain::secondCopyBalloon()
@@ -205,8 +201,8 @@ void TestFrmMain::exitWritesSettingsOnce()
     QFile f(Data.AppPath + "Config.cfg");
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray(reinterpret_cast<const char *>(&Config), sizeof Config));
-    QCOMPARE(m_autostart.calls, QStringList{"set " + Data.ExePath});
-    QVERIFY(m_shell.opened.isEmpty());
+    QCOMPARE(m_fakes.autostart.calls, QStringList{"set " + Data.ExePath});
+    QVERIFY(m_fakes.shell.opened.isEmpty());
 }
 
 void TestFrmMain::updateTaskListReloads()

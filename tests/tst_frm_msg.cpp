@@ -36,12 +36,8 @@ private:
     TFrmMsg *launch(const QString &title, const QString &text, quint8 icon, quint8 sound,
                     bool soundOn, qint32 closeSecs);
 
-    RecordingShell m_shell;
-    RecordingPower m_power;
-    RecordingSound m_sound;
-    RecordingAutostart m_autostart;
-    FakeTime m_time;
-    Services services() { return {m_time, m_shell, m_power, m_sound, m_autostart}; }
+    FakeServices m_fakes;
+    Services services() { return m_fakes.services(); }
 };
 
 namespace {
@@ -79,7 +75,7 @@ TFrmMsg *TestFrmMsg::launch(const QString &title, const QString &text, quint8 ic
 void TestFrmMsg::cleanup()
 {
     qDeleteAll(openWindows());
-    m_sound.played.clear();
+    m_fakes.sound.played.clear();
 }
 
 void TestFrmMsg::showsItsValues_data()
@@ -162,11 +158,11 @@ void TestFrmMsg::playsSoundOnce()
     QFETCH(QStringList, played);
 
     TFrmMsg *form = launch("Tea", "Ready.", 0, quint8(sound), soundOn, 0);
-    QCOMPARE(m_sound.played, played);
+    QCOMPARE(m_fakes.sound.played, played);
     // Shown again (restored, say): the values were read once; no second sound.
     form->hide();
     form->show();
-    QCOMPARE(m_sound.played, played);
+    QCOMPARE(m_fakes.sound.played, played);
 }
 
 void TestFrmMsg::closeTimer_data()

@@ -3,6 +3,7 @@
 // Recording stand-ins for the platform services: they remember what the program asked for and
 // never touch the machine (no programs started, no power-off, no sound, no autostart folder).
 
+#include "common/services.h"
 #include "platform/autostart.h"
 #include "platform/power.h"
 #include "platform/shell.h"
@@ -63,4 +64,14 @@ public:
     }
     QDateTime current;
     qint64 mono = 0;
+};
+
+// Every service faked at once, and the bundle the windows take.
+struct FakeServices {
+    FakeTime time;
+    RecordingShell shell;
+    RecordingPower power;
+    RecordingSound sound;
+    RecordingAutostart autostart;
+    Services services() { return {time, shell, power, sound, autostart}; }
 };
