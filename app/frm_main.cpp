@@ -2,7 +2,6 @@
 
 #include "common/config.h"
 #include "common/forms.h"
-#include "common/forms.h"
 #include "common/product.h"
 #include "common/resources.h"
 #include "common/system.h"
@@ -10,6 +9,7 @@
 #include "platform/theme_engine.h"
 #include "platform/time_source.h"
 #include "platform/tray_icon.h"
+#include "platform/wall_clock_timer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,7 +17,9 @@
 
 TFrmMain::TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine, QWidget *parent)
     : QWidget(parent), m_services(services), Tray(tray), Engine(engine),
-      Popup(new QMenu(this)), m_messages(m_services)
+      Popup(new QMenu(this)), m_messages(m_services), m_notices(tray),
+      m_scheduler(m_services.time, SchedulerOutputs{m_messages, m_services.shell, m_services.power,
+                                                    m_services.sound, Data, m_notices})
 {
     setWindowTitle(QStringLiteral("FrmMain"));
 
@@ -44,9 +46,7 @@ TFrmMain::TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine
 
     connect(Tray, &TrayIcon::doubleClicked, this, &TFrmMain::TrayDblClick);
 
-    Timer1.setSingleShot(true);
-    Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);
+    connect(&m_services.minuteTimer, &IWallClockTimer::fired, this, &TFrmMain::Timer1Timer);
 }
 
 QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &picture)
@@ -75,13 +75,13 @@ void TFrmMain::FormCreate()
     Tray->setHint(QLatin1String(Product::TrayHint));
 
     ShowTaskbarButton(this, false);
-    m_minutes.start(m_services.time.now(), m_services.time.monotonicMs());
-    armTimer();
+    m_scheduler.start();
+    m_services.minuteTimer.startAt(NextMinuteStartMs(m_services.time.now()));
 }
 
-void TFrmMain::armTimer()
+void TFrmMain::TrayNotices::showNotice(const QString &title, const QString &text)
 {
-    Timer1.start(MsToNextMinute(m_services.time.now()));
+    m_tray->showBalloon(title, text, TrayIcon::BalloonIcon::Info, 15000);
 }
 
 void TFrmMain::LauncherSink::ShowMessageWindow(const QString &Title, const QString &Text,
@@ -132,13 +132,7 @@ void TFrmMain::TrayDblClick()
 
 void TFrmMain::Timer1Timer()
 {
-    // One reading of the clock per tick; a late tick also covers the minutes it missed.
-    const QDateTime now = m_services.time.now();
-    const SchedulerOutputs outputs{m_messages, m_services.shell, m_services.power,
-                                   m_services.sound, Data};
-    for (const QDateTime &minute : m_minutes.minutesFor(now, m_services.time.monotonicMs()))
-        RunDueTasks(AppTasks, minute, outputs);
-    armTimer();
+    m_services.minuteTimer.startAt(m_scheduler.tick(AppTasks));
 }
 
 void TFrmMain::closeEvent(QCloseEvent *event)
@@ -155,6 +149,6 @@ void TFrmMain::FormClose()
     if (m_closed)
         return;
     m_closed = true;
-    Timer1.stop();
+    m_services.minuteTimer.stop();
     LoadSaveConfig(false, Config, Data, m_services.autostart);
 }

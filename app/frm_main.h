@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/reminder_scheduler.h"
 #include "app/scheduler.h"
 #include "common/message_sink.h"
+#include "common/notices.h"
 #include "common/services.h"
 #include "common/tasks.h"
 
-#include <QTimer>
 #include <QWidget>
 
 class QAction;
@@ -32,12 +33,12 @@ public:
     void PopupEvent(QObject *Sender);
     void TrayDblClick();
     // The minute timer's handler: the reminder scheduler. The timer is re-armed at every tick to
-    // fire just after the next minute begins.
+    // fire just after the next minute begins (on the wall clock, so also after a resume and at
+    // once when the clock is set).
     void Timer1Timer();
 
     const TTaskList &tasks() const { return AppTasks; }
     QMenu *popup() const { return Popup; }
-    QTimer *timer() { return &Timer1; }
 
 signals:
     // The program is about to end (after the settings were written).
@@ -50,7 +51,6 @@ private:
     // Closes an open setup window first, then writes the settings; runs once.
     void FormClose();
     QAction *addItem(QMenu *menu, const QString &caption, const QString &picture);
-    void armTimer();
 
     // Reminder messages open message windows through their launcher.
     class LauncherSink : public IMessageSink
@@ -64,14 +64,25 @@ private:
         const Services &m_services;
     };
 
+    // Notices go to the tray as balloons.
+    class TrayNotices : public INotices
+    {
+    public:
+        explicit TrayNotices(TrayIcon *tray) : m_tray(tray) {}
+        void showNotice(const QString &title, const QString &text) override;
+
+    private:
+        TrayIcon *m_tray;
+    };
+
     Services m_services;
     TrayIcon *Tray;
     ThemeEngine *Engine;
     QMenu *Popup;
-    QTimer Timer1;
     TTaskList AppTasks;
     LauncherSink m_messages;
-    MinuteTracker m_minutes;
+    TrayNotices m_notices;
+    ReminderScheduler m_scheduler;
     bool m_closed = false;
 
     QAction *PopupSetup, *PopupThemes, *PopupPassword, *PopupHelp, *PopupContents,

@@ -12,6 +12,7 @@
 #include "platform/theme_engine.h"
 #include "platform/time_source.h"
 #include "platform/tray_icon.h"
+#include "platform/wall_clock_timer.h"
 
 #include <QApplication>
 
@@ -45,7 +46,8 @@ int main(int argc, char *argv[])
     QtAudioBackend audio;
     SoundPlayer sound(audio);
     XdgAutostart autostart;
-    const Services services{time, shell, power, sound, autostart};
+    TimerFdWallClockTimer minuteTimer;
+    const Services services{time, shell, power, sound, autostart, minuteTimer};
 
     ThemeEngine engine;
     engine.attach(&app);

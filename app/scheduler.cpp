@@ -28,11 +28,11 @@ constexpr qint64 kMaxSetBackMinutes = 60;
 
 } // namespace
 
-bool TaskDue(quint8 Frequency, quint16 Year, quint8 Month, quint8 Day, quint8 Hour, quint8 Minute,
-             const QDateTime &Moment)
+namespace {
+
+bool due(quint8 Frequency, quint16 Year, quint8 Month, quint8 Day, quint8 Hour, quint8 Minute,
+         const QDate &date, const QTime &time)
 {
-    const QDate date = Moment.date();
-    const QTime time = Moment.time();
     const bool minute = time.minute() == Minute;
     const bool hourMinute = minute && time.hour() == Hour;
     switch (Frequency) {
@@ -55,33 +55,53 @@ bool TaskDue(quint8 Frequency, quint16 Year, quint8 Month, quint8 Day, quint8 Ho
     }
 }
 
-void MinuteTracker::start(const QDateTime &now, qint64 monotonicMs)
+} // namespace
+
+bool TaskDue(quint8 Frequency, quint16 Year, quint8 Month, quint8 Day, quint8 Hour, quint8 Minute,
+             const QDateTime &Moment)
 {
-    m_last = localMinute(now) - 1;
-    m_lastTickMs = monotonicMs;
+    return due(Frequency, Year, Month, Day, Hour, Minute, Moment.date(), Moment.time());
 }
 
-QList<QDateTime> MinuteTracker::minutesFor(const QDateTime &now, qint64 monotonicMs)
+bool TaskDue(const TTask &task, const QDate &date, const QTime &time)
+{
+    return due(task.Frequency, task.Year, task.Month, task.Day, task.Hour, task.Minute, date, time);
+}
+
+void MinuteTracker::start(const QDateTime &now, qint64 bootTimeMs)
+{
+    m_last = localMinute(now) - 1;
+    m_lastTickMs = bootTimeMs;
+}
+
+MinuteStep MinuteTracker::step(const QDateTime &now, qint64 bootTimeMs)
 {
     const qint64 m = localMinute(now);
-    const qint64 sincePrevious = monotonicMs - m_lastTickMs;
-    m_lastTickMs = monotonicMs;
+    const qint64 sincePrevious = bootTimeMs - m_lastTickMs;
+    m_lastTickMs = bootTimeMs;
+    MinuteStep result;
     if (!m_last) {
         m_last = m;
-        return {fromLocalMinute(m)};
+        result.minutes << fromLocalMinute(m);
+        return result;
     }
     const qint64 last = *m_last;
-    QList<QDateTime> minutes;
     if (m > last) {
-        const bool catchUp = sincePrevious <= kMaxTickGapMs && m - last <= kMaxCatchUpMinutes;
+        const bool awake = sincePrevious <= kMaxTickGapMs;
+        const bool catchUp = awake && m - last <= kMaxCatchUpMinutes;
         for (qint64 i = catchUp ? last + 1 : m; i <= m; ++i)
-            minutes << fromLocalMinute(i);
+            result.minutes << fromLocalMinute(i);
+        if (!catchUp && m - last > 1) {
+            result.skippedFirst = fromLocalMinute(last + 1);
+            result.skippedLast = fromLocalMinute(m - 1);
+            result.reason = awake ? MissReason::ClockForward : MissReason::Asleep;
+        }
         m_last = m;
     } else if (m < last && last - m > kMaxSetBackMinutes) {
-        minutes << fromLocalMinute(m);
+        result.minutes << fromLocalMinute(m);
         m_last = m;
     }
-    return minutes;
+    return result;
 }
 
 void RunDueTasks(const TTaskList &tasks, const QDateTime &T, const SchedulerOutputs &out)
@@ -112,6 +132,11 @@ void RunDueTasks(const TTaskList &tasks, const QDateTime &T, const SchedulerOutp
             ShutDownComputer(out.power);
         }
     }
+}
+
+qint64 NextMinuteStartMs(const QDateTime &now)
+{
+    return now.toMSecsSinceEpoch() + MsToNextMinute(now);
 }
 
 int MsToNextMinute(const QDateTime &now)

@@ -8,6 +8,7 @@
 #include <optional>
 
 class IMessageSink;
+class INotices;
 class IPower;
 class IShell;
 class ISoundPlayer;
@@ -19,6 +20,19 @@ class ITimeSource;
 // exist, and a frequency outside 0..5, never match.
 bool TaskDue(quint8 Frequency, quint16 Year, quint8 Month, quint8 Day, quint8 Hour, quint8 Minute,
              const QDateTime &Moment);
+bool TaskDue(const TTask &task, const QDate &date, const QTime &time);
+
+// Why a tick passed over minutes without evaluating them.
+enum class MissReason { None, Asleep, ClockForward };
+
+// What one scheduler tick evaluates, and what it passes over.
+struct MinuteStep {
+    QList<QDateTime> minutes; // to evaluate, oldest first, as local wall-clock readings
+    // Minutes passed over without being evaluated (after a sleep or a clock set far forward),
+    // inclusive; only meaningful when `reason` is not None.
+    QDateTime skippedFirst, skippedLast;
+    MissReason reason = MissReason::None;
+};
 
 // Decides which local minutes a scheduler tick evaluates, so that no reminder is lost to a late
 // tick or to the hour skipped when clocks go forward, and none fires twice when clocks go back:
@@ -29,13 +43,19 @@ bool TaskDue(quint8 Frequency, quint16 Year, quint8 Month, quint8 Day, quint8 Ho
 // - earlier by at most 60 minutes (clocks went back): nothing until the clock passes the last
 //   minute evaluated again; earlier by more (a clock set far back): the current minute, and the
 //   count goes on from it.
+// Real time is measured on the boot-time clock, which keeps counting while the computer sleeps:
+// a sleep is a long gap, not a late tick.
 class MinuteTracker
 {
 public:
     // Starts counting: the first tick also evaluates the minute the program started in.
-    void start(const QDateTime &now, qint64 monotonicMs);
-    // The minutes to evaluate at a tick, oldest first, as local wall-clock readings.
-    QList<QDateTime> minutesFor(const QDateTime &now, qint64 monotonicMs);
+    void start(const QDateTime &now, qint64 bootTimeMs);
+    MinuteStep step(const QDateTime &now, qint64 bootTimeMs);
+    // The minutes to evaluate at a tick, oldest first.
+    QList<QDateTime> minutesFor(const QDateTime &now, qint64 bootTimeMs)
+    {
+        return step(now, bootTimeMs).minutes;
+    }
 
 private:
     std::optional<qint64> m_last; // last local minute evaluated, counted from the epoch
@@ -49,6 +69,7 @@ struct SchedulerOutputs {
     IPower &power;
     ISoundPlayer &sound;
     const TData &data;
+    INotices &notices;
 };
 
 // Fires every enabled task of `tasks` due in the local minute `T`, in list order: its message,
@@ -57,3 +78,5 @@ void RunDueTasks(const TTaskList &tasks, const QDateTime &T, const SchedulerOutp
 
 // Milliseconds from `now` until just after the next minute begins.
 int MsToNextMinute(const QDateTime &now);
+// The moment (milliseconds since the epoch) just after the minute following `now` begins.
+qint64 NextMinuteStartMs(const QDateTime &now);

@@ -63,7 +63,8 @@ void Stopwatch::start(qint64 NowMs)
     if (m_state != State::Idle)
         return;
     StartMark = NowMs;
-    m_alarmSeconds.reset();
+    // The moment of Start is no alarm: the first periodic alarm comes one period later.
+    m_alarmSeconds.startAfter(0);
     m_state = State::Running;
 }
 
@@ -119,7 +120,12 @@ void Countdown::start(qint64 NowMs)
     if (m_state != State::Ready)
         return;
     StartMark = NowMs;
-    m_alarmSeconds.reset();
+    // The moment of Start is no alarm, except for a countdown that starts at zero: its only
+    // second is the end of the run.
+    if (m_startSeconds > 0)
+        m_alarmSeconds.startAfter(0);
+    else
+        m_alarmSeconds.reset();
     m_state = State::Running;
 }
 

@@ -31,6 +31,8 @@ class AlarmSeconds
 public:
     SecondSpan advance(qint64 Now);
     void reset() { m_last.reset(); }
+    // Counts `Second` as evaluated already: the next tick starts after it.
+    void startAfter(qint64 Second) { m_last = Second; }
 
 private:
     std::optional<qint64> m_last;

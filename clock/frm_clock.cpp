@@ -231,7 +231,7 @@ void TFrmClock::UpdateClock()
     case 1: {
         if (m_stopwatch.state() != Stopwatch::State::Running)
             return;
-        const qint64 mono = m_services.time.monotonicMs();
+        const qint64 mono = m_services.time.bootTimeMs();
         const Stopwatch::Tick tick =
             m_stopwatch.tick(mono, Config.StopwatchAlarm, Config.StopwatchAlarmMins);
         QString name;
@@ -245,7 +245,7 @@ void TFrmClock::UpdateClock()
     case 2: {
         if (m_countdown.state() != Countdown::State::Running)
             return;
-        const qint64 mono = m_services.time.monotonicMs();
+        const qint64 mono = m_services.time.bootTimeMs();
         const Countdown::Tick tick = m_countdown.tick(
             mono, Config.CountdownAlarm, Config.CountdownZeroOnly, Config.CountdownAlarmMins);
         QString name;
@@ -269,7 +269,7 @@ void TFrmClock::UpdateClock()
 void TFrmClock::PopupEvent(QObject *Sender)
 {
     // Each sender is tested on its own; a command whose item is disabled does nothing.
-    const qint64 mono = m_services.time.monotonicMs();
+    const qint64 mono = m_services.time.bootTimeMs();
     if (Sender == ui->StopwatchStart && m_stopwatch.startEnabled()) {
         m_stopwatch.start(mono);
         startRunTicks();

@@ -5,6 +5,7 @@ class IPower;
 class IShell;
 class ISoundPlayer;
 class ITimeSource;
+class IWallClockTimer;
 
 // The platform services the program's windows use, handed down from the program entry so that
 // tests can substitute recording fakes.
@@ -14,4 +15,5 @@ struct Services {
     IPower &power;
     ISoundPlayer &sound;
     IAutostart &autostart;
+    IWallClockTimer &minuteTimer; // the scheduler's tick, armed on the wall clock
 };

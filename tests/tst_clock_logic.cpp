@@ -479,17 +479,19 @@ void TestClockLogic::stopwatchAlarms_data()
     QTest::addColumn<QList<qint64>>("ticks"); // monotonic ms; the stopwatch starts at 0
     QTest::addColumn<QList<int>>("sounding");
 
-    QTest::newRow("hundredths around a minute")
+    QTest::newRow("hundredths around a minute: none at Start")
         << 1 << QList<qint64>{0, 10, 990, 1000, 59990, 60000, 60010, 60990, 61000}
-        << QList<int>{0, 5};
+        << QList<int>{5};
     QTest::newRow("two-minute period") << 2 << QList<qint64>{0, 60003, 120003, 180003, 240003}
-                                       << QList<int>{0, 2, 4};
+                                       << QList<int>{2, 4};
     QTest::newRow("late tick skips the minute") << 1 << QList<qint64>{0, 59003, 61020, 62003}
-                                                << QList<int>{0, 2};
+                                                << QList<int>{2};
     QTest::newRow("period restarts each hour")
         << 7 << QList<qint64>{3360003, 3600003, 3780003, 3780010} << QList<int>{0, 1};
     QTest::newRow("period 0 counts as 1") << 0 << QList<qint64>{0, 30003, 60003}
-                                          << QList<int>{0, 2};
+                                          << QList<int>{2};
+    QTest::newRow("across a two-hour sleep: no burst on waking, then on time")
+        << 1 << QList<qint64>{0, 1003, 7201003, 7202003, 7260003} << QList<int>{4};
 }
 
 void TestClockLogic::stopwatchAlarms()
@@ -534,8 +536,18 @@ void TestClockLogic::countdownAlarms_data()
     QTest::newRow("late tick skips the minute")
         << qint64(125) << false << 1 << QList<qint64>{0, 4003, 6020, 7003} << QList<int>{2}
         << -1;
-    QTest::newRow("start second matches") << qint64(120) << false << 2
-                                          << QList<qint64>{0, 1003, 60003} << QList<int>{0} << -1;
+    QTest::newRow("no alarm at Start") << qint64(120) << false << 2
+                                       << QList<qint64>{0, 1003, 60003} << QList<int>{} << -1;
+    QList<qint64> everySecond;
+    for (qint64 s = 0; s <= 300; ++s)
+        everySecond << s * 1000 + 3;
+    QTest::newRow("5 minutes, every minute: 4:00 3:00 2:00 1:00 0:00")
+        << qint64(300) << false << 1 << everySecond << QList<int>{60, 120, 180, 240, 300} << 300;
+    QTest::newRow("started at zero: the end sounds")
+        << qint64(0) << false << 1 << QList<qint64>{0} << QList<int>{0} << 0;
+    QTest::newRow("10 minutes across a one-hour sleep: finished, one sound")
+        << qint64(600) << false << 1 << QList<qint64>{0, 1003, 3601003, 3602003} << QList<int>{2}
+        << 2;
     QTest::newRow("period 0 counts as 1") << qint64(65) << false << 0
                                           << QList<qint64>{0, 5003, 6003} << QList<int>{1} << -1;
     QTest::newRow("long gap still ends with a sound")

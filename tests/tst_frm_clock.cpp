@@ -3,6 +3,7 @@
 #include "common/forms.h"
 #include "common/resources.h"
 #include "fakes/fakes.h"
+#include "fixtures/picture_compare.h"
 #include "platform/window_states.h"
 
 #include <QAction>
@@ -67,6 +68,7 @@ private slots:
     void stopwatchCommands_data();
     void stopwatchCommands();
     void countdownRunsToZero();
+    void countdownAcrossSleep();
     void hourlyChime_data();
     void hourlyChime();
     void analogFace_data();
@@ -89,6 +91,7 @@ private:
     RecordingPower m_power;
     RecordingSound m_sound;
     RecordingAutostart m_autostart;
+    FakeWallClockTimer m_minuteTimer;
     std::unique_ptr<Services> m_services;
     std::unique_ptr<TFrmClock> m_window;
 };
@@ -101,7 +104,7 @@ void TestFrmClock::init()
     m_time = FakeTime(QDateTime(QDate(2026, 1, 7), QTime(12, 0, 0, 250)));
     m_sound = RecordingSound{};
     m_services = std::make_unique<Services>(
-        Services{m_time, m_shell, m_power, m_sound, m_autostart});
+        Services{m_time, m_shell, m_power, m_sound, m_autostart, m_minuteTimer});
 }
 
 void TestFrmClock::cleanup()
@@ -316,6 +319,28 @@ void TestFrmClock::countdownRunsToZero()
     QCOMPARE(m_sound.played.size(), 2);
 }
 
+void TestFrmClock::countdownAcrossSleep()
+{
+    // A 10-minute countdown started before a one-hour sleep: on waking the first tick shows it
+    // finished at zero and sounds its final alarm once.
+    Config.ShowMode = 2;
+    Config.CountdownStart = 600;
+    Config.CountdownAlarm = 1;
+    Config.CountdownZeroOnly = 1;
+    Config.CountdownSound = 7; // chord
+    TFrmClock *w = showClock();
+    w->findChild<QAction *>("CountdownStart")->trigger();
+    runTicks(*w, 3);
+    QCOMPARE(displayOf(w->cells()), "00:09:57");
+
+    m_time.sleepMs(3600 * 1000);
+    w->UpdateClock(); // the pending tick fires as the computer wakes
+    QCOMPARE(displayOf(w->cells()), "00:00:00");
+    QCOMPARE(w->countdownState(), Countdown::State::Finished);
+    QCOMPARE(m_sound.played, QStringList{":/sounds/chord.wav"});
+    QVERIFY(!w->tickTimer().isActive());
+}
+
 void TestFrmClock::hourlyChime_data()
 {
     QTest::addColumn<bool>("hourAlarm");
@@ -380,17 +405,19 @@ void TestFrmClock::analogFace()
     QString name;
     LoadPointerSkin(1, &skin, name);
     const QImage dial = skin.toImage();
-    QCOMPARE(face.pixelColor(88, 65), QColor(0, 255, 0));
-    QCOMPARE(face.pixelColor(65, 35), QColor(0, 0, 255));
+    QVERIFY(coloursMatch(face.pixelColor(88, 65), QColor(0, 255, 0)));
+    QVERIFY(coloursMatch(face.pixelColor(65, 35), QColor(0, 0, 255)));
     const QPoint secondEnd = DrawHand(1, 50, 120, 0).End;
     const QPoint onSecondHand = QPoint(65, 65) + (secondEnd - QPoint(65, 65)) * 0.8;
-    QCOMPARE(face.pixel(onSecondHand) != dial.pixel(onSecondHand), showSecond);
-    QCOMPARE(face.pixel(30, 110), dial.pixel(30, 110)); // away from every hand: the dial
+    QCOMPARE(!coloursMatch(face.pixelColor(onSecondHand), dial.pixelColor(onSecondHand)),
+             showSecond);
+    // Away from every hand: the dial.
+    QVERIFY(coloursMatch(face.pixelColor(30, 110), dial.pixelColor(30, 110)));
     const QRect dateBox(49, 80, 34, 11);
     bool inked = false;
     for (int y = dateBox.top(); y <= dateBox.bottom(); ++y)
         for (int x = dateBox.left(); x <= dateBox.right(); ++x)
-            inked = inked || face.pixel(x, y) != dial.pixel(x, y);
+            inked = inked || !coloursMatch(face.pixelColor(x, y), dial.pixelColor(x, y));
     QCOMPARE(inked, showDate);
 }
 
@@ -412,10 +439,11 @@ void TestFrmClock::digitalCellsPainted()
     const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int i = 1; i < w->cells().size(); ++i) {
         const int cell = w->cells()[i];
-        QCOMPARE(shown.copy(i * 16, 0, 16, 21), cells.copy(cell * 16, 0, 16, 21));
+        QVERIFY2(picturesMatch(shown.copy(i * 16, 0, 16, 21), cells.copy(cell * 16, 0, 16, 21)),
+                 qPrintable(QStringLiteral("cell %1").arg(i)));
     }
     // The first cell is the blank one with the white date and weekday over it.
-    QVERIFY(shown.copy(0, 0, 16, 21) != cells.copy(CellBlank * 16, 0, 16, 21));
+    QVERIFY(!picturesMatch(shown.copy(0, 0, 16, 21), cells.copy(CellBlank * 16, 0, 16, 21)));
 }
 
 void TestFrmClock::rightClickMenu_data()

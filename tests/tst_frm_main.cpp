@@ -73,6 +73,7 @@ private slots:
     void exitWritesSettingsOnce();
     void updateTaskListReloads();
     void findFormHandle();
+    void minuteTimerDrivesTheScheduler();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -119,9 +120,9 @@ void TestFrmMain::startUpLoadsStateAndShowsTray()
     QCOMPARE(tray.menu, main.popup());
     QCOMPARE(main.windowTitle(), QStringLiteral("Chronelle 1.0 Hide Form"));
     // The fake clock reads 12:00:00.000: the first tick comes just after 12:01:00.
-    QVERIFY(main.timer()->isActive());
-    QVERIFY(main.timer()->isSingleShot());
-    QCOMPARE(main.timer()->interval(), 60025);
+    QVERIFY(m_fakes.minuteTimer.isActive());
+    QCOMPARE(m_fakes.minuteTimer.armedAt,
+             m_fakes.time.current.addSecs(60).toMSecsSinceEpoch() + 25);
     // Never shown: no window of its own is ever created or mapped.
     QVERIFY(!main.isVisible());
     QVERIFY(!main.testAttribute(Qt::WA_WState_Created));
@@ -227,6 +228,42 @@ void TestFrmMain::findFormHandle()
     QCOMPARE(FindFormHandle<QMessageBox>(), box);
     delete box;
     QVERIFY(!FindFormHandle<QDialog>());
+}
+
+void TestFrmMain::minuteTimerDrivesTheScheduler()
+{
+    TTaskList tasks(1);
+    tasks[0].Enabled = 1;
+    tasks[0].Frequency = 2; // daily at 12:30
+    tasks[0].Hour = 12;
+    tasks[0].Minute = 30;
+    tasks[0].TaskName = "Lunch";
+    LoadSaveTasks(false, tasks, Data.AppPath);
+    Config.ShowMode = 3;
+    FakeTray tray;
+    ThemeEngine engine;
+    TFrmMain main(services(), &tray, &engine);
+    main.FormCreate();
+
+    // Two hours asleep: on waking the timer fires; nothing runs late, the tray says what was
+    // missed, and the next tick is armed for the next minute of the new time.
+    m_fakes.time.sleepMs(2 * 3600 * 1000);
+    m_fakes.minuteTimer.fire();
+    QCOMPARE(tray.balloons.size(), 1);
+    QCOMPARE(tray.balloons[0][1],
+             QStringLiteral("Missed while the computer was asleep: Lunch 12:30"));
+    QVERIFY(m_fakes.minuteTimer.isActive());
+    QCOMPARE(m_fakes.minuteTimer.armedAt,
+             QDateTime(QDate(2026, 1, 1), QTime(14, 1)).toMSecsSinceEpoch() + 25);
+
+    // The clock is set: the timer fires at once and is armed again from the new time.
+    m_fakes.time.setWallClock(QDateTime(QDate(2026, 1, 1), QTime(9, 15, 30)));
+    m_fakes.minuteTimer.fire();
+    QCOMPARE(m_fakes.minuteTimer.armedAt,
+             QDateTime(QDate(2026, 1, 1), QTime(9, 16)).toMSecsSinceEpoch() + 25);
+
+    main.close();
+    QVERIFY(!m_fakes.minuteTimer.isActive());
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -1,6 +1,7 @@
 #include "common/forms.h"
 #include "common/resource_names.h"
 #include "fakes/fakes.h"
+#include "fixtures/picture_compare.h"
 #include "platform/window_states.h"
 #include "reminder/frm_msg.h"
 
@@ -122,8 +123,8 @@ void TestFrmMsg::showsItsValues()
     const QString path = ResourceTables::messageIconPath(icon);
     QCOMPARE(shown.isNull(), path.isEmpty());
     if (!path.isEmpty())
-        QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32),
-                 QImage(path).convertToFormat(QImage::Format_ARGB32));
+        QVERIFY2(picturesMatch(shown.toImage(), QImage(path)),
+                 qPrintable(pictureDifference(shown.toImage(), QImage(path))));
 
     // Whatever the text, nothing grows: the text is cut at the bottom of its area.
     auto *lblText = part<QLabel>(form, "LblText");

@@ -1,5 +1,8 @@
+#include "app/missed_reminders.h"
+#include "app/reminder_scheduler.h"
 #include "app/scheduler.h"
 #include "common/message_sink.h"
+#include "common/notices.h"
 #include "fakes/fakes.h"
 
 #include <QTest>
@@ -18,17 +21,25 @@ public:
     QStringList log;
 };
 
-// Everything a tick does, in the order it happened.
+class RecordingNotices : public INotices
+{
+public:
+    void showNotice(const QString &, const QString &text) override { log << "notice " + text; }
+    QStringList log;
+};
+
+// Everything a tick does: notices, messages, programs, sounds, power-offs.
 struct Recorder {
     RecordingMessages messages;
     RecordingShell shell;
     RecordingPower power;
     RecordingSound sound;
+    RecordingNotices notices;
     TData data{"/app/", "/app/", "/app/chronelle"};
-    SchedulerOutputs outputs() { return {messages, shell, power, sound, data}; }
+    SchedulerOutputs outputs() { return {messages, shell, power, sound, data, notices}; }
     QStringList all() const
     {
-        QStringList out = messages.log;
+        QStringList out = notices.log + messages.log;
         for (const QString &s : shell.opened)
             out << "open " + s;
         for (const QString &s : sound.played)
@@ -57,6 +68,20 @@ TTask task(quint8 frequency, QDate date, int hour, int minute, quint8 action = 0
 
 QDateTime at(const QString &text) { return QDateTime::fromString(text, Qt::ISODate); }
 
+QDateTime inBerlin(const QString &text)
+{
+    QDateTime t = at(text);
+    t.setTimeZone(QTimeZone("Europe/Berlin"));
+    return t;
+}
+
+TTask named(TTask t, const QString &name)
+{
+    t.TaskName = name;
+    t.MsgTitle = name;
+    return t;
+}
+
 } // namespace
 
 class TestScheduler : public QObject
@@ -75,6 +100,10 @@ private slots:
     void daylightSaving();
     void nextMinute_data();
     void nextMinute();
+    void clockChanges_data();
+    void clockChanges();
+    void missedText_data();
+    void missedText();
 };
 
 void TestScheduler::taskDue_data()
@@ -226,15 +255,15 @@ void TestScheduler::minuteRule()
     if (clock[0].contains('T'))
         start = at(clock[0]).addSecs(-90);
     MinuteTracker tracker;
-    qint64 mono = 0;
-    tracker.start(start, mono);
+    qint64 boot = 0;
+    tracker.start(start, boot);
     QStringList got;
     for (int i = 0; i < gaps.size(); ++i) {
-        mono += gaps[i] * 1000;
+        boot += gaps[i] * 1000;
         const QDateTime now = clock[i].contains('T')
                                   ? at(clock[i])
                                   : QDateTime(QDate(2026, 12, 15), QTime::fromString(clock[i]));
-        for (const QDateTime &m : tracker.minutesFor(now, mono))
+        for (const QDateTime &m : tracker.minutesFor(now, boot))
             got << m.time().toString("hh:mm");
     }
     QCOMPARE(got, evaluated);
@@ -262,12 +291,12 @@ void TestScheduler::daylightSaving()
     // Minute ticks from 23:00 UTC the evening before to 03:00 UTC, read as Berlin time.
     QDateTime utc(day.addDays(-1), QTime(23, 0), Qt::UTC);
     MinuteTracker tracker;
-    qint64 mono = 0;
-    tracker.start(utc.toTimeZone(berlin), mono);
+    qint64 boot = 0;
+    tracker.start(utc.toTimeZone(berlin), boot);
     QStringList fired;
     for (; utc < QDateTime(day, QTime(3, 0), Qt::UTC); utc = utc.addSecs(60)) {
-        mono += 60000;
-        for (const QDateTime &m : tracker.minutesFor(utc.toTimeZone(berlin), mono)) {
+        boot += 60000;
+        for (const QDateTime &m : tracker.minutesFor(utc.toTimeZone(berlin), boot)) {
             Recorder r;
             RunDueTasks(tasks, m, r.outputs());
             if (!r.messages.log.isEmpty())
@@ -291,6 +320,132 @@ void TestScheduler::nextMinute()
     QFETCH(QTime, now);
     QFETCH(int, ms);
     QCOMPARE(MsToNextMinute(QDateTime(QDate(2026, 12, 15), now)), ms);
+}
+
+void TestScheduler::clockChanges_data()
+{
+    // The program starts at `start` (Berlin time) and its first tick evaluates that minute.
+    // Then each step lets time pass and the minute timer fire once:
+    //   "awake MS"  MS milliseconds pass with the computer awake (a late or an early tick)
+    //   "ticks N"   N ticks a minute apart
+    //   "sleep MS"  the computer sleeps MS milliseconds; the timer fires on waking
+    //   "set TIME"  the wall clock is set to TIME; the timer fires at once
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("done");
+
+    QTest::newRow("on time") << "2026-12-15T08:59:30" << QStringList{"awake 30025"}
+                             << QStringList{"message Standup"};
+    QTest::newRow("a late tick catches up the minute it skipped")
+        << "2026-12-15T08:58:30" << QStringList{"awake 30025", "awake 125000"}
+        << QStringList{"message Standup"};
+    QTest::newRow("two ticks in one minute fire once")
+        << "2026-12-15T08:59:30" << QStringList{"awake 30025", "awake 100", "awake 20000"}
+        << QStringList{"message Standup"};
+    QTest::newRow("a 90-second stall is caught up")
+        << "2026-12-15T08:59:00" << QStringList{"awake 150000"} << QStringList{"message Standup"};
+    QTest::newRow("clocks forward: 02:30 comes at 03:00")
+        << "2026-03-29T01:59:30" << QStringList{"awake 30025", "ticks 5"}
+        << QStringList{"message Night"};
+    QTest::newRow("clocks back: 02:30 comes once")
+        << "2026-10-25T02:29:30" << QStringList{"awake 30025", "ticks 70"}
+        << QStringList{"message Night"};
+    QTest::newRow("a two-hour sleep runs nothing late and says what was missed")
+        << "2026-12-15T08:50:00" << QStringList{"sleep 7200025", "ticks 2"}
+        << QStringList{"notice Missed while the computer was asleep: Standup 09:00, Backup 09:30, "
+                       "Pills 10:00, Power off 10:30"};
+    QTest::newRow("a sleep with nothing due says nothing")
+        << "2026-12-15T11:00:00" << QStringList{"sleep 3600025"} << QStringList{};
+    QTest::newRow("waking in a reminder's minute runs it")
+        << "2026-12-15T08:50:00" << QStringList{"sleep 600025"}
+        << QStringList{"message Standup"};
+    QTest::newRow("clock set back a day: resumes at once, nothing twice")
+        << "2026-12-16T09:05:00" << QStringList{"set 2026-12-15T09:05:00", "ticks 30"}
+        << QStringList{"open /usr/bin/backup"};
+    QTest::newRow("clock set forward a day: says what was passed over, then goes on")
+        << "2026-12-15T08:50:00" << QStringList{"set 2026-12-16T08:50:00", "ticks 10"}
+        << QStringList{"notice Missed when the clock was set forward: Standup 15 Dec 09:00, "
+                       "Backup 15 Dec 09:30, Pills 15 Dec 10:00, Power off 15 Dec 10:30, Night 02:30",
+                       "message Standup"};
+}
+
+void TestScheduler::clockChanges()
+{
+    QFETCH(QString, start);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, done);
+
+    const QDate day(2026, 1, 1);
+    TTask backup = named(task(2, day, 9, 30, 1), "Backup");
+    backup.FileName = "/usr/bin/backup";
+    const TTaskList tasks{named(task(2, day, 9, 0), "Standup"), backup,
+                          named(task(2, day, 10, 0), "Pills"),
+                          named(task(2, day, 10, 30, 2), "Power off"),
+                          named(task(2, day, 2, 30), "Night")};
+
+    FakeTime time(inBerlin(start));
+    time.boot = 1000000;
+    Recorder r;
+    ReminderScheduler scheduler(time, r.outputs());
+    scheduler.start();
+    // The first tick comes in the minute after the start, as armed.
+    qint64 nextTick = 0;
+    auto tick = [&] {
+        nextTick = scheduler.tick(tasks);
+        QVERIFY(nextTick > time.current.toMSecsSinceEpoch());
+    };
+    for (const QString &step : steps) {
+        const QString verb = step.section(' ', 0, 0);
+        const QString arg = step.section(' ', 1);
+        if (verb == "awake") {
+            time.advanceMs(arg.toLongLong());
+            tick();
+        } else if (verb == "sleep") {
+            time.sleepMs(arg.toLongLong());
+            tick();
+        } else if (verb == "set") {
+            time.setWallClock(inBerlin(arg));
+            tick();
+        } else if (verb == "ticks") {
+            for (int i = 0; i < arg.toInt(); ++i) {
+                // On time: the wall-clock timer fires at the moment it was armed for.
+                time.advanceMs(nextTick - time.current.toMSecsSinceEpoch());
+                tick();
+            }
+        } else {
+            QFAIL(qPrintable("unknown step " + step));
+        }
+    }
+    QCOMPARE(r.all(), done);
+    QCOMPARE(r.power.powerOffs, 0);
+}
+
+void TestScheduler::missedText_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one") << 1 << "Missed while the computer was asleep: R1 09:01";
+    QTest::newRow("five, all named") << 5
+                                     << "Missed while the computer was asleep: R1 09:01, R2 09:02, "
+                                        "R3 09:03, R4 09:04, R5 09:05";
+    QTest::newRow("eight: five and the rest counted")
+        << 8
+        << "Missed while the computer was asleep: R1 09:01, R2 09:02, R3 09:03, R4 09:04, "
+           "R5 09:05 and 3 more";
+}
+
+void TestScheduler::missedText()
+{
+    QFETCH(int, count);
+    QFETCH(QString, text);
+    TTaskList tasks;
+    for (int i = count; i >= 1; --i) // list order is not the order they fell due
+        tasks << named(task(2, QDate(2026, 1, 1), 9, i), QStringLiteral("R%1").arg(i));
+    tasks << named(task(2, QDate(2026, 1, 1), 12, 0), "Later"); // outside the gap
+    const QList<MissedReminder> missed =
+        FindMissedReminders(tasks, at("2026-12-15T08:30:00"), at("2026-12-15T11:59:00"));
+    QCOMPARE(missed.size(), count);
+    QCOMPARE(MissedRemindersText(missed, MissReason::Asleep, QDate(2026, 12, 15)), text);
 }
 
 QTEST_GUILESS_MAIN(TestScheduler)

@@ -9,6 +9,7 @@
 #include "platform/shell.h"
 #include "platform/sound_player.h"
 #include "platform/time_source.h"
+#include "platform/wall_clock_timer.h"
 
 #include <QStringList>
 
@@ -47,7 +48,9 @@ public:
     bool succeed = true;
 };
 
-// A clock the test sets and advances; the monotonic clock moves with it.
+// A clock the test sets and advances. Time passing, awake or asleep, moves the wall clock and the
+// boot-time clock together; setting the wall clock moves it alone. (Whether the program's own
+// timers fire meanwhile is the test's business: while asleep, they do not.)
 class FakeTime : public ITimeSource
 {
 public:
@@ -56,14 +59,36 @@ public:
     {
     }
     QDateTime now() const override { return current; }
-    qint64 monotonicMs() const override { return mono; }
+    qint64 bootTimeMs() const override { return boot; }
     void advanceMs(qint64 ms)
     {
         current = current.addMSecs(ms);
-        mono += ms;
+        boot += ms;
     }
+    void sleepMs(qint64 ms) { advanceMs(ms); }
+    void setWallClock(const QDateTime &t) { current = t; }
     QDateTime current;
-    qint64 mono = 0;
+    qint64 boot = 0;
+};
+
+// A wall-clock timer that fires when the test says so.
+class FakeWallClockTimer : public IWallClockTimer
+{
+public:
+    void startAt(qint64 msecsSinceEpoch) override
+    {
+        armedAt = msecsSinceEpoch;
+        active = true;
+    }
+    void stop() override { active = false; }
+    bool isActive() const override { return active; }
+    void fire()
+    {
+        active = false;
+        emit fired();
+    }
+    qint64 armedAt = 0;
+    bool active = false;
 };
 
 // Every service faked at once, and the bundle the windows take.
@@ -73,5 +98,6 @@ struct FakeServices {
     RecordingPower power;
     RecordingSound sound;
     RecordingAutostart autostart;
-    Services services() { return {time, shell, power, sound, autostart}; }
+    FakeWallClockTimer minuteTimer;
+    Services services() { return {time, shell, power, sound, autostart, minuteTimer}; }
 };

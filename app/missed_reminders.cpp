@@ -1,0 +1,66 @@
+#include "missed_reminders.h"
+
+#include <QLocale>
+
+namespace
+{
+
+constexpr int MaxNamed = 5;
+
+QString taskLabel(const TTask &task)
+{
+    if (!task.TaskName.trimmed().isEmpty())
+        return task.TaskName.trimmed();
+    return task.MsgTitle.trimmed();
+}
+
+} // namespace
+
+QList<MissedReminder> FindMissedReminders(const TTaskList &tasks, const QDateTime &first,
+                                          const QDateTime &last)
+{
+    QList<MissedReminder> missed;
+    if (!first.isValid() || !last.isValid() || last < first)
+        return missed;
+    QDateTime from = first;
+    if (from.secsTo(last) / 60 >= MissedSearchMinutes)
+        from = last.addSecs(-(MissedSearchMinutes - 1) * 60);
+
+    QList<bool> found(tasks.size(), false);
+    // Minute by minute, so the list comes out in the order the reminders fell due. The
+    // readings are local wall-clock fields kept in UTC, so adding a minute never skips one.
+    for (QDateTime t = from; t <= last; t = t.addSecs(60)) {
+        const QDate date = t.date();
+        const QTime time = t.time();
+        for (qsizetype i = 0; i < tasks.size(); ++i) {
+            if (found[i] || !tasks[i].Enabled || !TaskDue(tasks[i], date, time))
+                continue;
+            found[i] = true;
+            missed << MissedReminder{taskLabel(tasks[i]), t};
+        }
+    }
+    return missed;
+}
+
+QString MissedRemindersText(const QList<MissedReminder> &missed, MissReason reason,
+                            const QDate &today)
+{
+    if (missed.isEmpty() || reason == MissReason::None)
+        return {};
+    const QLocale english(QLocale::English);
+    QStringList names;
+    for (qsizetype i = 0; i < missed.size() && i < MaxNamed; ++i) {
+        const MissedReminder &m = missed[i];
+        const QString when = m.at.date() == today
+                                 ? m.at.toString(QStringLiteral("HH:mm"))
+                                 : english.toString(m.at, QStringLiteral("d MMM HH:mm"));
+        names << (m.name.isEmpty() ? when : m.name + QLatin1Char(' ') + when);
+    }
+    QString list = names.join(QStringLiteral(", "));
+    if (missed.size() > MaxNamed)
+        list += QStringLiteral(" and %1 more").arg(missed.size() - MaxNamed);
+    const QString lead = reason == MissReason::Asleep
+                             ? QStringLiteral("Missed while the computer was asleep: ")
+                             : QStringLiteral("Missed when the clock was set forward: ");
+    return lead + list;
+}
