@@ -6,6 +6,7 @@
 #include "platform/desktop_shell.h"
 #include "platform/logind_power.h"
 #include "platform/qt_audio_backend.h"
+#include "platform/session_platform.h"
 #include "platform/single_instance.h"
 #include "platform/sound_player.h"
 #include "platform/termination_signals.h"
@@ -18,6 +19,11 @@
 
 int main(int argc, char *argv[])
 {
+    // On a Wayland session, through XWayland: only X11 lets the clock sit at fixed coordinates,
+    // on top and out of the taskbar. Decided before the application object picks its platform.
+    const QByteArray platform = PreferredQtPlatform([](const char *name) { return qgetenv(name); });
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     // Every window of the program is small: uploading its pixels through shared memory saves
     // nothing and costs a round trip to the X server before each repaint (a hundred times a
     // second for the stopwatch's hundredths).

@@ -109,7 +109,11 @@ void TFrmMsg::FormShow()
     const QString title =
         titleMetrics.elidedText(FTitle, Qt::ElideRight, ui->LblTitle->contentsRect().width());
     ui->LblTitle->setText(title);
-    ui->LblTitle->setToolTip(title == FTitle ? QString() : FTitle);
+    // A tooltip renders anything that looks like markup: the title goes in escaped, inside an
+    // explicit rich-text block, so it reads exactly as typed.
+    ui->LblTitle->setToolTip(title == FTitle
+                                 ? QString()
+                                 : QStringLiteral("<qt>%1</qt>").arg(FTitle.toHtmlEscaped()));
     ui->LblText->setText(FText);
     QPixmap picture;
     QString name;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 
@@ -94,6 +95,11 @@ void TestFrmMsg::showsItsValues_data()
         << "Long" << QString("word ").repeated(400) + "end" << 27 << false;
     QTest::newRow("title wider than its line")
         << "The quarterly figures need a second look before Friday" << "" << 1 << true;
+    QTest::newRow("markup is shown as typed")
+        << "<b>Café</b> & 会議" << "<img src=\"/etc/hostname\"> <i>not italic</i> &amp;" << 3
+        << false;
+    QTest::newRow("long title with markup")
+        << "<b>Café</b> & 会議 — <i>the quarterly figures</i> before Friday" << "" << 3 << true;
 }
 
 void TestFrmMsg::showsItsValues()
@@ -110,8 +116,13 @@ void TestFrmMsg::showsItsValues()
     QCOMPARE(part<QLabel>(form, "LblText")->text(), text);
 
     auto *lblTitle = part<QLabel>(form, "LblTitle");
+    // A user's text is plain text: no markup is rendered, no file is loaded.
+    QCOMPARE(lblTitle->textFormat(), Qt::PlainText);
+    QCOMPARE(part<QLabel>(form, "LblText")->textFormat(), Qt::PlainText);
     if (titleCut) {
-        QCOMPARE(lblTitle->toolTip(), title);
+        QTextDocument tip;
+        tip.setHtml(lblTitle->toolTip());
+        QCOMPARE(tip.toPlainText(), title);
         QVERIFY(lblTitle->text().endsWith(QChar(0x2026)));
         QVERIFY(title.startsWith(lblTitle->text().chopped(1)));
     } else {

@@ -1,0 +1,50 @@
+#include "platform/session_platform.h"
+
+#include <QMap>
+#include <QTest>
+
+class TestSessionPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void choice_data();
+    void choice();
+};
+
+void TestSessionPlatform::choice_data()
+{
+    // The environment as "NAME=value" entries, and the platform asked for.
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QByteArray>("platform");
+
+    QTest::newRow("X11 session") << QStringList{"XDG_SESSION_TYPE=x11", "DISPLAY=:0"}
+                                 << QByteArray();
+    QTest::newRow("Wayland session with XWayland")
+        << QStringList{"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"}
+        << QByteArray("xcb");
+    QTest::newRow("Wayland display only")
+        << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:1"} << QByteArray("xcb");
+    QTest::newRow("session type only")
+        << QStringList{"XDG_SESSION_TYPE=Wayland", "DISPLAY=:0"} << QByteArray("xcb");
+    QTest::newRow("Wayland without XWayland: Qt chooses")
+        << QStringList{"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0"} << QByteArray();
+    QTest::newRow("the user's choice is kept")
+        << QStringList{"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0",
+                       "QT_QPA_PLATFORM=wayland"}
+        << QByteArray();
+    QTest::newRow("nothing set") << QStringList{} << QByteArray();
+}
+
+void TestSessionPlatform::choice()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QByteArray, platform);
+    QMap<QByteArray, QByteArray> env;
+    for (const QString &entry : environment)
+        env.insert(entry.section('=', 0, 0).toUtf8(), entry.section('=', 1).toUtf8());
+    QCOMPARE(PreferredQtPlatform([&](const char *name) { return env.value(name); }), platform);
+}
+
+QTEST_GUILESS_MAIN(TestSessionPlatform)
+#include "tst_session_platform.moc"
