@@ -130,7 +130,17 @@ void TFrmClock::FormShow()
 
     // Pulled onto the primary screen; the stored place changes only by dragging.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(PlaceClockWindow({Config.ClockLeft, Config.ClockTop}, size(), screen->geometry()));
+        placeAt(PlaceClockWindow({Config.ClockLeft, Config.ClockTop}, size(), screen->geometry()));
+}
+
+void TFrmClock::placeAt(const QPoint &topLeft)
+{
+    move(topLeft);
+    // Said explicitly to the native window, even when the place equals the one it had: only a
+    // window that gave its position keeps it in its size hints, and a window manager centres a
+    // window that gave none (a clock stored at 0, 0 came back in the middle of the screen).
+    if (QWindow *window = windowHandle())
+        window->setGeometry(QRect(topLeft, size()));
 }
 
 void TFrmClock::closeEvent(QCloseEvent *event)

@@ -70,6 +70,7 @@ private:
     enum class Drag { None, Pressed, System, Settling, Manual };
 
     void FormShow();
+    void placeAt(const QPoint &topLeft);
     void MoveForm(QMouseEvent *event);
     void startDrag();
     void rememberPosition();
