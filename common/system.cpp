@@ -37,9 +37,9 @@ QString documentTarget(quint8 Kind, const QString &Path, const TData &data)
 
 } // namespace
 
-void OpenDocument(IShell &shell, const TData &data, quint8 Kind, const QString &Path)
+bool OpenDocument(IShell &shell, const TData &data, quint8 Kind, const QString &Path,
+                  QString *error)
 {
     const QString target = documentTarget(Kind, Path, data);
-    if (!target.isEmpty())
-        shell.open(target);
+    return target.isEmpty() || shell.open(target, error);
 }

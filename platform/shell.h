@@ -7,7 +7,9 @@ class IShell
 {
 public:
     virtual ~IShell() = default;
-    // An executable file is started as a program; anything else (a document, a folder, a web
-    // address) goes to the desktop's handler for its type.
-    virtual void open(const QString &target) = 0;
+    // An executable program is started; anything else (a document, a folder, a web address)
+    // goes to the desktop's handler for its type. An empty target opens nothing and succeeds.
+    // Returns false when nothing could be opened, with a text for the user in `error` (when
+    // given), for example "Could not open <target>: it does not exist."
+    virtual bool open(const QString &target, QString *error) = 0;
 };

@@ -11,6 +11,7 @@ class TestOpenDocument : public QObject
 private slots:
     void kinds_data();
     void kinds();
+    void passesOnTheShellsFailure();
     void shutDownAsksPowerOff();
 };
 
@@ -42,8 +43,27 @@ void TestOpenDocument::kinds()
     // Shipped documents come from the shipped folder, not from the per-user state folder.
     const TData data{"/home/me/.local/share/chronelle/", "/usr/share/chronelle/", "/usr/bin/chronelle"};
     RecordingShell shell;
-    OpenDocument(shell, data, quint8(kind), path);
+    QString error;
+    QVERIFY(OpenDocument(shell, data, quint8(kind), path, &error));
     QCOMPARE(shell.opened, opened);
+    QVERIFY(error.isEmpty());
+}
+
+void TestOpenDocument::passesOnTheShellsFailure()
+{
+    const TData data{"/home/me/.local/share/chronelle/", "/usr/share/chronelle/",
+                     "/usr/bin/chronelle"};
+    RecordingShell shell;
+    QString error;
+    shell.failWith = QStringLiteral("Could not open /home/me/notes.txt: it does not exist.");
+    QVERIFY(!OpenDocument(shell, data, 0, "/home/me/notes.txt", &error));
+    QCOMPARE(error, shell.failWith);
+    // Callers that show no error need not ask for it.
+    QVERIFY(!OpenDocument(shell, data, 1));
+    // Opening nothing is no failure, even with a shell that would fail.
+    QVERIFY(OpenDocument(shell, data, 0, QString(), &error));
+    QVERIFY(OpenDocument(shell, data, 7, "/home/me/notes.txt", &error));
+    QCOMPARE(shell.opened.size(), 2);
 }
 
 void TestOpenDocument::shutDownAsksPowerOff()

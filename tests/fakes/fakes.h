@@ -16,8 +16,17 @@
 class RecordingShell : public IShell
 {
 public:
-    void open(const QString &target) override { opened << target; }
+    bool open(const QString &target, QString *error) override
+    {
+        opened << target;
+        if (failWith.isEmpty())
+            return true;
+        if (error)
+            *error = failWith;
+        return false;
+    }
     QStringList opened;
+    QString failWith; // when set, every open fails with this text
 };
 
 class RecordingPower : public IPower
