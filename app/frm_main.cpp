@@ -110,19 +110,26 @@ void TFrmMain::PopupEvent(QObject *Sender)
     // Each item is tested on its own, in menu order; the windows behind "Setup Program",
     // "Themes", "Password", "A tip a day" and "About" are opened through their launchers.
     if (Sender == PopupContents)
-        OpenDocument(m_services.shell, Data, 3);
+        openDocument(3);
     if (Sender == PopupLicense)
-        OpenDocument(m_services.shell, Data, 2);
+        openDocument(2);
     if (Sender == PopupReadme)
-        OpenDocument(m_services.shell, Data, 1);
+        openDocument(1);
     if (Sender == PopupHomepage)
-        OpenDocument(m_services.shell, Data, 4);
+        openDocument(4);
     if (Sender == PopupFeedback)
-        OpenDocument(m_services.shell, Data, 6);
+        openDocument(6);
     if (Sender == PopupSupport)
-        OpenDocument(m_services.shell, Data, 5);
+        openDocument(5);
     if (Sender == PopupExit)
         close();
+}
+
+void TFrmMain::openDocument(quint8 kind)
+{
+    QString error;
+    if (!OpenDocument(m_services.shell, Data, kind, {}, &error))
+        m_notices.showNotice(QStringLiteral("Chronelle"), error);
 }
 
 void TFrmMain::TrayDblClick()

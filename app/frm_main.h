@@ -50,6 +50,8 @@ protected:
 private:
     // Closes an open setup window first, then writes the settings; runs once.
     void FormClose();
+    // Opens a shipped document or web page; a failure is told in the tray.
+    void openDocument(quint8 kind);
     QAction *addItem(QMenu *menu, const QString &caption, const QString &picture);
 
     // Reminder messages open message windows through their launcher.

@@ -1,6 +1,7 @@
 #include "scheduler.h"
 
 #include "common/message_sink.h"
+#include "common/notices.h"
 #include "common/resource_names.h"
 #include "common/system.h"
 
@@ -124,7 +125,9 @@ void RunDueTasks(const TTaskList &tasks, const QDateTime &T, const SchedulerOutp
         if (due && task.Action == 1) {
             if (task.RunSoundOn)
                 PlaySoundByIndex(out.sound, task.RunSound, true, name);
-            OpenDocument(out.shell, out.data, 0, task.FileName);
+            QString error;
+            if (!OpenDocument(out.shell, out.data, 0, task.FileName, &error))
+                out.notices.showNotice(QStringLiteral("Reminder"), error);
         }
         if (due && task.Action == 2) {
             if (task.ShutSoundOn)

@@ -170,6 +170,14 @@ void TestFrmMain::helpItemsOpenDocuments()
     if (!opened.startsWith("https:"))
         opened = Data.AppPath + opened;
     QCOMPARE(m_fakes.shell.opened, QStringList{opened});
+    QVERIFY(tray.balloons.isEmpty());
+
+    // A document that cannot be opened is told in the tray.
+    m_fakes.shell.failWith = "Could not open it: it does not exist.";
+    item(main.popup(), caption)->trigger();
+    m_fakes.shell.failWith.clear();
+    QCOMPARE(tray.balloons.size(), 1);
+    QCOMPARE(tray.balloons[0][1], QStringLiteral("Could not open it: it does not exist."));
 }
 
 void TestFrmMain::secondCopyBalloon()

@@ -94,6 +94,7 @@ private slots:
     void ticks_data();
     void ticks();
     void runAndShutDown();
+    void runFailureIsTold();
     void minuteRule_data();
     void minuteRule();
     void daylightSaving_data();
@@ -216,6 +217,17 @@ void TestScheduler::runAndShutDown()
     QCOMPARE(r.shell.opened, QStringList{"/home/me/report.ods"});
     QCOMPARE(r.sound.played, (QStringList{":/sounds/chime.wav", ":/sounds/siren.wav"}));
     QCOMPARE(r.power.powerOffs, 1);
+}
+
+void TestScheduler::runFailureIsTold()
+{
+    TTask run = task(2, QDate(2026, 12, 15), 9, 0, 1);
+    run.FileName = "calc.exe";
+    Recorder r;
+    r.shell.failWith = "Could not open calc.exe: it does not exist.";
+    RunDueTasks({run}, at("2026-12-15T09:00:00"), r.outputs());
+    QCOMPARE(r.all(), (QStringList{"notice Could not open calc.exe: it does not exist.",
+                                   "open calc.exe"}));
 }
 
 void TestScheduler::minuteRule_data()
