@@ -248,7 +248,7 @@ void TestConfig::appPath()
     }
     const QString dataHome = temp.path() + "/share";
 
-    const QString appPath = ResolveAppPath(exeDir, dataHome);
+    const QString appPath = ResolveAppPath(exeDir, dataHome, nullptr);
     QFile::setPermissions(exeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(appPath, expectExeDir ? exeDir + "/" : dataHome + "/chronelle/");
     if (exeDir.startsWith(temp.path())) // the writability probe leaves nothing behind
