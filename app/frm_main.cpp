@@ -2,9 +2,9 @@
 
 #include "common/config.h"
 #include "common/forms.h"
-#include "common/forms.h"
 #include "common/product.h"
 #include "common/resources.h"
+#include "common/state_folder.h"
 #include "common/system.h"
 #include "common/taskbar.h"
 #include "platform/theme_engine.h"
@@ -16,8 +16,8 @@
 #include <QMenu>
 
 TFrmMain::TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine, QWidget *parent)
-    : QWidget(parent), m_services(services), Tray(tray), Engine(engine),
-      Popup(new QMenu(this)), m_messages(m_services)
+    : QWidget(parent), m_services(services), Tray(tray), Engine(engine), Popup(new QMenu(this)),
+      m_messages(m_services)
 {
     setWindowTitle(QStringLiteral("FrmMain"));
 
@@ -51,15 +51,17 @@ TFrmMain::TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine
 
 QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &picture)
 {
-    QAction *item = menu->addAction(QIcon(QStringLiteral(":/ui/menu-%1.png").arg(picture)), caption);
+    QAction *item =
+        menu->addAction(QIcon(QStringLiteral(":/ui/menu-%1.png").arg(picture)), caption);
     connect(item, &QAction::triggered, this, [this, item] { PopupEvent(item); });
     return item;
 }
 
-void TFrmMain::FormCreate()
+void TFrmMain::FormCreate(const QString &stateProblem)
 {
     setWindowTitle(QLatin1String(Product::HiddenTitle));
 
+    RemoveSaveLeftovers(Data.AppPath);
     LoadSaveConfig(true, Config, Data, m_services.autostart);
     LoadSaveTasks(true, AppTasks, Data.AppPath);
 
@@ -75,6 +77,8 @@ void TFrmMain::FormCreate()
     Tray->setHint(QLatin1String(Product::TrayHint));
 
     ShowTaskbarButton(this, false);
+    if (!stateProblem.isEmpty())
+        ShowSaveFailure(stateProblem);
     m_minutes.start(m_services.time.now(), m_services.time.monotonicMs());
     armTimer();
 }
@@ -130,12 +134,17 @@ void TFrmMain::TrayDblClick()
     PopupEvent(PopupSetup);
 }
 
+void TFrmMain::ShowSaveFailure(const QString &error)
+{
+    Tray->showBalloon(QStringLiteral("Not saved"), error, TrayIcon::BalloonIcon::Error, 15000);
+}
+
 void TFrmMain::Timer1Timer()
 {
     // One reading of the clock per tick; a late tick also covers the minutes it missed.
     const QDateTime now = m_services.time.now();
-    const SchedulerOutputs outputs{m_messages, m_services.shell, m_services.power,
-                                   m_services.sound, Data};
+    const SchedulerOutputs outputs{m_messages, m_services.shell, m_services.power, m_services.sound,
+                                   Data};
     for (const QDateTime &minute : m_minutes.minutesFor(now, m_services.time.monotonicMs()))
         RunDueTasks(AppTasks, minute, outputs);
     armTimer();
@@ -156,5 +165,7 @@ void TFrmMain::FormClose()
         return;
     m_closed = true;
     Timer1.stop();
-    LoadSaveConfig(false, Config, Data, m_services.autostart);
+    // Too late for the tray: the program entry reports this on standard error and in its exit
+    // status.
+    LoadSaveConfig(false, Config, Data, m_services.autostart, &m_closeError);
 }

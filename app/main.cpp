@@ -15,6 +15,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     // Every window of the program is small: uploading its pixels through shared memory saves
@@ -36,7 +38,8 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    Data = MakeAppData();
+    QString stateProblem;
+    Data = MakeAppData(&stateProblem);
     QApplication::setWindowIcon(AppWindowIcon());
 
     SystemTimeSource time;
@@ -51,7 +54,8 @@ int main(int argc, char *argv[])
     engine.attach(&app);
     SystemTrayIcon tray;
     TFrmMain mainWindow(services, &tray, &engine);
-    QObject::connect(&instance, &SingleInstance::anotherCopyStarted, &mainWindow, &TFrmMain::WmRunning);
+    QObject::connect(&instance, &SingleInstance::anotherCopyStarted, &mainWindow,
+                     &TFrmMain::WmRunning);
     QObject::connect(&mainWindow, &TFrmMain::finished, &app, &QApplication::quit);
 
     // The session ending and termination signals close the main window the normal way.
@@ -60,6 +64,12 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow, &QWidget::close);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &mainWindow, &QWidget::close);
 
-    mainWindow.FormCreate();
-    return app.exec();
+    mainWindow.FormCreate(stateProblem);
+    const int status = app.exec();
+    // The settings are written as the main window closes; a failure must not end in silence.
+    if (!mainWindow.closeError().isEmpty()) {
+        std::fprintf(stderr, "chronelle: %s\n", qPrintable(mainWindow.closeError()));
+        return status != 0 ? status : 1;
+    }
+    return status;
 }

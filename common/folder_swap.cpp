@@ -99,6 +99,7 @@ bool ReplaceFolderAtomically(const QString &parent, const QString &name,
     QByteArray aside;
     int moved = ::renameat2(parentFd, freshName.constData(), parentFd, targetName.constData(),
                             RENAME_EXCHANGE);
+    bool hadOld = moved == 0;
     if (moved != 0 && errno == ENOENT)
         moved = ::renameat2(parentFd, freshName.constData(), parentFd, targetName.constData(),
                             RENAME_NOREPLACE);
@@ -121,8 +122,9 @@ bool ReplaceFolderAtomically(const QString &parent, const QString &name,
     // The exchange itself must be on disk before the old library is deleted.
     if (::fsync(parentFd) != 0)
         qCWarning(lcFiles).noquote() << parent << "not flushed to disk:" << FileIo::lastError();
+    hadOld = hadOld || setAside;
     const QByteArray old = setAside ? aside : freshName;
-    if (!removeFolder(parentFd, old))
+    if (hadOld && !removeFolder(parentFd, old))
         qCWarning(lcFiles).noquote()
             << "the old" << target << "could not be removed:" << FileIo::lastError();
     ::close(parentFd);

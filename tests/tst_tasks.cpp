@@ -1,7 +1,10 @@
+#include "common/state_folder.h"
 #include "common/tasks.h"
+#include "fixtures/child_process.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -9,15 +12,19 @@
 #include <functional>
 #include <map>
 
-namespace {
+namespace
+{
 
-#define FIELD(name) {#name, [](const TTaskFixed &t) { return qint64(t.name); }}
+#define FIELD(name)                                                                                \
+    {                                                                                              \
+#name, [](const TTaskFixed &t) { return qint64(t.name); }                                  \
+    }
 const std::map<QString, std::function<qint64(const TTaskFixed &)>> kFields = {
-    FIELD(Enabled),     FIELD(Year),         FIELD(Month),       FIELD(Day),
-    FIELD(Hour),        FIELD(Minute),       FIELD(Frequency),   FIELD(Action),
-    FIELD(MsgSoundOn),  FIELD(MsgSound),     FIELD(MsgIcon),     FIELD(MsgCloseSecs),
-    FIELD(RunSoundOn),  FIELD(RunSound),     FIELD(RunMsgOn),    FIELD(RunLeadMins),
-    FIELD(ShutSound),   FIELD(ShutSoundOn),  FIELD(ShutMsgOn),   FIELD(ShutLeadMins),
+    FIELD(Enabled),    FIELD(Year),        FIELD(Month),     FIELD(Day),
+    FIELD(Hour),       FIELD(Minute),      FIELD(Frequency), FIELD(Action),
+    FIELD(MsgSoundOn), FIELD(MsgSound),    FIELD(MsgIcon),   FIELD(MsgCloseSecs),
+    FIELD(RunSoundOn), FIELD(RunSound),    FIELD(RunMsgOn),  FIELD(RunLeadMins),
+    FIELD(ShutSound),  FIELD(ShutSoundOn), FIELD(ShutMsgOn), FIELD(ShutLeadMins),
 };
 #undef FIELD
 
@@ -74,6 +81,11 @@ private slots:
     void strings_data();
     void strings();
     void shortBinReadsZero();
+    void killedSaveLeavesOldOrNew_data();
+    void killedSaveLeavesOldOrNew();
+    void failedSaveKeepsOldLibrary_data();
+    void failedSaveKeepsOldLibrary();
+    void linkedTaskFileNotFollowed();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -97,13 +109,16 @@ void TestTasks::fixedLayout_data()
         int offset, width;
         qint64 value;
     } rows[] = {
-        {"Enabled", 0, 1, 1},         {"Year", 2, 2, 0x07EA},       {"Month", 4, 1, 12},
-        {"Day", 5, 1, 31},            {"Hour", 6, 1, 23},           {"Minute", 7, 1, 59},
-        {"Frequency", 8, 1, 5},       {"Action", 9, 1, 2},          {"MsgSoundOn", 10, 1, 1},
-        {"MsgSound", 11, 1, 23},      {"MsgIcon", 12, 1, 38},       {"MsgCloseSecs", 16, 4, 0x5A010203},
-        {"RunSoundOn", 20, 1, 1},     {"RunSound", 21, 1, 19},      {"RunMsgOn", 22, 1, 1},
-        {"RunLeadMins", 24, 4, 0x0A0B0C0D}, {"ShutSound", 28, 1, 7}, {"ShutSoundOn", 29, 1, 1},
-        {"ShutMsgOn", 30, 1, 1},      {"ShutLeadMins", 32, 4, -10},
+        {"Enabled", 0, 1, 1},     {"Year", 2, 2, 0x07EA},
+        {"Month", 4, 1, 12},      {"Day", 5, 1, 31},
+        {"Hour", 6, 1, 23},       {"Minute", 7, 1, 59},
+        {"Frequency", 8, 1, 5},   {"Action", 9, 1, 2},
+        {"MsgSoundOn", 10, 1, 1}, {"MsgSound", 11, 1, 23},
+        {"MsgIcon", 12, 1, 38},   {"MsgCloseSecs", 16, 4, 0x5A010203},
+        {"RunSoundOn", 20, 1, 1}, {"RunSound", 21, 1, 19},
+        {"RunMsgOn", 22, 1, 1},   {"RunLeadMins", 24, 4, 0x0A0B0C0D},
+        {"ShutSound", 28, 1, 7},  {"ShutSoundOn", 29, 1, 1},
+        {"ShutMsgOn", 30, 1, 1},  {"ShutLeadMins", 32, 4, -10},
     };
     for (const auto &r : rows)
         QTest::newRow(r.field) << QString::fromLatin1(r.field) << r.offset << r.width << r.value;
@@ -214,11 +229,13 @@ void TestTasks::strFiles_data()
 
     QTest::newRow("five lines: the fifth ignored")
         << QByteArray("n\r\nf\r\nt\r\nx\r\nextra\r\n") << QStringList{"n", "f", "t", "x"};
-    QTest::newRow("LF and CR line ends") << QByteArray("n\nf\rt\r\nx") << QStringList{"n", "f", "t", "x"};
-    QTest::newRow("four empty lines") << QByteArray("\r\n\r\n\r\n\r\n") << QStringList{"", "", "", ""};
+    QTest::newRow("LF and CR line ends")
+        << QByteArray("n\nf\rt\r\nx") << QStringList{"n", "f", "t", "x"};
+    QTest::newRow("four empty lines")
+        << QByteArray("\r\n\r\n\r\n\r\n") << QStringList{"", "", "", ""};
     QTest::newRow("three lines: left out") << QByteArray("n\r\nf\r\nt\r\n") << QStringList();
-    QTest::newRow("Windows-1252 bytes") << QByteArray("Caf\xe9\r\n\x80\r\nt\r\nx\r\n")
-                                        << QStringList{"Café", "€", "t", "x"};
+    QTest::newRow("Windows-1252 bytes")
+        << QByteArray("Caf\xe9\r\n\x80\r\nt\r\nx\r\n") << QStringList{"Café", "€", "t", "x"};
 }
 
 void TestTasks::strFiles()
@@ -249,10 +266,14 @@ void TestTasks::strings_data()
     QTest::addColumn<QString>("loaded");
     QTest::addColumn<QByteArray>("onDisk");
 
-    QTest::newRow("Café in Windows-1252") << "Café" << "Café" << QByteArray("Caf\xe9");
-    QTest::newRow("Japanese in UTF-8") << "日本語" << "日本語" << QString("日本語").toUtf8();
-    QTest::newRow("mixed falls back to UTF-8") << "€ 日" << "€ 日" << QString("€ 日").toUtf8();
-    QTest::newRow("CR and LF become spaces") << "a\rb\nc\r\nd" << "a b c  d" << QByteArray("a b c  d");
+    QTest::newRow("Café in Windows-1252") << "Café"
+                                          << "Café" << QByteArray("Caf\xe9");
+    QTest::newRow("Japanese in UTF-8") << "日本語"
+                                       << "日本語" << QString("日本語").toUtf8();
+    QTest::newRow("mixed falls back to UTF-8") << "€ 日"
+                                               << "€ 日" << QString("€ 日").toUtf8();
+    QTest::newRow("CR and LF become spaces") << "a\rb\nc\r\nd"
+                                             << "a b c  d" << QByteArray("a b c  d");
 }
 
 void TestTasks::strings()
@@ -287,6 +308,142 @@ void TestTasks::shortBinReadsZero()
     QCOMPARE(loaded[1].Minute, list[1].Minute); // offset 7 is within the short file
     QCOMPARE(loaded[1].Frequency, uint8_t(0));  // offset 8 and on are beyond it
     QCOMPARE(loaded[1].MsgIcon, uint8_t(0));
+}
+
+TTaskList libraryOf(int count, int first)
+{
+    TTaskList list;
+    for (int i = 0; i < count; ++i)
+        list << makeTask(first + i);
+    return list;
+}
+
+void TestTasks::killedSaveLeavesOldOrNew_data()
+{
+    QTest::addColumn<int>("before"); // -1: no Tasks folder yet
+    QTest::addColumn<int>("after");
+    QTest::newRow("growing") << 2 << 3;
+    QTest::newRow("shrinking") << 3 << 1;
+    QTest::newRow("first save") << -1 << 2;
+}
+
+void TestTasks::killedSaveLeavesOldOrNew()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    const TTaskList oldList = libraryOf(std::max(before, 0), 0);
+    const TTaskList newList = libraryOf(after, 20);
+    // The old library's files, laid down afresh before every run.
+    std::map<QString, QByteArray> oldFiles;
+    if (before >= 0) {
+        TTaskList list = oldList;
+        QVERIFY(LoadSaveTasks(false, list, m_app));
+        for (const QString &name : QDir(m_app + "Tasks").entryList(QDir::Files))
+            oldFiles[name] = readFile(m_app + "Tasks/" + name);
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("chronelle.files.info=false"));
+
+    // The save is killed at every system call it makes, one run each, until a run completes.
+    int killPoints = 0, mixed = 0, leftoversKept = 0;
+    for (bool done = false; !done; ++killPoints) {
+        QDir(m_app).removeRecursively();
+        QDir().mkpath(m_app);
+        if (before >= 0)
+            QDir().mkpath(m_app + "Tasks");
+        for (const auto &[name, bytes] : oldFiles)
+            writeFile(m_app + "Tasks/" + name, bytes);
+        const auto outcome = ChildProcess::runKilledAt(
+            [&] {
+                TTaskList list = newList;
+                LoadSaveTasks(false, list, m_app);
+            },
+            killPoints);
+        if (outcome == ChildProcess::KillOutcome::Untraceable)
+            QSKIP("this system does not let a test trace its child processes");
+        done = outcome == ChildProcess::KillOutcome::Finished;
+
+        TTaskList loaded;
+        QVERIFY(LoadSaveTasks(true, loaded, m_app));
+        if (loaded != oldList && loaded != newList)
+            ++mixed;
+        if (done)
+            QCOMPARE(loaded, newList);
+        // The next start clears what the killed save left; the library stays as it was.
+        RemoveSaveLeftovers(m_app);
+        const QStringList entries =
+            QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (!entries.isEmpty() && entries != QStringList{"Tasks"})
+            ++leftoversKept;
+        TTaskList reloaded;
+        LoadSaveTasks(true, reloaded, m_app);
+        QCOMPARE(reloaded, loaded);
+    }
+    QLoggingCategory::setFilterRules(QString());
+    --killPoints; // the last run was not killed
+    qInfo("%d kill points tried, %d left a mixed library, %d left leftovers after start-up",
+          killPoints, mixed, leftoversKept);
+    QVERIFY(killPoints > 40);
+    QCOMPARE(mixed, 0);
+    QCOMPARE(leftoversKept, 0);
+}
+
+void TestTasks::failedSaveKeepsOldLibrary_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << "file-size limit"
+                               << "File too large";
+    QTest::newRow("read-only folder") << "read-only"
+                                      << "Permission denied";
+}
+
+void TestTasks::failedSaveKeepsOldLibrary()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    TTaskList oldList = libraryOf(4, 0);
+    QVERIFY(LoadSaveTasks(false, oldList, m_app));
+    const QStringList before =
+        QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (fault == "read-only")
+        QFile::setPermissions(m_app, QFile::ReadOwner | QFile::ExeOwner);
+
+    // Bin0 and Bin1 fit under the limit, Bin2 does not: the old save replaced the files it
+    // could and reported nothing.
+    const QString error = ChildProcess::run([&] {
+        if (fault == "file-size limit")
+            ChildProcess::limitFileSize(100);
+        TTaskList list = libraryOf(5, 20);
+        QString why;
+        return LoadSaveTasks(false, list, m_app, &why) ? QStringLiteral("saved") : why;
+    });
+    QFile::setPermissions(m_app, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QVERIFY2(error.contains(m_app + "Tasks") && error.contains(reason), qPrintable(error));
+    TTaskList loaded;
+    LoadSaveTasks(true, loaded, m_app);
+    QCOMPARE(loaded, oldList);
+    QCOMPARE(QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+void TestTasks::linkedTaskFileNotFollowed()
+{
+    TTaskList list = libraryOf(2, 0);
+    QVERIFY(LoadSaveTasks(false, list, m_app));
+    // A link planted in the library's place: the save replaces it and never writes through it.
+    QTemporaryDir outside;
+    const QString target = outside.path() + "/important.txt";
+    writeFile(target, "keep me");
+    QFile::remove(m_app + "Tasks/Bin0");
+    QVERIFY(QFile::link(target, m_app + "Tasks/Bin0"));
+
+    list[0].Minute = 7;
+    QVERIFY(LoadSaveTasks(false, list, m_app));
+    QCOMPARE(readFile(target), QByteArray("keep me"));
+    QVERIFY(!QFileInfo(m_app + "Tasks/Bin0").isSymLink());
+    TTaskList loaded;
+    LoadSaveTasks(true, loaded, m_app);
+    QCOMPARE(loaded, list);
 }
 
 QTEST_GUILESS_MAIN(TestTasks)
