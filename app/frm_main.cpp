@@ -2,6 +2,7 @@
 
 #include "common/config.h"
 #include "common/forms.h"
+#include "common/forms.h"
 #include "common/product.h"
 #include "common/resources.h"
 #include "common/state_folder.h"
@@ -16,8 +17,8 @@
 #include <QMenu>
 
 TFrmMain::TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine, QWidget *parent)
-    : QWidget(parent), m_services(services), Tray(tray), Engine(engine), Popup(new QMenu(this)),
-      m_messages(m_services)
+    : QWidget(parent), m_services(services), Tray(tray), Engine(engine),
+      Popup(new QMenu(this)), m_messages(m_services)
 {
     setWindowTitle(QStringLiteral("FrmMain"));
 
@@ -51,8 +52,7 @@ TFrmMain::TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine
 
 QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &picture)
 {
-    QAction *item =
-        menu->addAction(QIcon(QStringLiteral(":/ui/menu-%1.png").arg(picture)), caption);
+    QAction *item = menu->addAction(QIcon(QStringLiteral(":/ui/menu-%1.png").arg(picture)), caption);
     connect(item, &QAction::triggered, this, [this, item] { PopupEvent(item); });
     return item;
 }
@@ -143,8 +143,8 @@ void TFrmMain::Timer1Timer()
 {
     // One reading of the clock per tick; a late tick also covers the minutes it missed.
     const QDateTime now = m_services.time.now();
-    const SchedulerOutputs outputs{m_messages, m_services.shell, m_services.power, m_services.sound,
-                                   Data};
+    const SchedulerOutputs outputs{m_messages, m_services.shell, m_services.power,
+                                   m_services.sound, Data};
     for (const QDateTime &minute : m_minutes.minutesFor(now, m_services.time.monotonicMs()))
         RunDueTasks(AppTasks, minute, outputs);
     armTimer();

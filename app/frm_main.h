@@ -63,8 +63,8 @@ private:
     {
     public:
         explicit LauncherSink(const Services &services) : m_services(services) {}
-        void ShowMessageWindow(const QString &Title, const QString &Text, quint8 Icon, quint8 Sound,
-                               bool SoundOn, qint32 CloseSecs) override;
+        void ShowMessageWindow(const QString &Title, const QString &Text, quint8 Icon,
+                               quint8 Sound, bool SoundOn, qint32 CloseSecs) override;
 
     private:
         const Services &m_services;
@@ -81,7 +81,7 @@ private:
     bool m_closed = false;
     QString m_closeError;
 
-    QAction *PopupSetup, *PopupThemes, *PopupPassword, *PopupHelp, *PopupContents, *PopupLicense,
-        *PopupReadme, *PopupTips, *PopupHomepage, *PopupFeedback, *PopupSupport, *PopupAbout,
-        *PopupExit;
+    QAction *PopupSetup, *PopupThemes, *PopupPassword, *PopupHelp, *PopupContents,
+        *PopupLicense, *PopupReadme, *PopupTips, *PopupHomepage, *PopupFeedback, *PopupSupport,
+        *PopupAbout, *PopupExit;
 };

@@ -54,8 +54,7 @@ int main(int argc, char *argv[])
     engine.attach(&app);
     SystemTrayIcon tray;
     TFrmMain mainWindow(services, &tray, &engine);
-    QObject::connect(&instance, &SingleInstance::anotherCopyStarted, &mainWindow,
-                     &TFrmMain::WmRunning);
+    QObject::connect(&instance, &SingleInstance::anotherCopyStarted, &mainWindow, &TFrmMain::WmRunning);
     QObject::connect(&mainWindow, &TFrmMain::finished, &app, &QApplication::quit);
 
     // The session ending and termination signals close the main window the normal way.

@@ -4,8 +4,7 @@
 #include "common/resource_names.h"
 #include "common/system.h"
 
-namespace
-{
+namespace {
 
 // A local wall-clock reading as a count of minutes, the same for every time zone: the fields
 // are read as if they were UTC, so every local minute has its own number, including the minutes
@@ -95,12 +94,12 @@ void RunDueTasks(const TTaskList &tasks, const QDateTime &T, const SchedulerOutp
         bool warn = false;
         if ((task.Action == 1 && task.RunMsgOn) || (task.Action == 2 && task.ShutMsgOn)) {
             const int lead = task.Action == 1 ? task.RunLeadMins : task.ShutLeadMins;
-            warn = TaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour, task.Minute,
-                           T.addSecs(qint64(lead) * 60));
+            warn = TaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour,
+                           task.Minute, T.addSecs(qint64(lead) * 60));
         }
         if ((due && task.Action == 0) || warn)
-            out.messages.ShowMessageWindow(task.MsgTitle, task.MsgText, task.MsgIcon, task.MsgSound,
-                                           task.MsgSoundOn, task.MsgCloseSecs);
+            out.messages.ShowMessageWindow(task.MsgTitle, task.MsgText, task.MsgIcon,
+                                           task.MsgSound, task.MsgSoundOn, task.MsgCloseSecs);
         QString name;
         if (due && task.Action == 1) {
             if (task.RunSoundOn)

@@ -16,8 +16,7 @@
 TConfig Config;
 TData Data;
 
-namespace
-{
+namespace {
 
 QString withSlash(const QString &dir)
 {

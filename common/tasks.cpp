@@ -12,8 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 QString binPath(const QString &appPath, int n)
 {
