@@ -64,9 +64,10 @@ bool LoadSaveConfig(bool Load, TConfig &config, const TData &data, IAutostart &a
     QString why;
     if (!MakePrivateFolder(data.AppPath, &why))
         return failed(QStringLiteral("%1 was not saved: %2").arg(path, why));
+    // Logged where it failed.
     if (!WriteFileAtomically(
-            path, QByteArray(reinterpret_cast<const char *>(&config), sizeof config), &why))
-        return failed(why);
+            path, QByteArray(reinterpret_cast<const char *>(&config), sizeof config), error))
+        return false;
     if (!autostartSet)
         return failed(QStringLiteral("The autostart entry could not be %1")
                           .arg(config.Autorun ? "written" : "removed"));
