@@ -4,6 +4,7 @@
 #include "common/forms.h"
 #include "common/product.h"
 #include "common/resources.h"
+#include "common/state_folder.h"
 #include "common/system.h"
 #include "common/taskbar.h"
 #include "platform/theme_engine.h"
@@ -56,10 +57,11 @@ QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &p
     return item;
 }
 
-void TFrmMain::FormCreate()
+void TFrmMain::FormCreate(const QString &stateProblem)
 {
     setWindowTitle(QLatin1String(Product::HiddenTitle));
 
+    RemoveSaveLeftovers(Data.AppPath);
     LoadSaveConfig(true, Config, Data, m_services.autostart);
     LoadSaveTasks(true, AppTasks, Data.AppPath);
 
@@ -75,6 +77,8 @@ void TFrmMain::FormCreate()
     Tray->setHint(QLatin1String(Product::TrayHint));
 
     ShowTaskbarButton(this, false);
+    if (!stateProblem.isEmpty())
+        ShowSaveFailure(stateProblem);
     m_scheduler.start();
     m_services.minuteTimer.startAt(NextMinuteStartMs(m_services.time.now()));
 }
@@ -137,6 +141,11 @@ void TFrmMain::TrayDblClick()
     PopupEvent(PopupSetup);
 }
 
+void TFrmMain::ShowSaveFailure(const QString &error)
+{
+    Tray->showBalloon(QStringLiteral("Not saved"), error, TrayIcon::BalloonIcon::Error, 15000);
+}
+
 void TFrmMain::Timer1Timer()
 {
     m_services.minuteTimer.startAt(m_scheduler.tick(AppTasks));
@@ -157,5 +166,7 @@ void TFrmMain::FormClose()
         return;
     m_closed = true;
     m_services.minuteTimer.stop();
-    LoadSaveConfig(false, Config, Data, m_services.autostart);
+    // Too late for the tray: the program entry reports this on standard error and in its exit
+    // status.
+    LoadSaveConfig(false, Config, Data, m_services.autostart, &m_closeError);
 }

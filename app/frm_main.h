@@ -23,8 +23,10 @@ public:
     TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine,
              QWidget *parent = nullptr);
 
-    // Start-up: loads the settings and tasks, applies the theme, shows the tray icon.
-    void FormCreate();
+    // Start-up: clears what an interrupted save left, loads the settings and tasks, applies the
+    // theme, shows the tray icon. A non-empty `stateProblem` (no state folder can be trusted) is
+    // shown in the tray.
+    void FormCreate(const QString &stateProblem = {});
     // A second copy of the program was started.
     void WmRunning();
     // The setup window saved the task files: reload them.
@@ -32,6 +34,10 @@ public:
     // Runs the action of one menu item; the menu itself as sender does nothing.
     void PopupEvent(QObject *Sender);
     void TrayDblClick();
+    // Tells the user in the tray that a file was not saved, and why.
+    void ShowSaveFailure(const QString &error);
+    // Why the settings could not be written at exit; empty when they were.
+    QString closeError() const { return m_closeError; }
     // The minute timer's handler: the reminder scheduler. The timer is re-armed at every tick to
     // fire just after the next minute begins (on the wall clock, so also after a resume and at
     // once when the clock is set).
@@ -86,6 +92,7 @@ private:
     TrayNotices m_notices;
     ReminderScheduler m_scheduler;
     bool m_closed = false;
+    QString m_closeError;
 
     QAction *PopupSetup, *PopupThemes, *PopupPassword, *PopupHelp, *PopupContents,
         *PopupLicense, *PopupReadme, *PopupTips, *PopupHomepage, *PopupFeedback, *PopupSupport,

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     // On a Wayland session, through XWayland: only X11 lets the clock sit at fixed coordinates,
@@ -43,7 +45,8 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    Data = MakeAppData();
+    QString stateProblem;
+    Data = MakeAppData(&stateProblem);
     QApplication::setWindowIcon(AppWindowIcon());
 
     SystemTimeSource time;
@@ -68,6 +71,12 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow, &QWidget::close);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &mainWindow, &QWidget::close);
 
-    mainWindow.FormCreate();
-    return app.exec();
+    mainWindow.FormCreate(stateProblem);
+    const int status = app.exec();
+    // The settings are written as the main window closes; a failure must not end in silence.
+    if (!mainWindow.closeError().isEmpty()) {
+        std::fprintf(stderr, "chronelle: %s\n", qPrintable(mainWindow.closeError()));
+        return status != 0 ? status : 1;
+    }
+    return status;
 }

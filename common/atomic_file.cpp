@@ -1,21 +1,136 @@
 #include "atomic_file.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcFiles, "chronelle.files")
+
+namespace
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // QSaveFile buffers its writes, and a write error found only when the buffer is flushed
-    // inside commit() does not stop the rename: flush first and give up on any error, so a
-    // full disk never replaces a good file by a truncated one.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
+
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+};
+
+bool fail(QString *error, const QString &text)
+{
+    qCWarning(lcFiles).noquote() << text;
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+QString FileIo::lastError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QByteArray FileIo::randomSuffix()
+{
+    static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray suffix(6, '\0');
+    for (char &c : suffix)
+        c = chars[QRandomGenerator::global()->bounded(int(sizeof chars - 1))];
+    return suffix;
+}
+
+bool FileIo::writeNewFile(int dirFd, const QByteArray &name, const QByteArray &bytes, QString &why)
+{
+    const int fd = ::openat(dirFd, name.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int cause = errno;
+        why = lastError();
+        errno = cause; // EEXIST tells the caller to try another name
         return false;
     }
-    return file.commit();
+    bool ok = ::fchmod(fd, 0600) == 0; // the umask may have taken the user's own bits
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? n : 0;
+    }
+    // The data must be on disk before the file takes the place of the old one: a rename can
+    // reach the disk before the blocks it names.
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok)
+        why = lastError();
+    if (::close(fd) != 0 && ok) {
+        why = lastError();
+        ok = false;
+    }
+    if (!ok) {
+        const int cause = errno;
+        ::unlinkat(dirFd, name.constData(), 0);
+        errno = cause;
+    }
+    return ok;
+}
+
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    // A relative name would land wherever the program happens to run.
+    if (!path.startsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('/')))
+        return fail(error, QStringLiteral("%1: not an absolute file name").arg(path));
+    const QByteArray encoded = QFile::encodeName(path);
+    const qsizetype slash = encoded.lastIndexOf('/');
+    const QByteArray folder = slash == 0 ? QByteArray("/") : encoded.left(slash);
+    const QByteArray name = encoded.mid(slash + 1);
+
+    Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd < 0)
+        return fail(error, QStringLiteral("%1: %2").arg(path, FileIo::lastError()));
+    struct stat existing;
+    if (::fstatat(dir.fd, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(existing.st_mode))
+            return fail(error, QStringLiteral("%1: is a folder").arg(path));
+        // A file made read-only on purpose keeps its content, as with any editor.
+        if (S_ISREG(existing.st_mode) &&
+            ::faccessat(dir.fd, name.constData(), W_OK, AT_EACCESS) != 0)
+            return fail(error, QStringLiteral("%1: %2").arg(path, FileIo::lastError()));
+    }
+
+    QByteArray temp;
+    QString why;
+    bool written = false;
+    for (int attempt = 0; attempt < 100 && !written; ++attempt) {
+        temp = name + '.' + FileIo::randomSuffix();
+        written = FileIo::writeNewFile(dir.fd, temp, bytes, why);
+        if (!written && errno != EEXIST)
+            break;
+    }
+    if (!written)
+        return fail(error, QStringLiteral("%1: %2").arg(path, why));
+    // rename() replaces the directory entry itself: a symbolic link planted under the file's
+    // name is replaced, its target is never touched.
+    if (::renameat(dir.fd, temp.constData(), dir.fd, name.constData()) != 0) {
+        why = FileIo::lastError();
+        ::unlinkat(dir.fd, temp.constData(), 0);
+        return fail(error, QStringLiteral("%1: %2").arg(path, why));
+    }
+    if (::fsync(dir.fd) != 0)
+        return fail(error, QStringLiteral("%1: %2").arg(path, FileIo::lastError()));
+    return true;
 }
 
 bool ReadWholeFile(const QString &path, QByteArray &bytes)

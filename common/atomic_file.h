@@ -1,12 +1,32 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QString>
 
-// Replaces the whole content of `path` by `bytes` through a temporary file in the same folder
-// that is renamed over the old one, so a crash or a failed write leaves either the old or the new
-// content, never a mix. Returns false (and leaves the old file) on any failure.
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes);
+// Reading and writing the program's files; failures are logged here with the file and the reason.
+Q_DECLARE_LOGGING_CATEGORY(lcFiles)
+
+// Replaces the whole content of the absolute `path` by `bytes` through a new temporary file in the
+// same folder ("<name>.XXXXXX", readable by the user alone) that is flushed to disk and renamed
+// over the old entry, so a crash or a failed write leaves either the old or the new content,
+// never a mix. A symbolic link at `path` is replaced by the file, never followed; an existing
+// file that is not writable is left alone. Returns false and says which file and why in `error`,
+// leaving the old file, on any failure.
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const QString &path, QByteArray &bytes);
+
+// Building blocks for writers that work inside an open folder.
+namespace FileIo
+{
+// The reason of the last failed call, as the system words it.
+QString lastError();
+// Creates the new file `name` in the folder `dirFd` (it must not exist yet; links are not
+// followed), readable by the user alone whatever the umask, writes `bytes` and flushes them to
+// disk. On failure the partial file is removed and `why` holds the reason.
+bool writeNewFile(int dirFd, const QByteArray &name, const QByteArray &bytes, QString &why);
+// Six random letters and digits, as in a mkstemp() name.
+QByteArray randomSuffix();
+} // namespace FileIo

@@ -2,6 +2,7 @@
 
 #include "atomic_file.h"
 #include "platform/autostart.h"
+#include "state_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,27 +35,59 @@ bool folderIsWritable(const QString &dir)
 
 } // namespace
 
-void LoadSaveConfig(bool Load, TConfig &config, const TData &data, IAutostart &autostart)
+bool LoadSaveConfig(bool Load, TConfig &config, const TData &data, IAutostart &autostart,
+                    QString *error)
 {
     const QString path = data.AppPath + QLatin1String(ConfigFileName);
+    const auto failed = [error](const QString &why) {
+        qCWarning(lcFiles).noquote() << why;
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (data.AppPath.isEmpty())
+        return failed(QStringLiteral("%1 was not %2: no private folder to keep it")
+                          .arg(QLatin1String(ConfigFileName), Load ? "read" : "saved"));
     if (Load) {
         QByteArray bytes;
-        if (!ReadWholeFile(path, bytes))
-            return;
+        if (!ReadWholeFile(path, bytes)) {
+            qCInfo(lcFiles).noquote() << path << "not read; the settings keep their values";
+            if (error)
+                *error = QStringLiteral("%1 could not be read").arg(path);
+            return false;
+        }
         std::memcpy(&config, bytes.constData(),
                     std::min<size_t>(sizeof(TConfig), static_cast<size_t>(bytes.size())));
-        return;
+        return true;
     }
-    autostart.setEntry(config.Autorun != 0, data.ExePath);
-    QDir().mkpath(data.AppPath);
-    WriteFileAtomically(path, QByteArray(reinterpret_cast<const char *>(&config), sizeof config));
+    const bool autostartSet = autostart.setEntry(config.Autorun != 0, data.ExePath);
+    QString why;
+    if (!MakePrivateFolder(data.AppPath, &why))
+        return failed(QStringLiteral("%1 was not saved: %2").arg(path, why));
+    // Logged where it failed.
+    if (!WriteFileAtomically(
+            path, QByteArray(reinterpret_cast<const char *>(&config), sizeof config), error))
+        return false;
+    if (!autostartSet)
+        return failed(QStringLiteral("The autostart entry could not be %1")
+                          .arg(config.Autorun ? "written" : "removed"));
+    return true;
 }
 
-QString ResolveAppPath(const QString &exeDir, const QString &dataHome)
+QString ResolveAppPath(const QString &exeDir, const QString &dataHome, QString *problem)
 {
-    if (folderIsWritable(exeDir))
+    QString why;
+    if (IsPrivateFolder(exeDir, &why) && folderIsWritable(exeDir))
         return withSlash(exeDir);
-    return withSlash(dataHome) + QStringLiteral("chronelle/");
+    const QString dataFolder = withSlash(dataHome) + QStringLiteral("chronelle/");
+    if (QFileInfo::exists(dataFolder) && !IsPrivateFolder(dataFolder, &why)) {
+        const QString text = QStringLiteral("Settings and tasks are not saved: %1").arg(why);
+        qCWarning(lcFiles).noquote() << text;
+        if (problem)
+            *problem = text;
+        return {};
+    }
+    return dataFolder;
 }
 
 QString ResolveShippedPath(const QString &exeDir)
@@ -69,13 +102,14 @@ QString ResolveShippedPath(const QString &exeDir)
     return beside;
 }
 
-TData MakeAppData()
+TData MakeAppData(QString *stateProblem)
 {
     TData data;
     const QString exeDir = QCoreApplication::applicationDirPath();
     data.ExePath = QCoreApplication::applicationFilePath();
     data.AppPath = ResolveAppPath(
-        exeDir, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        exeDir, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+        stateProblem);
     data.ShippedPath = ResolveShippedPath(exeDir);
     return data;
 }

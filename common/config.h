@@ -85,13 +85,19 @@ extern TData Data;
 inline constexpr char ConfigFileName[] = "Config.cfg";
 
 // Load: reads up to 68 bytes of AppPath + "Config.cfg" over `config`; a missing or short file
-// leaves the rest as it was. Save: brings the autostart entry in line with Autorun, then writes
-// the 68 bytes atomically. Every failure is swallowed; a failed save leaves the old file whole.
-void LoadSaveConfig(bool Load, TConfig &config, const TData &data, IAutostart &autostart);
+// leaves the rest as it was (false: nothing read). Save: brings the autostart entry in line with
+// Autorun, then writes the 68 bytes atomically into the private state folder. A failed save
+// leaves the old file whole, is logged, and returns false with which file and why in `error`; a
+// refused autostart change does not stop the file from being written, but is reported too.
+bool LoadSaveConfig(bool Load, TConfig &config, const TData &data, IAutostart &autostart,
+                    QString *error = nullptr);
 
-// The executable's folder when it is writable, else the per-user data folder.
-QString ResolveAppPath(const QString &exeDir, const QString &dataHome);
+// The executable's folder when the user owns it, nobody else may write it and the user can; else
+// the per-user data folder <dataHome>/chronelle (made on the first save), which must be private
+// as well. Empty, with the reason in `problem`, when the data folder cannot be trusted.
+QString ResolveAppPath(const QString &exeDir, const QString &dataHome, QString *problem);
 // The folder holding the shipped documents: beside the executable, or <prefix>/share/chronelle.
 QString ResolveShippedPath(const QString &exeDir);
-// Fills Data from the running executable and the environment.
-TData MakeAppData();
+// Fills Data from the running executable and the environment. When no state folder can be
+// trusted, AppPath is empty (nothing is read or saved) and `stateProblem` says why.
+TData MakeAppData(QString *stateProblem = nullptr);

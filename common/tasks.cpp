@@ -1,6 +1,8 @@
 #include "tasks.h"
 
 #include "atomic_file.h"
+#include "folder_swap.h"
+#include "state_folder.h"
 #include "text_codec.h"
 
 #include <QDir>
@@ -20,6 +22,45 @@ QString binPath(const QString &appPath, int n)
 QString strPath(const QString &appPath, int n)
 {
     return appPath + QStringLiteral("Tasks/Str") + QString::number(n);
+}
+
+bool fail(QString *error, const QString &text)
+{
+    qCWarning(lcFiles).noquote() << text;
+    if (error)
+        *error = text;
+    return false;
+}
+
+// A save used to rewrite the pairs of the list and delete the surplus pairs right after them,
+// leaving everything else in the folder; the new folder keeps the same files: pairs beyond a
+// missing one (out of the library's reach) and any file that is not a pair.
+bool keepOtherFiles(const QString &appPath, int count, QList<FolderFile> &files, QString &why)
+{
+    const QDir old(appPath + QStringLiteral("Tasks"));
+    if (!old.exists())
+        return true;
+    int surplusEnd = count;
+    while (QFile::exists(binPath(appPath, surplusEnd)) &&
+           QFile::exists(strPath(appPath, surplusEnd)))
+        ++surplusEnd;
+    static const QRegularExpression pair(QStringLiteral("^(?:Bin|Str)(0|[1-9][0-9]*)$"));
+    static const QRegularExpression temp(QStringLiteral("^(Bin|Str)[0-9]+\\.[A-Za-z0-9]{6}$"));
+    for (const QFileInfo &info :
+         old.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        const QString name = info.fileName();
+        bool isNumber = false;
+        const qint64 n = pair.match(name).captured(1).toLongLong(&isNumber);
+        if ((isNumber && n < surplusEnd) || temp.match(name).hasMatch())
+            continue;
+        QByteArray bytes;
+        if (!ReadWholeFile(info.filePath(), bytes)) {
+            why = QStringLiteral("%1 could not be read to be kept").arg(info.filePath());
+            return false;
+        }
+        files.append({QFile::encodeName(name), bytes});
+    }
+    return true;
 }
 
 // A line break inside a string would shift every later line of the file; it becomes a space.
@@ -65,8 +106,13 @@ int CountTaskFiles(const QString &appPath)
     return n;
 }
 
-void LoadSaveTasks(bool Load, TTaskList &list, const QString &appPath)
+bool LoadSaveTasks(bool Load, TTaskList &list, const QString &appPath, QString *error)
 {
+    const QString library = appPath + QStringLiteral("Tasks");
+    if (appPath.isEmpty())
+        return fail(error,
+                    QStringLiteral("The task library was not %1: no private folder to keep it")
+                        .arg(Load ? "read" : "saved"));
     if (Load) {
         list.clear();
         const int n = CountTaskFiles(appPath);
@@ -74,25 +120,28 @@ void LoadSaveTasks(bool Load, TTaskList &list, const QString &appPath)
             TTask task;
             if (loadTask(appPath, i, task))
                 list.append(task);
+            else
+                qCInfo(lcFiles).noquote()
+                    << "task" << i << "of" << library << "left out: unreadable";
         }
-        return;
+        return true;
     }
 
-    QDir().mkpath(appPath + QStringLiteral("Tasks"));
+    QString why;
+    if (!MakePrivateFolder(appPath, &why))
+        return fail(error, QStringLiteral("%1 was not saved: %2").arg(library, why));
+    QList<FolderFile> files;
     QByteArray fixedParts; // grows over the whole save: Bin<i> holds tasks 0..i
     for (int i = 0; i < list.size(); ++i) {
         const TTask &task = list[i];
         fixedParts.append(reinterpret_cast<const char *>(static_cast<const TTaskFixed *>(&task)),
                           TaskFixedSize);
-        WriteFileAtomically(binPath(appPath, i), fixedParts);
-        WriteFileAtomically(strPath(appPath, i), encodeLine(task.TaskName) +
-                                                     encodeLine(task.FileName) +
-                                                     encodeLine(task.MsgTitle) +
-                                                     encodeLine(task.MsgText));
+        const QByteArray number = QByteArray::number(i);
+        files.append({"Bin" + number, fixedParts});
+        files.append({"Str" + number, encodeLine(task.TaskName) + encodeLine(task.FileName) +
+                                          encodeLine(task.MsgTitle) + encodeLine(task.MsgText)});
     }
-    const int m = CountTaskFiles(appPath);
-    for (int i = int(list.size()); i < m; ++i) {
-        QFile::remove(binPath(appPath, i));
-        QFile::remove(strPath(appPath, i));
-    }
+    if (!keepOtherFiles(appPath, int(list.size()), files, why))
+        return fail(error, QStringLiteral("%1 was not saved: %2").arg(library, why));
+    return ReplaceFolderAtomically(appPath, QStringLiteral("Tasks"), files, error);
 }

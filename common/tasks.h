@@ -67,7 +67,9 @@ using TTaskList = QList<TTask>;
 // Number of consecutive pairs Tasks/Bin<n> and Tasks/Str<n> from 0 under appPath.
 int CountTaskFiles(const QString &appPath);
 
-// Load replaces `list` by the library on disk (a pair that cannot be read is left out). Save
-// writes every task's pair atomically and deletes the surplus pairs of a longer, older library.
-// Failures are swallowed.
-void LoadSaveTasks(bool Load, TTaskList &list, const QString &appPath);
+// Load replaces `list` by the library on disk (a pair that cannot be read is left out); false
+// only when there is no state folder to read. Save replaces the whole library at once: the
+// pairs of `list`, without the surplus pairs of a longer, older library (other files of the
+// folder are kept). A failed save leaves the old library entirely, is logged, and returns false
+// with which file and why in `error`.
+bool LoadSaveTasks(bool Load, TTaskList &list, const QString &appPath, QString *error = nullptr);

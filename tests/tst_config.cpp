@@ -1,5 +1,8 @@
 #include "common/config.h"
+#include "common/state_folder.h"
+#include "common/tasks.h"
 #include "fakes/fakes.h"
+#include "fixtures/child_process.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -74,9 +78,15 @@ private slots:
     void loadFile_data();
     void loadFile();
     void saveWritesWholeRecordAndAutostart();
-    void failedWriteKeepsOldFile();
+    void failedSaveReported_data();
+    void failedSaveReported();
+    void linkedConfigNotFollowed();
+    void privateWhateverUmask();
     void appPath_data();
     void appPath();
+    void leftoversRemoved_data();
+    void leftoversRemoved();
+    void setAsideLibraryPutBack();
 };
 
 void TestConfig::fieldLayout_data()
@@ -186,73 +196,243 @@ void TestConfig::saveWritesWholeRecordAndAutostart()
     autostart.succeed = false; // a refused autostart change must not stop the save
     TConfig config;
     config.Autorun = 1;
-    LoadSaveConfig(false, config, data, autostart);
+    QString error;
+    QVERIFY(!LoadSaveConfig(false, config, data, autostart, &error));
+    QVERIFY2(error.contains("autostart"), qPrintable(error)); // but it is reported
     config.Autorun = 0;
-    LoadSaveConfig(false, config, data, autostart);
+    autostart.succeed = true;
+    QVERIFY(LoadSaveConfig(false, config, data, autostart));
 
     QCOMPARE(autostart.calls, QStringList({"set /opt/my apps/chronelle", "remove"}));
     QCOMPARE(readFile(data.AppPath + "Config.cfg"), bytesOf(config));
 }
 
-void TestConfig::failedWriteKeepsOldFile()
+void TestConfig::failedSaveReported_data()
 {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << "file-size limit"
+                               << "File too large";
+    QTest::newRow("read-only folder") << "read-only folder"
+                                      << "Permission denied";
+    QTest::newRow("read-only file") << "read-only file"
+                                    << "Permission denied";
+    QTest::newRow("folder is a file") << "folder is a file"
+                                      << "not a folder";
+    QTest::newRow("no trusted folder") << "no folder"
+                                       << "no private folder";
+}
+
+void TestConfig::failedSaveReported()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
-    const TData data{dir.path() + "/", dir.path() + "/", "/x"};
+    TData data{dir.path() + "/", dir.path() + "/", "/x"};
     const QByteArray old(68, char(0x33));
     writeFile(data.AppPath + "Config.cfg", old);
+    if (fault == "read-only folder")
+        QFile::setPermissions(data.AppPath, QFile::ReadOwner | QFile::ExeOwner);
+    if (fault == "read-only file")
+        QFile::setPermissions(data.AppPath + "Config.cfg", QFile::ReadOwner);
+    if (fault == "folder is a file")
+        data.AppPath += "Config.cfg/";
+    if (fault == "no folder")
+        data.AppPath.clear();
 
-    // A file-size limit makes every write past 10 bytes fail, as a full disk would.
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 10;
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    TConfig config;
-    config.ClockLeft = 99;
-    RecordingAutostart autostart;
-    LoadSaveConfig(false, config, data, autostart);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    // In a child without privileges, so that mode bits bind even for root.
+    const QString error = ChildProcess::run([&] {
+        if (fault == "file-size limit")
+            ChildProcess::limitFileSize(10);
+        TConfig config;
+        config.ClockLeft = 99;
+        RecordingAutostart autostart;
+        QString why;
+        return LoadSaveConfig(false, config, data, autostart, &why) ? QStringLiteral("saved") : why;
+    });
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    QCOMPARE(readFile(data.AppPath + "Config.cfg"), old);
+    QVERIFY2(error.contains("Config.cfg") && error.contains(reason), qPrintable(error));
+    QCOMPARE(readFile(dir.path() + "/Config.cfg"), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Config.cfg"});
+}
+
+void TestConfig::linkedConfigNotFollowed()
+{
+    // Another user's link in place of the settings file: the save replaces the link and never
+    // writes through it.
+    QTemporaryDir dir, outside;
+    const TData data{dir.path() + "/", dir.path() + "/", "/x"};
+    const QString target = outside.path() + "/important.txt";
+    writeFile(target, "keep me");
+    QVERIFY(QFile::link(target, data.AppPath + "Config.cfg"));
+
+    TConfig config;
+    config.ClockTop = 5;
+    RecordingAutostart autostart;
+    QVERIFY(LoadSaveConfig(false, config, data, autostart));
+    QCOMPARE(readFile(target), QByteArray("keep me"));
+    QVERIFY(!QFileInfo(data.AppPath + "Config.cfg").isSymLink());
+    QCOMPARE(readFile(data.AppPath + "Config.cfg"), bytesOf(config));
+}
+
+void TestConfig::privateWhateverUmask()
+{
+    QTemporaryDir dir;
+    const QString home = dir.path() + "/home";
+    const TData data{home + "/share/chronelle/", dir.path() + "/", "/x"};
+    QDir().mkpath(home);
+    writeFile(dir.path() + "/old.cfg", "x"); // a file made before is tightened when replaced
+    const mode_t saved = ::umask(0);
+    TConfig config;
+    RecordingAutostart autostart;
+    const bool configSaved = LoadSaveConfig(false, config, data, autostart);
+    TTaskList tasks(2);
+    const bool tasksSaved = LoadSaveTasks(false, tasks, data.AppPath);
+    const TData beside{dir.path() + "/", dir.path() + "/", "/x"};
+    QFile::setPermissions(dir.path() + "/Config.cfg", QFileDevice::Permissions(0x6644));
+    const bool besideSaved = LoadSaveConfig(false, config, beside, autostart);
+    ::umask(saved);
+    QVERIFY(configSaved && tasksSaved && besideSaved);
+
+    const auto mode = [](const QString &path) {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    QCOMPARE(mode(home + "/share"), 0700);
+    QCOMPARE(mode(data.AppPath), 0700);
+    QCOMPARE(mode(data.AppPath + "Config.cfg"), 0600);
+    QCOMPARE(mode(data.AppPath + "Tasks"), 0700);
+    QCOMPARE(mode(data.AppPath + "Tasks/Bin1"), 0600);
+    QCOMPARE(mode(data.AppPath + "Tasks/Str0"), 0600);
+    QCOMPARE(mode(beside.AppPath + "Config.cfg"), 0600);
 }
 
 void TestConfig::appPath_data()
 {
-    QTest::addColumn<QString>("exeDir");
-    QTest::addColumn<bool>("readOnlyMode");
-    QTest::addColumn<bool>("expectExeDir");
+    QTest::addColumn<QString>("exeDir"); // empty: a folder of the test's own
+    QTest::addColumn<int>("exeMode");    // 0: as made
+    QTest::addColumn<bool>("otherOwner");
+    QTest::addColumn<int>("dataMode"); // 0: no data folder yet
+    QTest::addColumn<QString>("expected");
 
-    QTest::newRow("writable build folder") << QString() << false << true;
-    QTest::newRow("read-only mode bits") << QString() << true << false;
-    QTest::newRow("read-only file system") << QStringLiteral("/proc") << false << false;
-    QTest::newRow("missing folder") << QStringLiteral("/nonexistent/bin") << false << false;
+    QTest::newRow("own folder 0755") << QString() << 0755 << false << 0 << "exe";
+    QTest::newRow("own folder 0700") << QString() << 0700 << false << 0 << "exe";
+    QTest::newRow("1777 folder") << QString() << 01777 << false << 0 << "data";
+    QTest::newRow("group-writable folder") << QString() << 0775 << false << 0 << "data";
+    QTest::newRow("another user's folder") << QString() << 0755 << true << 0 << "data";
+    QTest::newRow("read-only mode bits") << QString() << 0555 << false << 0 << "data";
+    QTest::newRow("read-only file system") << QStringLiteral("/proc") << 0 << false << 0 << "data";
+    QTest::newRow("missing folder")
+        << QStringLiteral("/nonexistent/bin") << 0 << false << 0 << "data";
+    QTest::newRow("private data folder") << QString() << 01777 << false << 0700 << "data";
+    QTest::newRow("group-writable data folder") << QString() << 01777 << false << 0770 << "none";
+    QTest::newRow("1777 data folder") << QString() << 0775 << false << 01777 << "none";
 }
 
 void TestConfig::appPath()
 {
     QFETCH(QString, exeDir);
-    QFETCH(bool, readOnlyMode);
-    QFETCH(bool, expectExeDir);
+    QFETCH(int, exeMode);
+    QFETCH(bool, otherOwner);
+    QFETCH(int, dataMode);
+    QFETCH(QString, expected);
 
     QTemporaryDir temp;
-    if (exeDir.isEmpty())
+    const bool ours = exeDir.isEmpty();
+    if (ours) {
         exeDir = temp.path() + "/bin";
-    if (exeDir.startsWith(temp.path()))
         QDir().mkpath(exeDir);
-    if (readOnlyMode) {
-        if (::geteuid() == 0)
-            QSKIP("mode bits do not stop root from writing");
-        QFile::setPermissions(exeDir, QFile::ReadOwner | QFile::ExeOwner);
     }
+    if (exeMode == 0555 && ::geteuid() == 0)
+        QSKIP("mode bits do not stop root from writing");
+    if (otherOwner &&
+        (::geteuid() != 0 || ::chown(QFile::encodeName(exeDir).constData(), 65534, 65534) != 0))
+        QSKIP("only root can give a folder to another user");
+    if (exeMode)
+        ::chmod(QFile::encodeName(exeDir).constData(), mode_t(exeMode));
     const QString dataHome = temp.path() + "/share";
+    if (dataMode) {
+        QDir().mkpath(dataHome + "/chronelle");
+        ::chmod(QFile::encodeName(dataHome + "/chronelle").constData(), mode_t(dataMode));
+    }
 
-    const QString appPath = ResolveAppPath(exeDir, dataHome);
-    QFile::setPermissions(exeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(appPath, expectExeDir ? exeDir + "/" : dataHome + "/chronelle/");
-    if (exeDir.startsWith(temp.path())) // the writability probe leaves nothing behind
+    QString problem;
+    const QString appPath = ResolveAppPath(exeDir, dataHome, &problem);
+    if (ours)
+        ::chmod(QFile::encodeName(exeDir).constData(), 0700);
+    const QString wanted = expected == "exe"    ? exeDir + "/"
+                           : expected == "data" ? dataHome + "/chronelle/"
+                                                : QString();
+    QCOMPARE(appPath, wanted);
+    QCOMPARE(problem.isEmpty(), expected != "none");
+    if (expected == "none")
+        QVERIFY2(problem.contains(dataHome + "/chronelle"), qPrintable(problem));
+    if (ours) // the writability probe leaves nothing behind
         QVERIFY(QDir(exeDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestConfig::leftoversRemoved_data()
+{
+    QTest::addColumn<QString>("name"); // ends in '/': a folder holding a task file
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("settings temporary") << "Config.cfg.Ab3dE9" << true;
+    QTest::newRow("password temporary") << "Params1.cfg.x1y2z3" << true;
+    QTest::newRow("writability probe") << ".chronelle-probe-AbCdEf" << true;
+    QTest::newRow("task file temporary") << "Tasks/Str12.QWERTY" << true;
+    QTest::newRow("interrupted library save") << "Tasks.new-q1w2e3/" << true;
+    QTest::newRow("library set aside") << "Tasks.old-q1w2e3/" << true;
+    QTest::newRow("a backup of the user's") << "Config.cfg.bak" << false;
+    QTest::newRow("five letters") << "Config.cfg.Ab3dE" << false;
+    QTest::newRow("seven letters") << "Config.cfg.Ab3dE9x" << false;
+    QTest::newRow("another program's file") << "Other.cfg.Ab3dE9" << false;
+    QTest::newRow("a note in the library") << "Tasks/notes.txt" << false;
+    QTest::newRow("a task file") << "Tasks/Bin0" << false;
+    QTest::newRow("another folder") << "Tasks.newer/" << false;
+}
+
+void TestConfig::leftoversRemoved()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString app = dir.path() + "/";
+    QDir().mkpath(app + "Tasks");
+    writeFile(app + "Config.cfg", "kept");
+    const QString path = app + name;
+    if (name.endsWith('/')) {
+        QDir().mkpath(path);
+        writeFile(path + "Bin0", "x");
+    } else {
+        writeFile(path, "x");
+    }
+
+    RemoveSaveLeftovers(app);
+    QCOMPARE(QFileInfo::exists(path), !removed);
+    QCOMPARE(readFile(app + "Config.cfg"), QByteArray("kept"));
+    QVERIFY(QDir(app + "Tasks").exists());
+}
+
+void TestConfig::setAsideLibraryPutBack()
+{
+    // Killed between setting the old library aside and moving the new one in: the next start
+    // puts the complete old library back and drops the new one.
+    QTemporaryDir dir;
+    const QString app = dir.path() + "/";
+    TTaskList tasks(3);
+    tasks[2].TaskName = "third";
+    QVERIFY(LoadSaveTasks(false, tasks, app));
+    QVERIFY(QDir(app).rename("Tasks", "Tasks.old-AbC123"));
+    QDir().mkpath(app + "Tasks.new-AbC123");
+    writeFile(app + "Tasks.new-AbC123/Bin0", "partial");
+
+    RemoveSaveLeftovers(app);
+    QCOMPARE(QDir(app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Tasks"});
+    TTaskList loaded;
+    LoadSaveTasks(true, loaded, app);
+    QCOMPARE(loaded, tasks);
 }
 
 QTEST_GUILESS_MAIN(TestConfig)

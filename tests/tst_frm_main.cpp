@@ -6,6 +6,7 @@
 #include "platform/tray_icon.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -71,6 +72,9 @@ private slots:
     void helpItemsOpenDocuments();
     void secondCopyBalloon();
     void exitWritesSettingsOnce();
+    void failedExitSaveReported();
+    void stateProblemShownInTray();
+    void startClearsLeftovers();
     void updateTaskListReloads();
     void findFormHandle();
     void minuteTimerDrivesTheScheduler();
@@ -212,6 +216,56 @@ void TestFrmMain::exitWritesSettingsOnce()
     QCOMPARE(f.readAll(), QByteArray(reinterpret_cast<const char *>(&Config), sizeof Config));
     QCOMPARE(m_fakes.autostart.calls, QStringList{"set " + Data.ExePath});
     QVERIFY(m_fakes.shell.opened.isEmpty());
+}
+
+void TestFrmMain::failedExitSaveReported()
+{
+    QFile blocker(m_dir->path() + "/file");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Data.AppPath = blocker.fileName() + "/"; // a file where the state folder should be
+    FakeTray tray;
+    ThemeEngine engine;
+    TFrmMain main(services(), &tray, &engine);
+    main.FormCreate();
+    QVERIFY(main.closeError().isEmpty());
+    QSignalSpy finished(&main, &TFrmMain::finished);
+
+    item(main.popup(), "Exit")->trigger();
+    QCOMPARE(finished.count(), 1);
+    QVERIFY2(main.closeError().contains(Data.AppPath + "Config.cfg"),
+             qPrintable(main.closeError()));
+}
+
+void TestFrmMain::stateProblemShownInTray()
+{
+    FakeTray tray;
+    ThemeEngine engine;
+    TFrmMain main(services(), &tray, &engine);
+    main.FormCreate("Settings and tasks are not saved: /x can be written by other users");
+    QCOMPARE(tray.balloons.size(), 1);
+    QCOMPARE(tray.balloons[0],
+             (QStringList{"Not saved",
+                          "Settings and tasks are not saved: /x can be written by other users",
+                          QString::number(int(TrayIcon::BalloonIcon::Error)), "15000"}));
+}
+
+void TestFrmMain::startClearsLeftovers()
+{
+    TTaskList tasks(1);
+    QVERIFY(LoadSaveTasks(false, tasks, Data.AppPath));
+    QDir().mkpath(Data.AppPath + "Tasks.new-AbC123");
+    QFile leftover(Data.AppPath + "Config.cfg.AbC123");
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    FakeTray tray;
+    ThemeEngine engine;
+    TFrmMain main(services(), &tray, &engine);
+    main.FormCreate();
+    QCOMPARE(QDir(Data.AppPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Tasks"});
+    QCOMPARE(main.tasks(), tasks);
+    QVERIFY(tray.balloons.isEmpty());
 }
 
 void TestFrmMain::updateTaskListReloads()

@@ -1,7 +1,10 @@
+#include "common/state_folder.h"
 #include "common/tasks.h"
+#include "fixtures/child_process.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,6 +77,11 @@ private slots:
     void strings_data();
     void strings();
     void shortBinReadsZero();
+    void killedSaveLeavesOldOrNew_data();
+    void killedSaveLeavesOldOrNew();
+    void failedSaveKeepsOldLibrary_data();
+    void failedSaveKeepsOldLibrary();
+    void linkedTaskFileNotFollowed();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -287,6 +295,142 @@ void TestTasks::shortBinReadsZero()
     QCOMPARE(loaded[1].Minute, list[1].Minute); // offset 7 is within the short file
     QCOMPARE(loaded[1].Frequency, uint8_t(0));  // offset 8 and on are beyond it
     QCOMPARE(loaded[1].MsgIcon, uint8_t(0));
+}
+
+TTaskList libraryOf(int count, int first)
+{
+    TTaskList list;
+    for (int i = 0; i < count; ++i)
+        list << makeTask(first + i);
+    return list;
+}
+
+void TestTasks::killedSaveLeavesOldOrNew_data()
+{
+    QTest::addColumn<int>("before"); // -1: no Tasks folder yet
+    QTest::addColumn<int>("after");
+    QTest::newRow("growing") << 2 << 3;
+    QTest::newRow("shrinking") << 3 << 1;
+    QTest::newRow("first save") << -1 << 2;
+}
+
+void TestTasks::killedSaveLeavesOldOrNew()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    const TTaskList oldList = libraryOf(std::max(before, 0), 0);
+    const TTaskList newList = libraryOf(after, 20);
+    // The old library's files, laid down afresh before every run.
+    std::map<QString, QByteArray> oldFiles;
+    if (before >= 0) {
+        TTaskList list = oldList;
+        QVERIFY(LoadSaveTasks(false, list, m_app));
+        for (const QString &name : QDir(m_app + "Tasks").entryList(QDir::Files))
+            oldFiles[name] = readFile(m_app + "Tasks/" + name);
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("chronelle.files.info=false"));
+
+    // The save is killed at every system call it makes, one run each, until a run completes.
+    int killPoints = 0, mixed = 0, leftoversKept = 0;
+    for (bool done = false; !done; ++killPoints) {
+        QDir(m_app).removeRecursively();
+        QDir().mkpath(m_app);
+        if (before >= 0)
+            QDir().mkpath(m_app + "Tasks");
+        for (const auto &[name, bytes] : oldFiles)
+            writeFile(m_app + "Tasks/" + name, bytes);
+        const auto outcome = ChildProcess::runKilledAt(
+            [&] {
+                TTaskList list = newList;
+                LoadSaveTasks(false, list, m_app);
+            },
+            killPoints);
+        if (outcome == ChildProcess::KillOutcome::Untraceable)
+            QSKIP("this system does not let a test trace its child processes");
+        done = outcome == ChildProcess::KillOutcome::Finished;
+
+        TTaskList loaded;
+        QVERIFY(LoadSaveTasks(true, loaded, m_app));
+        if (loaded != oldList && loaded != newList)
+            ++mixed;
+        if (done)
+            QCOMPARE(loaded, newList);
+        // The next start clears what the killed save left; the library stays as it was.
+        RemoveSaveLeftovers(m_app);
+        const QStringList entries =
+            QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (!entries.isEmpty() && entries != QStringList{"Tasks"})
+            ++leftoversKept;
+        TTaskList reloaded;
+        LoadSaveTasks(true, reloaded, m_app);
+        QCOMPARE(reloaded, loaded);
+    }
+    QLoggingCategory::setFilterRules(QString());
+    --killPoints; // the last run was not killed
+    qInfo("%d kill points tried, %d left a mixed library, %d left leftovers after start-up",
+          killPoints, mixed, leftoversKept);
+    QVERIFY(killPoints > 40);
+    QCOMPARE(mixed, 0);
+    QCOMPARE(leftoversKept, 0);
+}
+
+void TestTasks::failedSaveKeepsOldLibrary_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << "file-size limit"
+                               << "File too large";
+    QTest::newRow("read-only folder") << "read-only"
+                                      << "Permission denied";
+}
+
+void TestTasks::failedSaveKeepsOldLibrary()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    TTaskList oldList = libraryOf(4, 0);
+    QVERIFY(LoadSaveTasks(false, oldList, m_app));
+    const QStringList before =
+        QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (fault == "read-only")
+        QFile::setPermissions(m_app, QFile::ReadOwner | QFile::ExeOwner);
+
+    // Bin0 and Bin1 fit under the limit, Bin2 does not: the old save replaced the files it
+    // could and reported nothing.
+    const QString error = ChildProcess::run([&] {
+        if (fault == "file-size limit")
+            ChildProcess::limitFileSize(100);
+        TTaskList list = libraryOf(5, 20);
+        QString why;
+        return LoadSaveTasks(false, list, m_app, &why) ? QStringLiteral("saved") : why;
+    });
+    QFile::setPermissions(m_app, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QVERIFY2(error.contains(m_app + "Tasks") && error.contains(reason), qPrintable(error));
+    TTaskList loaded;
+    LoadSaveTasks(true, loaded, m_app);
+    QCOMPARE(loaded, oldList);
+    QCOMPARE(QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+void TestTasks::linkedTaskFileNotFollowed()
+{
+    TTaskList list = libraryOf(2, 0);
+    QVERIFY(LoadSaveTasks(false, list, m_app));
+    // A link planted in the library's place: the save replaces it and never writes through it.
+    QTemporaryDir outside;
+    const QString target = outside.path() + "/important.txt";
+    writeFile(target, "keep me");
+    QFile::remove(m_app + "Tasks/Bin0");
+    QVERIFY(QFile::link(target, m_app + "Tasks/Bin0"));
+
+    list[0].Minute = 7;
+    QVERIFY(LoadSaveTasks(false, list, m_app));
+    QCOMPARE(readFile(target), QByteArray("keep me"));
+    QVERIFY(!QFileInfo(m_app + "Tasks/Bin0").isSymLink());
+    TTaskList loaded;
+    LoadSaveTasks(true, loaded, m_app);
+    QCOMPARE(loaded, list);
 }
 
 QTEST_GUILESS_MAIN(TestTasks)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+// One file of a folder written as a whole: its name inside the folder and its content.
+using FolderFile = std::pair<QByteArray, QByteArray>;
+
+// Replaces the folder `parent` + `name` by a folder holding exactly `files`, in one step: the
+// files are written into a fresh folder beside it ("<name>.new-XXXXXX", for the user alone) and
+// flushed to disk, and the two folders are then exchanged atomically, so a crash at any moment
+// leaves either the whole old folder or the whole new one. The old folder is removed after the
+// exchange. Returns false and says why in `error` when the old folder was left in place.
+bool ReplaceFolderAtomically(const QString &parent, const QString &name,
+                             const QList<FolderFile> &files, QString *error);
+
+// Clears what an interrupted ReplaceFolderAtomically() of `parent` + `name` left behind: a
+// folder that was set aside and never replaced is put back, and the "<name>.new-XXXXXX" and
+// "<name>.old-XXXXXX" folders are removed.
+void RemoveFolderLeftovers(const QString &parent, const QString &name);
