@@ -23,10 +23,10 @@ QString strPath(const QString &appPath, int n)
 }
 
 // A line break inside a string would shift every later line of the file; it becomes a space.
-QByteArray encodeLine(QString text)
+QString strLine(QString text)
 {
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return EncodeText(text) + "\r\n";
+    return text + QStringLiteral("\r\n");
 }
 
 bool loadTask(const QString &appPath, int i, TTask &task)
@@ -34,12 +34,7 @@ bool loadTask(const QString &appPath, int i, TTask &task)
     QByteArray bin, str;
     if (!ReadWholeFile(binPath(appPath, i), bin) || !ReadWholeFile(strPath(appPath, i), str))
         return false;
-    // A line ends at CR, LF or CR LF; the file's last line break ends the last line.
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = DecodeText(str).split(lineEnd);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    if (lines.size() < 4)
+    if (!DecodeTaskStrings(str, task))
         return false;
     // A Bin file shorter than it should be reads its missing bytes as zero.
     const qsizetype offset = qsizetype(TaskFixedSize) * i;
@@ -48,14 +43,33 @@ bool loadTask(const QString &appPath, int i, TTask &task)
     if (available > 0)
         std::memcpy(&fixed, bin.constData() + offset, size_t(available));
     static_cast<TTaskFixed &>(task) = fixed;
+    return true;
+}
+
+} // namespace
+
+QByteArray EncodeTaskStrings(const TTask &task)
+{
+    // The file is encoded as a whole, as it is decoded: one encoding for all four lines.
+    return EncodeText(strLine(task.TaskName) + strLine(task.FileName) + strLine(task.MsgTitle) +
+                      strLine(task.MsgText));
+}
+
+bool DecodeTaskStrings(const QByteArray &bytes, TTask &task)
+{
+    // A line ends at CR, LF or CR LF; the file's last line break ends the last line.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = DecodeText(bytes).split(lineEnd);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.size() < 4)
+        return false;
     task.TaskName = lines[0];
     task.FileName = lines[1];
     task.MsgTitle = lines[2];
     task.MsgText = lines[3];
     return true;
 }
-
-} // namespace
 
 int CountTaskFiles(const QString &appPath)
 {
@@ -85,10 +99,7 @@ void LoadSaveTasks(bool Load, TTaskList &list, const QString &appPath)
         fixedParts.append(reinterpret_cast<const char *>(static_cast<const TTaskFixed *>(&task)),
                           TaskFixedSize);
         WriteFileAtomically(binPath(appPath, i), fixedParts);
-        WriteFileAtomically(strPath(appPath, i), encodeLine(task.TaskName) +
-                                                     encodeLine(task.FileName) +
-                                                     encodeLine(task.MsgTitle) +
-                                                     encodeLine(task.MsgText));
+        WriteFileAtomically(strPath(appPath, i), EncodeTaskStrings(task));
     }
     const int m = CountTaskFiles(appPath);
     for (int i = int(list.size()); i < m; ++i) {
