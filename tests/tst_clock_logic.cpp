@@ -296,12 +296,12 @@ void TestClockLogic::placement_data()
         << QPoint(minInt, minInt) << face << west << QPoint(-1920, -200);
     QTest::newRow("west screen, INT_MAX")
         << QPoint(maxInt, maxInt) << face << west << QPoint(-130, 750);
-    const QRect far(maxInt - 1023, maxInt - 767, 1024, 768);
+    const QRect far(maxInt - 1024, maxInt - 768, 1024, 768); // its far edges end at INT_MAX
     QTest::newRow("far screen, on it")
         << QPoint(maxInt - 1000, maxInt - 700) << digits << far
         << QPoint(maxInt - 1000, maxInt - 700);
     QTest::newRow("far screen, INT_MAX")
-        << QPoint(maxInt, maxInt) << digits << far << QPoint(maxInt - 159, maxInt - 20);
+        << QPoint(maxInt, maxInt) << digits << far << QPoint(maxInt - 160, maxInt - 21);
 }
 
 void TestClockLogic::placement()
