@@ -4,6 +4,9 @@
 #include "common/config.h"
 #include "digit_layouts.h"
 
+#include <algorithm>
+#include <limits>
+
 int DigitalCellCount(bool Hour24, bool ShowDate, bool ShowSecond)
 {
     return 10 - (ShowSecond ? 0 : 3) - (Hour24 ? 1 : 0) - (ShowDate ? 0 : 1);
@@ -33,13 +36,18 @@ QSize ClockWindowSize(const TConfig &Config)
 
 QPoint PlaceClockWindow(QPoint Stored, QSize Size, const QRect &Screen)
 {
-    int left = qMax(Stored.x(), Screen.left());
-    int top = qMax(Stored.y(), Screen.top());
-    if (left + Size.width() > Screen.left() + Screen.width())
-        left = Screen.left() + Screen.width() - Size.width();
-    if (top + Size.height() > Screen.top() + Screen.height())
-        top = Screen.top() + Screen.height() - Size.height();
-    return {left, top};
+    // The stored values come from a file and may be anywhere in the int range, so the edges are
+    // summed in 64 bits and the result is brought back into the int range.
+    auto place = [](int stored, int extent, int start, int length) {
+        const qint64 end = qint64(start) + length;
+        qint64 pos = std::max<qint64>(stored, start);
+        if (pos + extent > end)
+            pos = end - extent;
+        return int(std::clamp<qint64>(pos, std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max()));
+    };
+    return {place(Stored.x(), Size.width(), Screen.left(), Screen.width()),
+            place(Stored.y(), Size.height(), Screen.top(), Screen.height())};
 }
 
 int NextTickDelayMs(qint64 IntoSecondMs)

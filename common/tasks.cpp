@@ -64,10 +64,10 @@ bool keepOtherFiles(const QString &appPath, int count, QList<FolderFile> &files,
 }
 
 // A line break inside a string would shift every later line of the file; it becomes a space.
-QByteArray encodeLine(QString text)
+QString strLine(QString text)
 {
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return EncodeText(text) + "\r\n";
+    return text + QStringLiteral("\r\n");
 }
 
 bool loadTask(const QString &appPath, int i, TTask &task)
@@ -75,12 +75,7 @@ bool loadTask(const QString &appPath, int i, TTask &task)
     QByteArray bin, str;
     if (!ReadWholeFile(binPath(appPath, i), bin) || !ReadWholeFile(strPath(appPath, i), str))
         return false;
-    // A line ends at CR, LF or CR LF; the file's last line break ends the last line.
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = DecodeText(str).split(lineEnd);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    if (lines.size() < 4)
+    if (!DecodeTaskStrings(str, task))
         return false;
     // A Bin file shorter than it should be reads its missing bytes as zero.
     const qsizetype offset = qsizetype(TaskFixedSize) * i;
@@ -89,14 +84,33 @@ bool loadTask(const QString &appPath, int i, TTask &task)
     if (available > 0)
         std::memcpy(&fixed, bin.constData() + offset, size_t(available));
     static_cast<TTaskFixed &>(task) = fixed;
+    return true;
+}
+
+} // namespace
+
+QByteArray EncodeTaskStrings(const TTask &task)
+{
+    // The file is encoded as a whole, as it is decoded: one encoding for all four lines.
+    return EncodeText(strLine(task.TaskName) + strLine(task.FileName) + strLine(task.MsgTitle) +
+                      strLine(task.MsgText));
+}
+
+bool DecodeTaskStrings(const QByteArray &bytes, TTask &task)
+{
+    // A line ends at CR, LF or CR LF; the file's last line break ends the last line.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = DecodeText(bytes).split(lineEnd);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.size() < 4)
+        return false;
     task.TaskName = lines[0];
     task.FileName = lines[1];
     task.MsgTitle = lines[2];
     task.MsgText = lines[3];
     return true;
 }
-
-} // namespace
 
 int CountTaskFiles(const QString &appPath)
 {
@@ -138,8 +152,7 @@ bool LoadSaveTasks(bool Load, TTaskList &list, const QString &appPath, QString *
                           TaskFixedSize);
         const QByteArray number = QByteArray::number(i);
         files.append({"Bin" + number, fixedParts});
-        files.append({"Str" + number, encodeLine(task.TaskName) + encodeLine(task.FileName) +
-                                          encodeLine(task.MsgTitle) + encodeLine(task.MsgText)});
+        files.append({"Str" + number, EncodeTaskStrings(task)});
     }
     if (!keepOtherFiles(appPath, int(list.size()), files, why))
         return fail(error, QStringLiteral("%1 was not saved: %2").arg(library, why));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -63,6 +64,15 @@ struct TTask : TTaskFixed {
 
 // Value semantics: a copy is independent of the list it came from.
 using TTaskList = QList<TTask>;
+
+// The bytes of a task's "Str" file: TaskName, FileName, MsgTitle and MsgText, each on a line
+// ended by CR LF (a line break inside a string is written as a space), the whole file encoded at
+// once as EncodeText does, so every string reads back exactly.
+QByteArray EncodeTaskStrings(const TTask &task);
+
+// Sets the four strings from a "Str" file's bytes (a line ends at CR, LF or CR LF; lines after
+// the fourth are ignored); false, leaving `task` as it was, when there are fewer than four.
+bool DecodeTaskStrings(const QByteArray &bytes, TTask &task);
 
 // Number of consecutive pairs Tasks/Bin<n> and Tasks/Str<n> from 0 under appPath.
 int CountTaskFiles(const QString &appPath);

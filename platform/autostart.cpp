@@ -16,10 +16,31 @@ QString XdgAutostart::entryPath() const
     return home + QStringLiteral("/autostart/chronelle.desktop");
 }
 
-QString DesktopExecValue(const QString &exePath)
+namespace {
+
+bool fail(QString *error, const QString &reason)
 {
-    // Inside a quoted argument ", `, $ and \ take a backslash; % is the field-code escape.
-    QString quoted;
+    if (error)
+        *error = reason;
+    return false;
+}
+
+} // namespace
+
+std::optional<QString> DesktopExecValue(const QString &exePath, QString *error)
+{
+    // A relative name would be looked up in PATH and could start another program.
+    if (!exePath.startsWith(QLatin1Char('/'))) {
+        fail(error, QStringLiteral("the program path \"%1\" is not absolute").arg(exePath));
+        return std::nullopt;
+    }
+    if (!QStringView(exePath).isValidUtf16()) {
+        fail(error, QStringLiteral("the program path is not valid Unicode"));
+        return std::nullopt;
+    }
+    // First the quoting of an Exec argument: inside double quotes ", `, $ and \ take a
+    // backslash, and % is written %% so that it is no field code.
+    QString quoted = QStringLiteral("\"");
     for (const QChar c : exePath) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
             c == QLatin1Char('\\'))
@@ -28,18 +49,53 @@ QString DesktopExecValue(const QString &exePath)
             quoted += QLatin1Char('%');
         quoted += c;
     }
-    quoted = QLatin1Char('"') + quoted + QLatin1Char('"');
-    // The key's value is itself a string value, whose own escape for a backslash is "\\".
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    return quoted;
+    quoted += QLatin1Char('"');
+    // Then the escapes of a string value, which a reader undoes first: \\ for a backslash, and
+    // \n, \t, \r for the three control characters that have one. Any other control character
+    // cannot be written in an entry at all.
+    QString value;
+    value.reserve(quoted.size());
+    for (const QChar c : quoted) {
+        switch (c.unicode()) {
+        case '\\':
+            value += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            value += QStringLiteral("\\n");
+            break;
+        case '\t':
+            value += QStringLiteral("\\t");
+            break;
+        case '\r':
+            value += QStringLiteral("\\r");
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+                fail(error, QStringLiteral("the program path holds the control character U+%1, "
+                                           "which a desktop entry cannot hold")
+                                .arg(c.unicode(), 4, 16, QLatin1Char('0')));
+                return std::nullopt;
+            }
+            value += c;
+        }
+    }
+    return value;
 }
 
-bool XdgAutostart::setEntry(bool present, const QString &exePath)
+bool XdgAutostart::setEntry(bool present, const QString &exePath, QString *error)
 {
     const QString path = entryPath();
-    if (!present)
-        return !QFile::exists(path) || QFile::remove(path);
-    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+    if (!present) {
+        if (!QFile::exists(path) || QFile::remove(path))
+            return true;
+        return fail(error, QStringLiteral("cannot remove %1").arg(path));
+    }
+    const std::optional<QString> exec = DesktopExecValue(exePath, error);
+    if (!exec)
+        return false; // an old entry is left as it was
+    const QString folder = path.section(QLatin1Char('/'), 0, -2);
+    if (!QDir().mkpath(folder))
+        return fail(error, QStringLiteral("cannot create the folder %1").arg(folder));
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Chronelle\n"
@@ -48,6 +104,8 @@ bool XdgAutostart::setEntry(bool present, const QString &exePath)
                                          "Icon=chronelle\n"
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
-                              .arg(DesktopExecValue(exePath));
-    return WriteFileAtomically(path, entry.toUtf8());
+                              .arg(*exec);
+    if (!WriteFileAtomically(path, entry.toUtf8()))
+        return fail(error, QStringLiteral("cannot write %1").arg(path));
+    return true;
 }

@@ -2,13 +2,16 @@
 
 #include <QString>
 
+#include <optional>
+
 // Starting the program with the desktop session.
 class IAutostart
 {
 public:
     virtual ~IAutostart() = default;
     // Present: the entry starts `exePath`; absent: the entry is removed (a missing one is fine).
-    virtual bool setEntry(bool present, const QString &exePath) = 0;
+    // False, with the reason in `error`, when the entry could not be written or removed.
+    virtual bool setEntry(bool present, const QString &exePath, QString *error = nullptr) = 0;
 };
 
 // An XDG autostart entry, <configHome>/autostart/chronelle.desktop.
@@ -17,12 +20,13 @@ class XdgAutostart : public IAutostart
 public:
     // An empty configHome means $XDG_CONFIG_HOME, or ~/.config when that is unset.
     explicit XdgAutostart(QString configHome = {});
-    bool setEntry(bool present, const QString &exePath) override;
+    bool setEntry(bool present, const QString &exePath, QString *error = nullptr) override;
     QString entryPath() const;
 
 private:
     QString m_configHome;
 };
 
-// The Exec value for one program path, quoted and escaped as desktop entries require.
-QString DesktopExecValue(const QString &exePath);
+// The Exec value for one absolute program path, quoted and escaped as desktop entries require;
+// nothing, with the reason in `error`, for a path the format cannot hold.
+std::optional<QString> DesktopExecValue(const QString &exePath, QString *error = nullptr);

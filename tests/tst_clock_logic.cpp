@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 // A display written as text: digits, ':' the colon, 'A' / 'P' the AM / PM marks, 'D' the blank
@@ -261,24 +263,54 @@ void TestClockLogic::placement_data()
 {
     QTest::addColumn<QPoint>("stored");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("screen");
     QTest::addColumn<QPoint>("placed");
 
     const QSize face(130, 130), digits(160, 21);
-    QTest::newRow("on screen") << QPoint(300, 200) << face << QPoint(300, 200);
-    QTest::newRow("left -40") << QPoint(-40, 200) << face << QPoint(0, 200);
-    QTest::newRow("above the top") << QPoint(10, -1) << digits << QPoint(10, 0);
-    QTest::newRow("beyond the right edge") << QPoint(5000, 100) << face << QPoint(894, 100);
-    QTest::newRow("partly past the right edge") << QPoint(900, 100) << digits << QPoint(864, 100);
-    QTest::newRow("below the bottom") << QPoint(10, 760) << digits << QPoint(10, 747);
-    QTest::newRow("flush corner stays") << QPoint(864, 747) << digits << QPoint(864, 747);
+    const QRect desk(0, 0, 1024, 768);
+    QTest::newRow("on screen") << QPoint(300, 200) << face << desk << QPoint(300, 200);
+    QTest::newRow("left -40") << QPoint(-40, 200) << face << desk << QPoint(0, 200);
+    QTest::newRow("above the top") << QPoint(10, -1) << digits << desk << QPoint(10, 0);
+    QTest::newRow("beyond the right edge") << QPoint(5000, 100) << face << desk << QPoint(894, 100);
+    QTest::newRow("partly past the right edge")
+        << QPoint(900, 100) << digits << desk << QPoint(864, 100);
+    QTest::newRow("below the bottom") << QPoint(10, 760) << digits << desk << QPoint(10, 747);
+    QTest::newRow("flush corner stays") << QPoint(864, 747) << digits << desk << QPoint(864, 747);
+
+    // A damaged settings file can hold any value: the sums must not overflow.
+    constexpr int maxInt = std::numeric_limits<int>::max();
+    constexpr int minInt = std::numeric_limits<int>::min();
+    QTest::newRow("left INT_MAX") << QPoint(maxInt, 100) << face << desk << QPoint(894, 100);
+    QTest::newRow("top INT_MAX") << QPoint(100, maxInt) << digits << desk << QPoint(100, 747);
+    QTest::newRow("both INT_MAX") << QPoint(maxInt, maxInt) << face << desk << QPoint(894, 638);
+    QTest::newRow("left near INT_MAX")
+        << QPoint(maxInt - 100, 100) << face << desk << QPoint(894, 100);
+    QTest::newRow("top near INT_MAX")
+        << QPoint(100, maxInt - 20) << digits << desk << QPoint(100, 747);
+    QTest::newRow("both INT_MIN") << QPoint(minInt, minInt) << face << desk << QPoint(0, 0);
+    QTest::newRow("near INT_MIN")
+        << QPoint(minInt + 1, minInt + 130) << digits << desk << QPoint(0, 0);
+    // A screen left of and above the primary one, and one at the far end of the coordinates.
+    const QRect west(-1920, -200, 1920, 1080);
+    QTest::newRow("west screen, INT_MIN")
+        << QPoint(minInt, minInt) << face << west << QPoint(-1920, -200);
+    QTest::newRow("west screen, INT_MAX")
+        << QPoint(maxInt, maxInt) << face << west << QPoint(-130, 750);
+    const QRect far(maxInt - 1024, maxInt - 768, 1024, 768); // its far edges end at INT_MAX
+    QTest::newRow("far screen, on it")
+        << QPoint(maxInt - 1000, maxInt - 700) << digits << far
+        << QPoint(maxInt - 1000, maxInt - 700);
+    QTest::newRow("far screen, INT_MAX")
+        << QPoint(maxInt, maxInt) << digits << far << QPoint(maxInt - 160, maxInt - 21);
 }
 
 void TestClockLogic::placement()
 {
     QFETCH(QPoint, stored);
     QFETCH(QSize, size);
+    QFETCH(QRect, screen);
     QFETCH(QPoint, placed);
-    QCOMPARE(PlaceClockWindow(stored, size, QRect(0, 0, 1024, 768)), placed);
+    QCOMPARE(PlaceClockWindow(stored, size, screen), placed);
 }
 
 void TestClockLogic::tickLandsJustAfterTheSecond_data()

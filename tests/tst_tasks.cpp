@@ -5,12 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
 #include <functional>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -76,6 +79,9 @@ private slots:
     void strFiles();
     void strings_data();
     void strings();
+    void oldWindows1252Files_data();
+    void oldWindows1252Files();
+    void randomTextComesBack();
     void shortBinReadsZero();
     void killedSaveLeavesOldOrNew_data();
     void killedSaveLeavesOldOrNew();
@@ -253,34 +259,217 @@ void TestTasks::strFiles()
 
 void TestTasks::strings_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("loaded");
+    // The four strings in file order (TaskName, FileName, MsgTitle, MsgText), the whole Str file
+    // they are written as, and the strings that load back.
+    QTest::addColumn<QStringList>("strings");
     QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QStringList>("loaded");
 
-    QTest::newRow("Café in Windows-1252") << "Café" << "Café" << QByteArray("Caf\xe9");
-    QTest::newRow("Japanese in UTF-8") << "日本語" << "日本語" << QString("日本語").toUtf8();
-    QTest::newRow("mixed falls back to UTF-8") << "€ 日" << "€ 日" << QString("€ 日").toUtf8();
-    QTest::newRow("CR and LF become spaces") << "a\rb\nc\r\nd" << "a b c  d" << QByteArray("a b c  d");
+    auto row = [](const char *name, const QStringList &strings, const QByteArray &onDisk) {
+        QTest::newRow(name) << strings << onDisk << strings;
+    };
+    auto utf8File = [](const QStringList &strings) {
+        return (strings.join("\r\n") + "\r\n").toUtf8();
+    };
+
+    row("ASCII", {"Call Bob", "/usr/bin/true", "Hi", "Tea at 5"},
+        "Call Bob\r\n/usr/bin/true\r\nHi\r\nTea at 5\r\n");
+    row("Café in Windows-1252", {"Café", "", "Menu", "Crème brûlée"},
+        "Caf\xe9\r\n\r\nMenu\r\nCr\xe8me br\xfbl\xe9\x65\r\n");
+    row("Windows-1252 punctuation", {"“Quote” – €5", "", "", "Š…‰"},
+        "\x93Quote\x94 \x96 \x80\x35\r\n\r\n\r\n\x8a\x85\x89\r\n");
+    const QStringList japanese{"会議", "/home/me/予定.txt", "お知らせ", "三時に会議があります"};
+    row("Japanese in UTF-8", japanese, utf8File(japanese));
+    // One string that needs UTF-8 puts the whole file in UTF-8, "Café" included.
+    const QStringList mixed{"Café", "", "Reminder", "Room 5 → bring ☕"};
+    row("mixed task", mixed, utf8File(mixed));
+    // Its Windows-1252 bytes C3 A9 are valid UTF-8 and would read back as "é".
+    const QStringList etude{"Ã©tude", "", "", ""};
+    row("Ã©tude", etude, utf8File(etude));
+    const QStringList emoji{"Wake up 😀", "", "⏰", "🎂 for 👩‍👩‍👧"};
+    row("emoji", emoji, utf8File(emoji));
+    const QStringList bom{"\ufeffBOM first", "", "", ""};
+    row("byte-order mark first", bom, utf8File(bom));
+
+    const std::u32string scripts = U"aé€Жα日한ع😀ש";
+    std::u32string longText;
+    for (size_t i = 0; i < 200; ++i)
+        longText += scripts[i % scripts.size()];
+    const QStringList mixedScripts{"Mixed", "", "", QString::fromStdU32String(longText)};
+    row("200 characters of mixed scripts", mixedScripts, utf8File(mixedScripts));
+
+    QTest::newRow("CR and LF become spaces") << QStringList{"a\rb\nc\r\nd", "x\r\n", "\n", "é\r"}
+                                             << QByteArray("a b c  d\r\nx  \r\n \r\n\xe9 \r\n")
+                                             << QStringList{"a b c  d", "x  ", " ", "é "};
 }
 
 void TestTasks::strings()
 {
-    QFETCH(QString, text);
-    QFETCH(QString, loaded);
+    QFETCH(QStringList, strings);
     QFETCH(QByteArray, onDisk);
+    QFETCH(QStringList, loaded);
 
     TTask task = makeTask(0);
-    task.TaskName = task.FileName = task.MsgTitle = task.MsgText = text;
+    task.TaskName = strings[0];
+    task.FileName = strings[1];
+    task.MsgTitle = strings[2];
+    task.MsgText = strings[3];
     TTaskList list{task, makeTask(1)};
     LoadSaveTasks(false, list, m_app);
-    QCOMPARE(readFile(m_app + "Tasks/Str0"), QByteArray(onDisk + "\r\n").repeated(4));
+    QCOMPARE(readFile(m_app + "Tasks/Str0"), onDisk);
 
     TTaskList back;
     LoadSaveTasks(true, back, m_app);
     QCOMPARE(back.size(), 2); // the following task is not shifted by a stray line break
-    QCOMPARE(back[0].TaskName, loaded);
-    QCOMPARE(back[0].MsgText, loaded);
+    QCOMPARE((QStringList{back[0].TaskName, back[0].FileName, back[0].MsgTitle, back[0].MsgText}),
+             loaded);
     QCOMPARE(back[1], list[1]);
+}
+
+// Files of the older single-byte editions load as Windows-1252, and a save of what loaded gives
+// back the same bytes, the five bytes Windows-1252 leaves unassigned included.
+void TestTasks::oldWindows1252Files_data()
+{
+    QTest::addColumn<QByteArray>("str");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("logged"); // bytes Windows-1252 leaves unassigned are reported
+
+    QTest::newRow("Café and the euro") << QByteArray("Caf\xe9\r\nC:\\x.exe\r\n\x80\r\nna\xefve\r\n")
+                                       << QStringList{"Café", "C:\\x.exe", "€", "naïve"} << false;
+    for (const char b : {'\x81', '\x8d', '\x8f', '\x90', '\x9d'}) {
+        const QByteArray name = "byte 0x" + QByteArray::number(uchar(b), 16);
+        const QChar c{char16_t(uchar(b))};
+        QTest::newRow(name.constData())
+            << QByteArray("Caf\xe9 ") + b + "\r\n\r\n" + b + "\r\nx\r\n"
+            << QStringList{QStringLiteral("Café ") + c, "", QString(c), "x"} << true;
+    }
+    QTest::newRow("all five") << QByteArray("\x81\x8d\x8f\x90\x9d\r\n\r\n\r\n\r\n")
+                              << QStringList{"\u0081\u008d\u008f\u0090\u009d", "", "", ""} << true;
+}
+
+void TestTasks::oldWindows1252Files()
+{
+    QFETCH(QByteArray, str);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, logged);
+
+    QDir().mkpath(m_app + "Tasks");
+    writeFile(m_app + "Tasks/Bin0", QByteArray(36, '\0'));
+    writeFile(m_app + "Tasks/Str0", str);
+
+    if (logged)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no character"));
+    TTaskList loaded;
+    LoadSaveTasks(true, loaded, m_app);
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE((QStringList{loaded[0].TaskName, loaded[0].FileName, loaded[0].MsgTitle,
+                          loaded[0].MsgText}),
+             expected);
+    LoadSaveTasks(false, loaded, m_app);
+    QCOMPARE(readFile(m_app + "Tasks/Str0"), str);
+}
+
+namespace {
+
+// One random character of the kind `pool` names; never half of a surrogate pair.
+QString randomCharacter(QRandomGenerator &rng, int pool)
+{
+    auto between = [&rng](char32_t low, char32_t high) {
+        return char32_t(rng.bounded(quint32(low), quint32(high) + 1));
+    };
+    char32_t c = 0;
+    switch (pool) {
+    case 0: // ASCII, line breaks and other control characters included
+        c = between(0x00, 0x7F);
+        break;
+    case 1: // Latin-1, with the C1 controls and the five unassigned Windows-1252 code points
+        c = between(0x80, 0xFF);
+        break;
+    case 2: { // a character Windows-1252 puts at 0x80..0x9F
+        static const char16_t high[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x017D, 0x2018,
+                                        0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
+                                        0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+        c = high[rng.bounded(int(std::size(high)))];
+        break;
+    }
+    case 3: // a Windows-1252 pair whose bytes are valid UTF-8, like "Ã©"
+        return QString(QChar(char16_t(between(0xC2, 0xDF)))) + QChar(char16_t(between(0xA0, 0xBF)));
+    case 4: // anywhere in the Basic Multilingual Plane
+        do
+            c = between(0x100, 0xFFFF);
+        while (c >= 0xD800 && c <= 0xDFFF);
+        break;
+    default: // beyond it: emoji, historic scripts, private use
+        c = between(0x10000, 0x10FFFF);
+        break;
+    }
+    return QString::fromUcs4(&c, 1);
+}
+
+// Which characters a task's strings are drawn from.
+enum class Repertoire {
+    Any,           // every pool
+    Windows1252,   // what fits Windows-1252
+    LooksLikeUtf8, // ASCII and pairs like "Ã©", whose Windows-1252 bytes are valid UTF-8
+};
+
+QString randomString(QRandomGenerator &rng, Repertoire repertoire)
+{
+    QString s;
+    const int length = rng.bounded(0, 24);
+    for (int i = 0; i < length; ++i) {
+        int pool = 0;
+        switch (repertoire) {
+        case Repertoire::Any:
+            pool = rng.bounded(0, 6);
+            break;
+        case Repertoire::Windows1252:
+            pool = rng.bounded(0, 4);
+            break;
+        case Repertoire::LooksLikeUtf8:
+            pool = rng.bounded(2) == 0 ? 0 : 3;
+            break;
+        }
+        s += randomCharacter(rng, pool);
+    }
+    return s;
+}
+
+QString withoutLineBreaks(QString s)
+{
+    return s.replace('\r', ' ').replace('\n', ' ');
+}
+
+} // namespace
+
+// Random text of every script, typed into a task's four strings, reads back from its Str file as
+// it was typed (line breaks as spaces). The generator is seeded, so every run checks the same
+// strings.
+void TestTasks::randomTextComesBack()
+{
+    // Unassigned Windows-1252 bytes are logged on every read; thousands of those say nothing here.
+    QLoggingCategory::setFilterRules(QStringLiteral("chronelle.files.warning=false"));
+    QRandomGenerator rng(20240611);
+    for (int n = 0; n < 5000; ++n) {
+        // One repertoire per task, as the file's encoding depends on all four strings together.
+        const auto repertoire = Repertoire(rng.bounded(3));
+        TTask task;
+        task.TaskName = randomString(rng, repertoire);
+        task.FileName = randomString(rng, repertoire);
+        task.MsgTitle = randomString(rng, repertoire);
+        task.MsgText = randomString(rng, repertoire);
+        const QByteArray file = EncodeTaskStrings(task);
+        TTask back;
+        QVERIFY(DecodeTaskStrings(file, back));
+        const QStringList sent{withoutLineBreaks(task.TaskName), withoutLineBreaks(task.FileName),
+                               withoutLineBreaks(task.MsgTitle), withoutLineBreaks(task.MsgText)};
+        const QStringList got{back.TaskName, back.FileName, back.MsgTitle, back.MsgText};
+        QVERIFY2(got == sent, qPrintable(QStringLiteral("case %1, file %2")
+                                             .arg(n)
+                                             .arg(QString::fromLatin1(file.toHex(' ')))));
+    }
+    QLoggingCategory::setFilterRules(QString());
 }
 
 void TestTasks::shortBinReadsZero()

@@ -48,7 +48,7 @@ public:
 class RecordingAutostart : public IAutostart
 {
 public:
-    bool setEntry(bool present, const QString &exePath) override
+    bool setEntry(bool present, const QString &exePath, QString *) override
     {
         calls << (present ? QStringLiteral("set ") + exePath : QStringLiteral("remove"));
         return succeed;
