@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Reminders fire in the real program on the machine's own clock: a message task and a run task
+# naming a program on PATH by its bare name, both due in the minute the program starts in, fire
+# at the next minute's tick. Runs on a private Xvfb desktop with openbox; every wait is bounded.
+#   reminders.sh PATH-TO-CHRONELLE
+set -euo pipefail
+exe=$1
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in Xvfb openbox xdotool python3; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+chmod 700 "$work"
+num=$((500 + RANDOM % 300))
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb ":$num" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$num ]] && break; sleep 0.1; done
+export DISPLAY=":$num"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+
+mkdir -m 700 "$work/app" "$work/runtime" "$work/bin"
+cp "$exe" "$work/app/chronelle"
+python3 "$here/../../bench/clock/write_config.py" "$work/app/Config.cfg" ShowMode=3
+# A program found on PATH only; its name holds characters a shell would act on.
+probe='chronelle-probe;$(touch injected)'
+printf '#!/bin/sh\ntouch "%s/ran"\n' "$work" >"$work/bin/$probe"
+chmod 755 "$work/bin/$probe"
+
+# Not in the last seconds of a minute: the program must start in the tasks' minute.
+while (( 10#$(date +%S) >= 55 )); do sleep 1; done
+hour=$((10#$(date +%H)))
+minute=$((10#$(date +%M)))
+python3 "$here/write_task.py" "$work/app" 0 Enabled=1 Frequency=2 Hour=$hour Minute=$minute \
+    Action=0 TaskName=Message "MsgTitle=Check the oven" "MsgText=It is time."
+python3 "$here/write_task.py" "$work/app" 1 Enabled=1 Frequency=2 Hour=$hour Minute=$minute \
+    Action=1 TaskName=Run "FileName=$probe"
+PATH="$work/bin:$PATH" XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb \
+    "$work/app/chronelle" >"$work/log" 2>&1 &
+app=$!
+pids+=($app)
+
+failures=0
+shown=
+ran=
+for _ in $(seq 750); do # at most 75 s: the next minute begins within 60
+    [[ -z "$shown" ]] && shown=$(xdotool search --onlyvisible --pid "$app" --name '^Chronelle Message$' 2>/dev/null | head -1 || true)
+    [[ -e "$work/ran" ]] && ran=yes
+    [[ -n "$shown" && -n "$ran" ]] && break
+    sleep 0.1
+done
+if [[ -n "$shown" ]]; then echo "PASS: the message window opened"; else echo "FAIL: no message window"; failures=$((failures + 1)); fi
+if [[ -n "$ran" ]]; then echo "PASS: the program on PATH ran"; else echo "FAIL: the program on PATH did not run"; failures=$((failures + 1)); fi
+if compgen -G "$work/*/injected" >/dev/null; then echo "FAIL: the program's name was run by a shell"; failures=$((failures + 1)); fi
+(( failures == 0 )) || cat "$work/log"
+exit $((failures > 0))
