@@ -1,16 +1,16 @@
 #include "frm_main.h"
 
-#include "common/config.h"
-#include "common/forms.h"
-#include "common/product.h"
-#include "common/resources.h"
-#include "common/state_folder.h"
-#include "common/system.h"
-#include "common/taskbar.h"
+#include "core/config.h"
+#include "app/window_launchers.h"
+#include "core/product.h"
+#include "ui/pictures.h"
+#include "core/state_folder.h"
+#include "core/system.h"
+#include "ui/taskbar.h"
 #include "platform/theme_engine.h"
-#include "platform/time_source.h"
+#include "core/time_source.h"
 #include "platform/tray_icon.h"
-#include "platform/wall_clock_timer.h"
+#include "core/wall_clock_timer.h"
 
 #include <QApplication>
 #include <QCloseEvent>

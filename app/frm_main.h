@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/reminder_scheduler.h"
-#include "app/scheduler.h"
-#include "common/message_sink.h"
-#include "common/notices.h"
-#include "common/services.h"
-#include "common/tasks.h"
+#include "core/reminder_scheduler.h"
+#include "core/scheduler.h"
+#include "core/message_sink.h"
+#include "core/notices.h"
+#include "core/services.h"
+#include "core/tasks.h"
 
 #include <QWidget>
 

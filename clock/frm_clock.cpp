@@ -1,9 +1,9 @@
 #include "frm_clock.h"
 
-#include "clock/clock_layout.h"
-#include "common/config.h"
-#include "common/resources.h"
-#include "platform/time_source.h"
+#include "core/clock_layout.h"
+#include "core/config.h"
+#include "ui/pictures.h"
+#include "core/time_source.h"
 #include "platform/window_states.h"
 #include "ui_frm_clock.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "clock/clock_face.h"
-#include "clock/clock_runs.h"
-#include "clock/digit_layouts.h"
-#include "common/services.h"
+#include "core/clock_face.h"
+#include "core/clock_runs.h"
+#include "core/digit_layouts.h"
+#include "core/services.h"
 
 #include <QPixmap>
 #include <QTimer>

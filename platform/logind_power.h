@@ -1,6 +1,6 @@
 #pragma once
 
-#include "power.h"
+#include "core/power.h"
 
 // Asks systemd-logind for an interactive (never forced) power-off over the system bus.
 class LogindPower : public IPower

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound_player.h"
+#include "core/sound_player.h"
 
 #include <QHash>
 #include <QObject>

@@ -2,9 +2,9 @@
 
 #include "ui_frm_msg.h"
 
-#include "common/resource_names.h"
-#include "common/resources.h"
-#include "common/taskbar.h"
+#include "core/resource_names.h"
+#include "ui/pictures.h"
+#include "ui/taskbar.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

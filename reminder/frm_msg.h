@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/services.h"
+#include "core/services.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "clock/clock_face.h"
-#include "clock/clock_layout.h"
-#include "clock/clock_runs.h"
-#include "clock/digit_layouts.h"
-#include "common/config.h"
+#include "core/clock_face.h"
+#include "core/clock_layout.h"
+#include "core/clock_runs.h"
+#include "core/digit_layouts.h"
+#include "core/config.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "common/config.h"
-#include "common/state_folder.h"
-#include "common/tasks.h"
+#include "core/config.h"
+#include "core/state_folder.h"
+#include "core/tasks.h"
 #include "fakes/fakes.h"
 #include "fixtures/child_process.h"
 

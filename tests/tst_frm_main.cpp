@@ -1,6 +1,6 @@
 #include "app/frm_main.h"
-#include "common/find_form.h"
-#include "common/config.h"
+#include "ui/find_window.h"
+#include "core/config.h"
 #include "fakes/fakes.h"
 #include "platform/theme_engine.h"
 #include "platform/tray_icon.h"

@@ -1,5 +1,5 @@
-#include "common/forms.h"
-#include "common/resource_names.h"
+#include "app/window_launchers.h"
+#include "core/resource_names.h"
 #include "fakes/fakes.h"
 #include "fixtures/picture_compare.h"
 #include "platform/window_states.h"

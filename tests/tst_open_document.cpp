@@ -1,5 +1,5 @@
-#include "common/product.h"
-#include "common/system.h"
+#include "core/product.h"
+#include "core/system.h"
 #include "fakes/fakes.h"
 
 #include <QTest>

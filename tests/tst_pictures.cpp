@@ -1,4 +1,4 @@
-#include "common/resources.h"
+#include "ui/pictures.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "common/resource_names.h"
+#include "core/resource_names.h"
 #include "fakes/fakes.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "app/missed_reminders.h"
-#include "app/reminder_scheduler.h"
-#include "app/scheduler.h"
-#include "common/message_sink.h"
-#include "common/notices.h"
+#include "core/missed_reminders.h"
+#include "core/reminder_scheduler.h"
+#include "core/scheduler.h"
+#include "core/message_sink.h"
+#include "core/notices.h"
 #include "fakes/fakes.h"
 
 #include <QTest>

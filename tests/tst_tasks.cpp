@@ -1,5 +1,5 @@
-#include "common/state_folder.h"
-#include "common/tasks.h"
+#include "core/state_folder.h"
+#include "core/tasks.h"
 #include "fixtures/child_process.h"
 
 #include <QDir>

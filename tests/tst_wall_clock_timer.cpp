@@ -1,5 +1,5 @@
-#include "platform/time_source.h"
-#include "platform/wall_clock_timer.h"
+#include "platform/system_time_source.h"
+#include "platform/timerfd_wall_clock_timer.h"
 
 #include <QDateTime>
 #include <QSignalSpy>

@@ -3,13 +3,13 @@
 // Recording stand-ins for the platform services: they remember what the program asked for and
 // never touch the machine (no programs started, no power-off, no sound, no autostart folder).
 
-#include "common/services.h"
-#include "platform/autostart.h"
-#include "platform/power.h"
-#include "platform/shell.h"
-#include "platform/sound_player.h"
-#include "platform/time_source.h"
-#include "platform/wall_clock_timer.h"
+#include "core/services.h"
+#include "core/autostart.h"
+#include "core/power.h"
+#include "core/shell.h"
+#include "core/sound_player.h"
+#include "core/time_source.h"
+#include "core/wall_clock_timer.h"
 
 #include <QStringList>
 

@@ -1,0 +1,175 @@
+#include "folder_swap.h"
+
+#include "core/atomic_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+bool fail(QString *error, const QString &text)
+{
+    qCWarning(lcFiles).noquote() << text;
+    if (error)
+        *error = text;
+    return false;
+}
+
+// Removes the files and links in the folder `name` of `parentFd`, then the folder itself. A
+// sub-folder is never entered: nothing the program writes has one.
+bool removeFolder(int parentFd, const QByteArray &name)
+{
+    const int fd =
+        ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (entryName == "." || entryName == "..")
+            continue;
+        ::unlinkat(fd, entry->d_name, 0); // fails on a sub-folder, which is then left
+    }
+    ::closedir(dir);
+    return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+} // namespace
+
+bool ReplaceFolderAtomically(const QString &parent, const QString &name,
+                             const QList<FolderFile> &files, QString *error)
+{
+    const QString target = QDir(parent).filePath(name);
+    const auto failed = [&](const QString &why) {
+        return fail(error, QStringLiteral("%1 was not saved: %2").arg(target, why));
+    };
+    const int parentFd =
+        ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0)
+        return failed(FileIo::lastError());
+    const QByteArray targetName = QFile::encodeName(name);
+
+    // mkdtemp() creates the fresh folder for the user alone (0700), whatever the umask.
+    QByteArray fresh = QFile::encodeName(QDir(parent).filePath(name)) + ".new-XXXXXX";
+    if (!::mkdtemp(fresh.data())) {
+        const QString why = FileIo::lastError();
+        ::close(parentFd);
+        return failed(QStringLiteral("cannot create a folder beside it: %1").arg(why));
+    }
+    const QByteArray freshName = fresh.mid(fresh.lastIndexOf('/') + 1);
+    const auto discard = [&](const QString &why) {
+        removeFolder(parentFd, freshName);
+        ::close(parentFd);
+        return failed(why);
+    };
+    const int freshFd =
+        ::openat(parentFd, freshName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (freshFd < 0)
+        return discard(FileIo::lastError());
+    for (const auto &[fileName, bytes] : files) {
+        QString why;
+        if (!FileIo::writeNewFile(freshFd, fileName, bytes, why)) {
+            ::close(freshFd);
+            return discard(QStringLiteral("%1: %2").arg(QFile::decodeName(fileName), why));
+        }
+    }
+    // The folder's entries must be on disk before it takes the place of the old one.
+    const bool synced = ::fsync(freshFd) == 0;
+    const QString syncError = FileIo::lastError();
+    ::close(freshFd);
+    if (!synced)
+        return discard(syncError);
+
+    // One step: the new folder takes the old one's name and the old one takes the temporary
+    // name. The first save has no old folder: the new one is moved in, never over anything.
+    bool setAside = false;
+    QByteArray aside;
+    int moved = ::renameat2(parentFd, freshName.constData(), parentFd, targetName.constData(),
+                            RENAME_EXCHANGE);
+    bool hadOld = moved == 0;
+    if (moved != 0 && errno == ENOENT)
+        moved = ::renameat2(parentFd, freshName.constData(), parentFd, targetName.constData(),
+                            RENAME_NOREPLACE);
+    if (moved != 0 && errno == EINVAL) {
+        // A file system without the atomic exchange: set the old folder aside first; start-up
+        // puts it back if the program dies before the new one is in place.
+        aside = targetName + ".old-" + freshName.right(6);
+        setAside = ::renameat(parentFd, targetName.constData(), parentFd, aside.constData()) == 0;
+        if (!setAside && errno != ENOENT)
+            return discard(FileIo::lastError());
+        moved = ::renameat(parentFd, freshName.constData(), parentFd, targetName.constData());
+        if (moved != 0 && setAside) {
+            const QString why = FileIo::lastError();
+            ::renameat(parentFd, aside.constData(), parentFd, targetName.constData());
+            return discard(why);
+        }
+    }
+    if (moved != 0)
+        return discard(FileIo::lastError());
+    // The exchange itself must be on disk before the old library is deleted.
+    if (::fsync(parentFd) != 0)
+        qCWarning(lcFiles).noquote() << parent << "not flushed to disk:" << FileIo::lastError();
+    hadOld = hadOld || setAside;
+    const QByteArray old = setAside ? aside : freshName;
+    if (hadOld && !removeFolder(parentFd, old))
+        qCWarning(lcFiles).noquote()
+            << "the old" << target << "could not be removed:" << FileIo::lastError();
+    ::close(parentFd);
+    return true;
+}
+
+void RemoveFolderLeftovers(const QString &parent, const QString &name)
+{
+    const QDir dir(parent);
+    if (!dir.exists())
+        return;
+    const QRegularExpression pattern(
+        QStringLiteral("^%1\\.(new|old)-[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(name)));
+    QStringList leftovers;
+    for (const QFileInfo &info :
+         dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        if (pattern.match(info.fileName()).hasMatch())
+            leftovers << info.fileName();
+    if (leftovers.isEmpty())
+        return;
+
+    const int parentFd =
+        ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0)
+        return;
+    const QByteArray targetName = QFile::encodeName(name);
+    struct stat st;
+    bool targetMissing =
+        ::fstatat(parentFd, targetName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+        errno == ENOENT;
+    for (const QString &leftover : std::as_const(leftovers)) {
+        const QByteArray leftoverName = QFile::encodeName(leftover);
+        // A folder set aside is complete; the one that was to replace it may not be.
+        if (targetMissing && leftover.contains(QLatin1String(".old-")) &&
+            ::renameat(parentFd, leftoverName.constData(), parentFd, targetName.constData()) == 0) {
+            qCInfo(lcFiles).noquote() << "put back" << dir.filePath(name) << "from" << leftover;
+            targetMissing = false;
+            continue;
+        }
+        if (removeFolder(parentFd, leftoverName))
+            qCInfo(lcFiles).noquote()
+                << "removed" << dir.filePath(leftover) << "left by an interrupted save";
+        else
+            qCWarning(lcFiles).noquote()
+                << "cannot remove" << dir.filePath(leftover) << ":" << FileIo::lastError();
+    }
+    ::close(parentFd);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/scheduler.h"
+
+class ITimeSource;
+
+// The minute tick's work: reads the clock once, evaluates the minutes the rule gives, runs what
+// is due, and reports what a sleep or a clock set forward made it pass over.
+class ReminderScheduler
+{
+public:
+    ReminderScheduler(ITimeSource &time, const SchedulerOutputs &outputs);
+
+    void start();
+    // One tick over `tasks`; returns the moment (ms since the epoch) for the next tick.
+    qint64 tick(const TTaskList &tasks);
+
+private:
+    ITimeSource &m_time;
+    SchedulerOutputs m_outputs;
+    MinuteTracker m_minutes;
+};

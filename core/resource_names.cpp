@@ -1,0 +1,102 @@
+#include "resource_names.h"
+
+#include "core/sound_player.h"
+
+#include <QDate>
+
+namespace {
+
+QString pick(const QStringList &table, int index)
+{
+    return index >= 0 && index < table.size() ? table[index] : QString();
+}
+
+QString pathFor(const QStringList &table, int index, const char *folder, const char *suffix)
+{
+    const QString name = pick(table, index);
+    if (name.isEmpty())
+        return {};
+    return QStringLiteral(":/%1/%2.%3")
+        .arg(QLatin1String(folder), name.toLower(), QLatin1String(suffix));
+}
+
+} // namespace
+
+namespace ResourceTables {
+
+const QStringList &pointerSkins()
+{
+    static const QStringList table{"abstract", "flower", "glare",   "weave",
+                                   "marble",   "swirl",  "texture", "sand"};
+    return table;
+}
+
+const QStringList &digitalSkins()
+{
+    static const QStringList table{"azure", "cyan", "gleam", "indigo"};
+    return table;
+}
+
+const QStringList &messageIcons()
+{
+    static const QStringList table{
+        "angelfish", "atom",     "baseball",   "basketball", "bicycle",  "bird",     "books",
+        "burger",    "butterfly", "chemistry", "crab",       "feather",  "Felix",    "hand",
+        "henge",     "icecream", "igloo",      "lightening", "monolith", "moon",     "note",
+        "pepper",    "piano",    "pine",       "rose",       "sandwich", "scroll",   "shuttle",
+        "smile",     "snowman",  "soccer",     "Sphinx",     "stocking", "tree",     "valentine",
+        "volleyball", "wine",    "Yinyang",    "zebra"};
+    return table;
+}
+
+const QStringList &sounds()
+{
+    static const QStringList table{
+        "alarm",   "applause", "blip",  "boing", "bray",  "camera", "chime",   "chord",
+        "crow",    "cuckoo",   "error", "explode", "laser", "meow", "moo",     "notify",
+        "phone",   "siren",    "smash", "thunder", "tick", "whizz", "whoosh", "Xmas"};
+    return table;
+}
+
+QString pointerSkinPath(int index) { return pathFor(pointerSkins(), index, "skins", "png"); }
+QString digitalSkinPath(int index) { return pathFor(digitalSkins(), index, "strips", "png"); }
+QString messageIconPath(int index) { return pathFor(messageIcons(), index, "icons", "png"); }
+QString soundPath(int index) { return pathFor(sounds(), index, "sounds", "wav"); }
+
+} // namespace ResourceTables
+
+void PlaySoundByIndex(ISoundPlayer &player, quint8 Index, bool Play, QString &Name)
+{
+    Name = pick(ResourceTables::sounds(), Index);
+    if (Play && !Name.isEmpty())
+        player.play(ResourceTables::soundPath(Index));
+}
+
+void FrequencyName(quint8 Frequency, QString &Name)
+{
+    static const QStringList table{"only once",  "every hour",  "every day",
+                                   "every week", "every month", "every year"};
+    Name = pick(table, Frequency);
+}
+
+void MonthName(quint8 Month, QString &Name)
+{
+    static const QStringList table{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    Name = pick(table, int(Month) - 1);
+}
+
+void ActionName(quint8 Action, QString &Name)
+{
+    static const QStringList table{"message", "run..", "shut down"};
+    Name = pick(table, Action);
+}
+
+void WeekdayName(int Year, int Month, int Day, QString &Name)
+{
+    // Fixed English words whatever the desktop's language; Qt counts Monday as 1, Sunday as 7.
+    static const QStringList table{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                   "Thursday", "Friday", "Saturday"};
+    const QDate date(Year, Month, Day);
+    Name = date.isValid() ? table[date.dayOfWeek() % 7] : QString();
+}

@@ -1,0 +1,151 @@
+#include "scheduler.h"
+
+#include "core/message_sink.h"
+#include "core/notices.h"
+#include "core/resource_names.h"
+#include "core/system.h"
+
+namespace {
+
+// A local wall-clock reading as a count of minutes, the same for every time zone: the fields
+// are read as if they were UTC, so every local minute has its own number, including the minutes
+// that repeat or are skipped when the clocks change.
+qint64 localMinute(const QDateTime &t)
+{
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()), Qt::UTC)
+               .toSecsSinceEpoch() /
+           60;
+}
+
+QDateTime fromLocalMinute(qint64 minute)
+{
+    const QDateTime utc = QDateTime::fromSecsSinceEpoch(minute * 60, Qt::UTC);
+    return QDateTime(utc.date(), utc.time(), Qt::UTC);
+}
+
+constexpr qint64 kMaxTickGapMs = 5 * 60 * 1000;
+constexpr qint64 kMaxCatchUpMinutes = 180;
+constexpr qint64 kMaxSetBackMinutes = 60;
+
+} // namespace
+
+namespace {
+
+bool due(quint8 Frequency, quint16 Year, quint8 Month, quint8 Day, quint8 Hour, quint8 Minute,
+         const QDate &date, const QTime &time)
+{
+    const bool minute = time.minute() == Minute;
+    const bool hourMinute = minute && time.hour() == Hour;
+    switch (Frequency) {
+    case 0:
+        return hourMinute && date.year() == Year && date.month() == Month && date.day() == Day;
+    case 1:
+        return minute;
+    case 2:
+        return hourMinute;
+    case 3: {
+        const QDate taskDate(Year, Month, Day);
+        return hourMinute && taskDate.isValid() && taskDate.dayOfWeek() == date.dayOfWeek();
+    }
+    case 4:
+        return hourMinute && date.day() == Day;
+    case 5:
+        return hourMinute && date.month() == Month && date.day() == Day;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool TaskDue(quint8 Frequency, quint16 Year, quint8 Month, quint8 Day, quint8 Hour, quint8 Minute,
+             const QDateTime &Moment)
+{
+    return due(Frequency, Year, Month, Day, Hour, Minute, Moment.date(), Moment.time());
+}
+
+bool TaskDue(const TTask &task, const QDate &date, const QTime &time)
+{
+    return due(task.Frequency, task.Year, task.Month, task.Day, task.Hour, task.Minute, date, time);
+}
+
+void MinuteTracker::start(const QDateTime &now, qint64 bootTimeMs)
+{
+    m_last = localMinute(now) - 1;
+    m_lastTickMs = bootTimeMs;
+}
+
+MinuteStep MinuteTracker::step(const QDateTime &now, qint64 bootTimeMs)
+{
+    const qint64 m = localMinute(now);
+    const qint64 sincePrevious = bootTimeMs - m_lastTickMs;
+    m_lastTickMs = bootTimeMs;
+    MinuteStep result;
+    if (!m_last) {
+        m_last = m;
+        result.minutes << fromLocalMinute(m);
+        return result;
+    }
+    const qint64 last = *m_last;
+    if (m > last) {
+        const bool awake = sincePrevious <= kMaxTickGapMs;
+        const bool catchUp = awake && m - last <= kMaxCatchUpMinutes;
+        for (qint64 i = catchUp ? last + 1 : m; i <= m; ++i)
+            result.minutes << fromLocalMinute(i);
+        if (!catchUp && m - last > 1) {
+            result.skippedFirst = fromLocalMinute(last + 1);
+            result.skippedLast = fromLocalMinute(m - 1);
+            result.reason = awake ? MissReason::ClockForward : MissReason::Asleep;
+        }
+        m_last = m;
+    } else if (m < last && last - m > kMaxSetBackMinutes) {
+        result.minutes << fromLocalMinute(m);
+        m_last = m;
+    }
+    return result;
+}
+
+void RunDueTasks(const TTaskList &tasks, const QDateTime &T, const SchedulerOutputs &out)
+{
+    for (const TTask &task : tasks) {
+        if (!task.Enabled)
+            continue;
+        const bool due =
+            TaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour, task.Minute, T);
+        bool warn = false;
+        if ((task.Action == 1 && task.RunMsgOn) || (task.Action == 2 && task.ShutMsgOn)) {
+            const int lead = task.Action == 1 ? task.RunLeadMins : task.ShutLeadMins;
+            warn = TaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour,
+                           task.Minute, T.addSecs(qint64(lead) * 60));
+        }
+        if ((due && task.Action == 0) || warn)
+            out.messages.ShowMessageWindow(task.MsgTitle, task.MsgText, task.MsgIcon,
+                                           task.MsgSound, task.MsgSoundOn, task.MsgCloseSecs);
+        QString name;
+        if (due && task.Action == 1) {
+            if (task.RunSoundOn)
+                PlaySoundByIndex(out.sound, task.RunSound, true, name);
+            QString error;
+            if (!OpenDocument(out.shell, out.data, 0, task.FileName, &error))
+                out.notices.showNotice(QStringLiteral("Reminder"), error);
+        }
+        if (due && task.Action == 2) {
+            if (task.ShutSoundOn)
+                PlaySoundByIndex(out.sound, task.ShutSound, true, name);
+            ShutDownComputer(out.power);
+        }
+    }
+}
+
+qint64 NextMinuteStartMs(const QDateTime &now)
+{
+    return now.toMSecsSinceEpoch() + MsToNextMinute(now);
+}
+
+int MsToNextMinute(const QDateTime &now)
+{
+    const QTime t = now.time();
+    const int intoMinute = t.second() * 1000 + t.msec();
+    // A few milliseconds late on purpose, so the tick's own reading is in the new minute.
+    return 60000 - intoMinute + 25;
+}

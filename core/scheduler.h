@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/config.h"
+#include "core/tasks.h"
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+
+class IMessageSink;
+class INotices;
+class IPower;
+class IShell;
+class ISoundPlayer;
+class ITimeSource;
+
+// Whether a schedule matches the minute that holds Moment. Only Moment's date, hour and minute
+// count; they are taken as they stand (a local wall-clock reading), so a minute that the clock
+// skips when it goes forward can still be evaluated. A weekly schedule on a date that does not
+// exist, and a frequency outside 0..5, never match.
+bool TaskDue(quint8 Frequency, quint16 Year, quint8 Month, quint8 Day, quint8 Hour, quint8 Minute,
+             const QDateTime &Moment);
+bool TaskDue(const TTask &task, const QDate &date, const QTime &time);
+
+// Why a tick passed over minutes without evaluating them.
+enum class MissReason { None, Asleep, ClockForward };
+
+// What one scheduler tick evaluates, and what it passes over.
+struct MinuteStep {
+    QList<QDateTime> minutes; // to evaluate, oldest first, as local wall-clock readings
+    // Minutes passed over without being evaluated (after a sleep or a clock set far forward),
+    // inclusive; only meaningful when `reason` is not None.
+    QDateTime skippedFirst, skippedLast;
+    MissReason reason = MissReason::None;
+};
+
+// Decides which local minutes a scheduler tick evaluates, so that no reminder is lost to a late
+// tick or to the hour skipped when clocks go forward, and none fires twice when clocks go back:
+// - the same minute as the last one evaluated: nothing;
+// - later: every minute since the last one, when the previous tick was at most 5 real minutes
+//   ago and at most 180 minutes were missed; otherwise (sleep, a clock set far forward) the
+//   current minute alone, so missed occurrences are not fired late;
+// - earlier by at most 60 minutes (clocks went back): nothing until the clock passes the last
+//   minute evaluated again; earlier by more (a clock set far back): the current minute, and the
+//   count goes on from it.
+// Real time is measured on the boot-time clock, which keeps counting while the computer sleeps:
+// a sleep is a long gap, not a late tick.
+class MinuteTracker
+{
+public:
+    // Starts counting: the first tick also evaluates the minute the program started in.
+    void start(const QDateTime &now, qint64 bootTimeMs);
+    MinuteStep step(const QDateTime &now, qint64 bootTimeMs);
+    // The minutes to evaluate at a tick, oldest first.
+    QList<QDateTime> minutesFor(const QDateTime &now, qint64 bootTimeMs)
+    {
+        return step(now, bootTimeMs).minutes;
+    }
+
+private:
+    std::optional<qint64> m_last; // last local minute evaluated, counted from the epoch
+    qint64 m_lastTickMs = 0;
+};
+
+// The services a due task uses.
+struct SchedulerOutputs {
+    IMessageSink &messages;
+    IShell &shell;
+    IPower &power;
+    ISoundPlayer &sound;
+    const TData &data;
+    INotices &notices;
+};
+
+// Fires every enabled task of `tasks` due in the local minute `T`, in list order: its message,
+// its advance warning (shown before the action), its program or document, or the power-off.
+void RunDueTasks(const TTaskList &tasks, const QDateTime &T, const SchedulerOutputs &out);
+
+// Milliseconds from `now` until just after the next minute begins.
+int MsToNextMinute(const QDateTime &now);
+// The moment (milliseconds since the epoch) just after the minute following `now` begins.
+qint64 NextMinuteStartMs(const QDateTime &now);

@@ -1,0 +1,89 @@
+#include "state_folder.h"
+
+#include "core/atomic_file.h"
+#include "core/folder_swap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// Removes the regular files of `dir` whose names match `pattern`.
+void removeMatching(const QString &dir, const QRegularExpression &pattern)
+{
+    const QDir folder(dir);
+    for (const QFileInfo &info :
+         folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        if (!pattern.match(info.fileName()).hasMatch())
+            continue;
+        if (QFile::remove(info.filePath()))
+            qCInfo(lcFiles).noquote()
+                << "removed" << info.filePath() << "left by an interrupted save";
+        else
+            qCWarning(lcFiles).noquote() << "cannot remove" << info.filePath();
+    }
+}
+
+} // namespace
+
+bool IsPrivateFolder(const QString &dir, QString *why)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0)
+        return fail(why, QStringLiteral("%1: %2").arg(dir, FileIo::lastError()));
+    if (!S_ISDIR(st.st_mode))
+        return fail(why, QStringLiteral("%1 is not a folder").arg(dir));
+    if (st.st_uid != ::geteuid())
+        return fail(why, QStringLiteral("%1 belongs to another user").arg(dir));
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return fail(why, QStringLiteral("%1 can be written by other users").arg(dir));
+    return true;
+}
+
+bool MakePrivateFolder(const QString &dir, QString *error)
+{
+    const QString clean = QDir::cleanPath(dir);
+    if (!clean.startsWith(QLatin1Char('/')))
+        return fail(error, QStringLiteral("%1: not an absolute folder name").arg(dir));
+    // Missing levels are made one by one from the top, each for the user alone, as the XDG base
+    // directory rules ask; existing ones are left as they are.
+    const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString path;
+    for (const QString &part : parts) {
+        path += QLatin1Char('/') + part;
+        const QByteArray encoded = QFile::encodeName(path);
+        if (::mkdir(encoded.constData(), 0700) == 0) {
+            ::chmod(encoded.constData(), 0700); // the umask may have taken the user's own bits
+        } else if (errno != EEXIST) {
+            return fail(error,
+                        QStringLiteral("cannot create %1: %2").arg(path, FileIo::lastError()));
+        }
+    }
+    return IsPrivateFolder(clean, error);
+}
+
+void RemoveSaveLeftovers(const QString &appPath)
+{
+    if (appPath.isEmpty())
+        return;
+    RemoveFolderLeftovers(appPath, QStringLiteral("Tasks"));
+    // The temporary names of the atomic writes ("<name>.XXXXXX") and of the writability probe.
+    static const QRegularExpression stateTemp(
+        QStringLiteral("^((Config|Params1)\\.cfg\\.|\\.chronelle-probe-)[A-Za-z0-9]{6}$"));
+    static const QRegularExpression taskTemp(QStringLiteral("^(Bin|Str)[0-9]+\\.[A-Za-z0-9]{6}$"));
+    removeMatching(appPath, stateTemp);
+    removeMatching(QDir(appPath).filePath(QStringLiteral("Tasks")), taskTemp);
+}

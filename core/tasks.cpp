@@ -1,0 +1,160 @@
+#include "tasks.h"
+
+#include "core/atomic_file.h"
+#include "core/folder_swap.h"
+#include "core/state_folder.h"
+#include "core/text_codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+QString binPath(const QString &appPath, int n)
+{
+    return appPath + QStringLiteral("Tasks/Bin") + QString::number(n);
+}
+
+QString strPath(const QString &appPath, int n)
+{
+    return appPath + QStringLiteral("Tasks/Str") + QString::number(n);
+}
+
+bool fail(QString *error, const QString &text)
+{
+    qCWarning(lcFiles).noquote() << text;
+    if (error)
+        *error = text;
+    return false;
+}
+
+// A save used to rewrite the pairs of the list and delete the surplus pairs right after them,
+// leaving everything else in the folder; the new folder keeps the same files: pairs beyond a
+// missing one (out of the library's reach) and any file that is not a pair.
+bool keepOtherFiles(const QString &appPath, int count, QList<FolderFile> &files, QString &why)
+{
+    const QDir old(appPath + QStringLiteral("Tasks"));
+    if (!old.exists())
+        return true;
+    int surplusEnd = count;
+    while (QFile::exists(binPath(appPath, surplusEnd)) &&
+           QFile::exists(strPath(appPath, surplusEnd)))
+        ++surplusEnd;
+    static const QRegularExpression pair(QStringLiteral("^(?:Bin|Str)(0|[1-9][0-9]*)$"));
+    static const QRegularExpression temp(QStringLiteral("^(Bin|Str)[0-9]+\\.[A-Za-z0-9]{6}$"));
+    for (const QFileInfo &info :
+         old.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        const QString name = info.fileName();
+        bool isNumber = false;
+        const qint64 n = pair.match(name).captured(1).toLongLong(&isNumber);
+        if ((isNumber && n < surplusEnd) || temp.match(name).hasMatch())
+            continue;
+        QByteArray bytes;
+        if (!ReadWholeFile(info.filePath(), bytes)) {
+            why = QStringLiteral("%1 could not be read to be kept").arg(info.filePath());
+            return false;
+        }
+        files.append({QFile::encodeName(name), bytes});
+    }
+    return true;
+}
+
+// A line break inside a string would shift every later line of the file; it becomes a space.
+QString strLine(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text + QStringLiteral("\r\n");
+}
+
+bool loadTask(const QString &appPath, int i, TTask &task)
+{
+    QByteArray bin, str;
+    if (!ReadWholeFile(binPath(appPath, i), bin) || !ReadWholeFile(strPath(appPath, i), str))
+        return false;
+    if (!DecodeTaskStrings(str, task))
+        return false;
+    // A Bin file shorter than it should be reads its missing bytes as zero.
+    const qsizetype offset = qsizetype(TaskFixedSize) * i;
+    const qsizetype available = std::clamp<qsizetype>(bin.size() - offset, 0, TaskFixedSize);
+    TTaskFixed fixed; // all zero
+    if (available > 0)
+        std::memcpy(&fixed, bin.constData() + offset, size_t(available));
+    static_cast<TTaskFixed &>(task) = fixed;
+    return true;
+}
+
+} // namespace
+
+QByteArray EncodeTaskStrings(const TTask &task)
+{
+    // The file is encoded as a whole, as it is decoded: one encoding for all four lines.
+    return EncodeText(strLine(task.TaskName) + strLine(task.FileName) + strLine(task.MsgTitle) +
+                      strLine(task.MsgText));
+}
+
+bool DecodeTaskStrings(const QByteArray &bytes, TTask &task)
+{
+    // A line ends at CR, LF or CR LF; the file's last line break ends the last line.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = DecodeText(bytes).split(lineEnd);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.size() < 4)
+        return false;
+    task.TaskName = lines[0];
+    task.FileName = lines[1];
+    task.MsgTitle = lines[2];
+    task.MsgText = lines[3];
+    return true;
+}
+
+int CountTaskFiles(const QString &appPath)
+{
+    int n = 0;
+    while (QFile::exists(binPath(appPath, n)) && QFile::exists(strPath(appPath, n)))
+        ++n;
+    return n;
+}
+
+bool LoadSaveTasks(bool Load, TTaskList &list, const QString &appPath, QString *error)
+{
+    const QString library = appPath + QStringLiteral("Tasks");
+    if (appPath.isEmpty())
+        return fail(error,
+                    QStringLiteral("The task library was not %1: no private folder to keep it")
+                        .arg(Load ? "read" : "saved"));
+    if (Load) {
+        list.clear();
+        const int n = CountTaskFiles(appPath);
+        for (int i = 0; i < n; ++i) {
+            TTask task;
+            if (loadTask(appPath, i, task))
+                list.append(task);
+            else
+                qCInfo(lcFiles).noquote()
+                    << "task" << i << "of" << library << "left out: unreadable";
+        }
+        return true;
+    }
+
+    QString why;
+    if (!MakePrivateFolder(appPath, &why))
+        return fail(error, QStringLiteral("%1 was not saved: %2").arg(library, why));
+    QList<FolderFile> files;
+    QByteArray fixedParts; // grows over the whole save: Bin<i> holds tasks 0..i
+    for (int i = 0; i < list.size(); ++i) {
+        const TTask &task = list[i];
+        fixedParts.append(reinterpret_cast<const char *>(static_cast<const TTaskFixed *>(&task)),
+                          TaskFixedSize);
+        const QByteArray number = QByteArray::number(i);
+        files.append({"Bin" + number, fixedParts});
+        files.append({"Str" + number, EncodeTaskStrings(task)});
+    }
+    if (!keepOtherFiles(appPath, int(list.size()), files, why))
+        return fail(error, QStringLiteral("%1 was not saved: %2").arg(library, why));
+    return ReplaceFolderAtomically(appPath, QStringLiteral("Tasks"), files, error);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDateTime>
+
+// Wall-clock time and a clock for durations, injectable so tests control time.
+class ITimeSource
+{
+public:
+    virtual ~ITimeSource() = default;
+    // Local wall-clock time: what the clock shows and what reminders are due at.
+    virtual QDateTime now() const = 0;
+    // Milliseconds on a clock that never jumps with the wall clock and keeps counting while the
+    // computer sleeps: for the stopwatch, the countdown and the gap between scheduler ticks.
+    virtual qint64 bootTimeMs() const = 0;
+};

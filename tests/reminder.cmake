@@ -1,2 +1,0 @@
-# Tests of the message window and the task editor.
-chronelle_test(tst_frm_msg chronelle_gui)
