@@ -5,7 +5,7 @@
 #include "platform/autostart.h"
 #include "platform/desktop_shell.h"
 #include "platform/logind_power.h"
-#include "platform/qt_audio_backend.h"
+#include "platform/module_audio_backend.h"
 #include "platform/single_instance.h"
 #include "platform/sound_player.h"
 #include "platform/termination_signals.h"
@@ -14,6 +14,9 @@
 #include "platform/tray_icon.h"
 
 #include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -31,10 +34,11 @@ int main(int argc, char *argv[])
 
     // A later copy tells the running one and leaves without touching any file.
     SingleInstance instance;
-    if (!instance.acquire()) {
-        instance.notifyRunningCopy();
-        return 0;
-    }
+    if (const std::optional<int> exitCode = StartAsOnlyCopy(instance, [](const QString &text) {
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+            QMessageBox::critical(nullptr, QLatin1String(Product::Name), text);
+        }))
+        return *exitCode;
 
     Data = MakeAppData();
     QApplication::setWindowIcon(AppWindowIcon());
@@ -42,7 +46,7 @@ int main(int argc, char *argv[])
     SystemTimeSource time;
     DesktopShell shell;
     LogindPower power;
-    QtAudioBackend audio;
+    ModuleAudioBackend audio(ModuleAudioBackend::defaultFolders());
     SoundPlayer sound(audio);
     XdgAutostart autostart;
     const Services services{time, shell, power, sound, autostart};

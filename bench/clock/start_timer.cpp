@@ -18,7 +18,8 @@
 #include <signal.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr int TimeoutMs = 30000;
 constexpr int PollMs = 2;
@@ -58,8 +59,8 @@ bool mapped(xcb_connection_t *c, xcb_window_t root, xcb_atom_t clientList, xcb_a
         std::free(owner);
         if (!ours)
             continue;
-        xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
-            c, xcb_get_window_attributes(c, windows[i]), nullptr);
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, windows[i]), nullptr);
         found = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(attributes);
     }
