@@ -29,10 +29,15 @@ void ModuleAudioBackend::load()
         if (!QFileInfo::exists(path))
             continue;
         QLibrary module(path);
+        if (!module.load()) {
+            failures << module.errorString();
+            continue;
+        }
         const auto create =
             reinterpret_cast<AudioModule::CreateBackend>(module.resolve(AudioModule::EntryPoint));
         if (!create) {
-            failures << module.errorString();
+            failures
+                << QStringLiteral("%1 has no %2").arg(path, QLatin1String(AudioModule::EntryPoint));
             continue;
         }
         m_backend.reset(create());
@@ -46,7 +51,8 @@ void ModuleAudioBackend::load()
         failures << QStringLiteral("%1 not found in %2")
                         .arg(QLatin1String(AudioModule::FileName),
                              m_folders.join(QStringLiteral(", ")));
-    qCWarning(lcSound).noquote() << "sounds stay silent:" << failures.join(QStringLiteral("; "));
+    qCWarning(lcSound).noquote() << "no audio module, sounds stay silent:"
+                                 << failures.join(QStringLiteral("; "));
 }
 
 void ModuleAudioBackend::start(const QString &resourcePath)
