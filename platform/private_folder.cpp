@@ -39,6 +39,9 @@ bool makePrivateFolder(const QString &path, QString *error)
 
 bool IsPrivateFolder(const QString &path, QString *error)
 {
+    QString unused;
+    if (!error)
+        error = &unused;
     struct stat info {
     };
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
@@ -64,30 +67,30 @@ bool IsPrivateFolder(const QString &path, QString *error)
 
 std::optional<QString> PrivateRuntimeFolder(const QProcessEnvironment &env, QString *error)
 {
-    QStringList candidates;
+    QStringList reasons;
+    auto tryParent = [&reasons](const QString &parent) -> std::optional<QString> {
+        const QString candidate = QDir::cleanPath(parent + QLatin1Char('/') + FolderName);
+        QString why;
+        if (makePrivateFolder(candidate, &why))
+            return candidate;
+        reasons << why;
+        return std::nullopt;
+    };
+
     const QString runtime = env.value(QStringLiteral("XDG_RUNTIME_DIR"));
-    if (QDir::isAbsolutePath(runtime))
-        candidates << runtime + QLatin1Char('/') + FolderName;
+    if (QDir::isAbsolutePath(runtime)) {
+        if (std::optional<QString> folder = tryParent(runtime))
+            return folder;
+    }
     QString cache = env.value(QStringLiteral("XDG_CACHE_HOME"));
     if (!QDir::isAbsolutePath(cache)) {
         const QString home = env.value(QStringLiteral("HOME"));
-        if (QDir::isAbsolutePath(home))
-            cache = home + QStringLiteral("/.cache");
-        else
-            cache.clear();
+        cache = QDir::isAbsolutePath(home) ? home + QStringLiteral("/.cache") : QString();
     }
-    if (!cache.isEmpty()) {
-        // The cache folder itself may not exist yet on a fresh account.
-        if (QDir().mkpath(cache))
-            candidates << cache + QLatin1Char('/') + FolderName;
-    }
-
-    QStringList reasons;
-    for (const QString &candidate : std::as_const(candidates)) {
-        QString why;
-        if (makePrivateFolder(candidate, &why))
-            return QDir::cleanPath(candidate);
-        reasons << why;
+    // The cache folder itself may not exist yet on a fresh account.
+    if (!cache.isEmpty() && QDir().mkpath(cache)) {
+        if (std::optional<QString> folder = tryParent(cache))
+            return folder;
     }
     if (error) {
         *error = reasons.isEmpty() ? QStringLiteral("no runtime, cache or home folder is set")

@@ -13,5 +13,5 @@
 std::optional<QString> PrivateRuntimeFolder(const QProcessEnvironment &env, QString *error);
 
 // True when `path` is a folder (not a link to one) owned by this user with mode 0700 or
-// tighter; otherwise false with the reason.
+// tighter; otherwise false with the reason (when `error` is given).
 bool IsPrivateFolder(const QString &path, QString *error);

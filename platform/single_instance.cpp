@@ -56,7 +56,11 @@ public:
         connect(&m_notifier, &QSocketNotifier::activated, this, [this, owner] { read(owner); });
         QTimer::singleShot(ConnectionIdleMs, this, [this] { finish(); });
     }
-    ~Connection() override { ::close(m_fd); }
+    ~Connection() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+    }
 
 private:
     void read(SingleInstance *owner)
