@@ -30,7 +30,7 @@ TFrmMain::TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine
     PopupPassword = addItem(Popup, QStringLiteral("Password"), QStringLiteral("password"));
     QMenu *help = new QMenu(QStringLiteral("Help"), Popup);
     PopupHelp = Popup->addMenu(help);
-    PopupHelp->setIcon(QIcon(QStringLiteral(":/ui/menu-help.png")));
+    PopupHelp->setIcon(BuiltInIcon(QStringLiteral(":/ui/menu-help.png")));
     PopupContents = addItem(help, QStringLiteral("Contents"), QStringLiteral("contents"));
     PopupLicense = addItem(help, QStringLiteral("License"), QStringLiteral("license"));
     PopupReadme = addItem(help, QStringLiteral("Readme"), QStringLiteral("readme"));
@@ -52,7 +52,7 @@ TFrmMain::TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine
 
 QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &picture)
 {
-    QAction *item = menu->addAction(QIcon(QStringLiteral(":/ui/menu-%1.png").arg(picture)), caption);
+    QAction *item = menu->addAction(BuiltInIcon(QStringLiteral(":/ui/menu-%1.png").arg(picture)), caption);
     connect(item, &QAction::triggered, this, [this, item] { PopupEvent(item); });
     return item;
 }

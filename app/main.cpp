@@ -1,14 +1,14 @@
 #include "app/frm_main.h"
 #include "core/config.h"
+#include "core/sound_player.h"
 #include "core/product.h"
 #include "ui/pictures.h"
 #include "platform/xdg_autostart.h"
 #include "platform/desktop_shell.h"
 #include "platform/logind_power.h"
-#include "platform/qt_audio_backend.h"
+#include "platform/module_audio_backend.h"
 #include "platform/session_platform.h"
 #include "platform/single_instance.h"
-#include "core/sound_player.h"
 #include "platform/termination_signals.h"
 #include "platform/theme_engine.h"
 #include "platform/system_time_source.h"
@@ -16,6 +16,7 @@
 #include "platform/timerfd_wall_clock_timer.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdio>
 
@@ -40,10 +41,11 @@ int main(int argc, char *argv[])
 
     // A later copy tells the running one and leaves without touching any file.
     SingleInstance instance;
-    if (!instance.acquire()) {
-        instance.notifyRunningCopy();
-        return 0;
-    }
+    if (const std::optional<int> exitCode = StartAsOnlyCopy(instance, [](const QString &text) {
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+            QMessageBox::critical(nullptr, QLatin1String(Product::Name), text);
+        }))
+        return *exitCode;
 
     QString stateProblem;
     Data = MakeAppData(&stateProblem);
@@ -52,7 +54,7 @@ int main(int argc, char *argv[])
     SystemTimeSource time;
     DesktopShell shell;
     LogindPower power;
-    QtAudioBackend audio;
+    ModuleAudioBackend audio(ModuleAudioBackend::defaultFolders());
     SoundPlayer sound(audio);
     XdgAutostart autostart;
     TimerFdWallClockTimer minuteTimer;

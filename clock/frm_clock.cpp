@@ -152,7 +152,12 @@ void TFrmClock::closeEvent(QCloseEvent *event)
 void TFrmClock::UsePointer()
 {
     m_face = Face::Pointer;
-    setMask(QRegion(0, 0, FaceSize, FaceSize, QRegion::Ellipse));
+    // The round shape is given to the window alone. As a widget mask it would also clip every
+    // repaint to the circle, splitting each second's small repaint, and its upload to the X
+    // server, into a strip per row of the circle's edge.
+    if (!windowHandle())
+        create();
+    windowHandle()->setMask(QRegion(0, 0, FaceSize, FaceSize, QRegion::Ellipse));
     setFixedSize(FaceSize, FaceSize);
     QString name;
     LoadPointerSkin(Config.PointerSkin, &Image1, name);
@@ -410,22 +415,38 @@ void TFrmClock::paintEvent(QPaintEvent *event)
     }
 }
 
-void TFrmClock::paintPointer(QPainter &painter, const QRect &area)
+const QPixmap &TFrmClock::pointerDial()
 {
-    // The dial, the date labels, then the hands on top, antialiased from the centre of the
-    // centre pixel to the centre of each end pixel. Flat ends: round ones cost the rasteriser
-    // a curve per stroke, every second, for a difference a hand 3 pixels wide does not show.
-    if (Image1.isNull())
-        painter.fillRect(area, Qt::white);
-    else
-        painter.drawPixmap(area, Image1, QRectF(area.topLeft() * Image1.devicePixelRatio(),
-                                                area.size() * Image1.devicePixelRatio()).toRect());
-    if (area.intersects(PointerLabelsRect)) {
+    // What does not move, the dial with the date labels, is drawn once into a picture of the
+    // screen's format and redrawn only when the labels change (once a day): each second's
+    // repaint is then one copy of its area and the hands.
+    if (m_dial.isNull() || m_dialDate != LblPointerDate || m_dialDay != LblPointerDay) {
+        const qreal dpr = devicePixelRatioF();
+        m_dial = QPixmap(QSize(FaceSize, FaceSize) * dpr);
+        m_dial.setDevicePixelRatio(dpr);
+        QPainter painter(&m_dial);
+        if (Image1.isNull())
+            painter.fillRect(0, 0, FaceSize, FaceSize, Qt::white);
+        else
+            painter.drawPixmap(QRect(0, 0, FaceSize, FaceSize), Image1);
         painter.setFont(m_pointerFont);
         painter.setPen(Qt::black);
         drawLabel(painter, PointerDatePos, LblPointerDate);
         drawLabel(painter, PointerDayPos, LblPointerDay);
+        m_dialDate = LblPointerDate;
+        m_dialDay = LblPointerDay;
     }
+    return m_dial;
+}
+
+void TFrmClock::paintPointer(QPainter &painter, const QRect &area)
+{
+    // The dial and its labels, then the hands on top, antialiased from the centre of the
+    // centre pixel to the centre of each end pixel. Flat ends: round ones cost the rasteriser
+    // a curve per stroke, every second, for a difference a hand 3 pixels wide does not show.
+    const QPixmap &dial = pointerDial();
+    const qreal dpr = dial.devicePixelRatio();
+    painter.drawPixmap(area, dial, QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(0.5, 0.5);
     for (const HandStroke &h : m_hands) {

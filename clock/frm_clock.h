@@ -80,12 +80,15 @@ private:
     void startRunTicks();
     void refreshMenus();
     void paintPointer(QPainter &painter, const QRect &area);
+    const QPixmap &pointerDial();
     void paintDigits(QPainter &painter, const QRect &area);
 
     std::unique_ptr<Ui::TFrmClock> ui;
     Services m_services;
     QTimer Timer1;
     QPixmap Image1; // the analog dial
+    QPixmap m_dial; // the dial with its labels, as painted under the hands
+    QString m_dialDate, m_dialDay; // the labels m_dial shows
     QPixmap DigitStrip;
     QMenu *PopupStopWatch;
     QMenu *PopupCountdown;

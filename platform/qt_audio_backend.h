@@ -9,7 +9,7 @@ class QSoundEffect;
 
 // Plays built-in WAVE sounds through Qt Multimedia. Each sound is decoded once, on its first use,
 // and kept ready, so a sound starts without delay. Without an audio device the effects simply
-// stay silent.
+// stay silent. Built into the audio module (audio_module.h), never into the program itself.
 class QtAudioBackend : public QObject, public IAudioBackend
 {
 public:

@@ -1,100 +1,265 @@
 #include "single_instance.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QStandardPaths>
-#include <QThread>
+#include "private_folder.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-namespace {
+Q_LOGGING_CATEGORY(lcInstance, "chronelle.instance")
 
-constexpr char kRunning[] = "running\n";
-constexpr char kAck[] = "ok\n";
-
-QString runtimeFolder()
+namespace
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir;
+
+constexpr char Running[] = "running\n";
+constexpr char Ack[] = "ok\n";
+constexpr int MaxLine = 64;
+constexpr int ConnectionIdleMs = 2000; // a copy that connects and says nothing is let go
+constexpr int ConnectRetryMs = 20;
+
+QString reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
+
+// The socket's address; false when the path does not fit into one.
+bool socketAddress(const QString &path, sockaddr_un *address)
+{
+    const QByteArray native = QFile::encodeName(path);
+    *address = {};
+    address->sun_family = AF_UNIX;
+    if (native.size() >= int(sizeof(address->sun_path)))
+        return false;
+    std::memcpy(address->sun_path, native.constData(), size_t(native.size()));
+    return true;
+}
+
+// One later copy's connection to the first: reads its line, answers it and closes. It never
+// blocks: the socket is non-blocking and read when the notifier says so.
+class Connection : public QObject
+{
+public:
+    Connection(int fd, SingleInstance *owner)
+        : QObject(owner), m_fd(fd), m_notifier(fd, QSocketNotifier::Read, this)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, [this, owner] { read(owner); });
+        QTimer::singleShot(ConnectionIdleMs, this, [this] { finish(); });
+    }
+    ~Connection() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+    }
+
+private:
+    void read(SingleInstance *owner)
+    {
+        char buffer[MaxLine];
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (n <= 0) {
+            finish();
+            return;
+        }
+        m_line.append(buffer, n);
+        if (!m_line.contains('\n')) {
+            if (m_line.size() >= MaxLine)
+                finish();
+            return;
+        }
+        if (m_line == Running) {
+            // A fresh socket's buffer always takes these few bytes.
+            (void)!::send(m_fd, Ack, sizeof Ack - 1, MSG_NOSIGNAL);
+            emit owner->anotherCopyStarted();
+        }
+        finish();
+    }
+    void finish()
+    {
+        m_notifier.setEnabled(false);
+        deleteLater();
+    }
+
+    int m_fd;
+    QSocketNotifier m_notifier;
+    QByteArray m_line;
+};
 
 } // namespace
 
-SingleInstance::SingleInstance(QString key, QObject *parent) : QObject(parent), m_key(std::move(key))
+SingleInstance::SingleInstance(QString folder, QObject *parent)
+    : QObject(parent), m_folder(std::move(folder))
 {
-    if (m_key.isEmpty())
-        m_key = QStringLiteral("chronelle-%1").arg(::getuid());
+    if (m_folder.isEmpty()) {
+        const std::optional<QString> found =
+            PrivateRuntimeFolder(QProcessEnvironment::systemEnvironment(), &m_error);
+        m_folder = found.value_or(QString());
+    }
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close();
+    if (m_serverFd >= 0) {
+        delete m_serverNotifier;
+        ::close(m_serverFd);
+        // Only the holder of the lock ever binds the socket: the path is ours to remove.
+        ::unlink(QFile::encodeName(socketPath()).constData());
+    }
+    if (m_lockFd >= 0)
+        ::close(m_lockFd); // releases the lock
+}
+
+QString SingleInstance::lockPath() const
+{
+    return m_folder + QStringLiteral("/lock");
 }
 
 QString SingleInstance::socketPath() const
 {
-    // Beside the lock in the per-user runtime folder, so it is private to the user and two
-    // sessions with their own runtime folders never meet.
-    return runtimeFolder() + QLatin1Char('/') + m_key + QStringLiteral(".socket");
+    return m_folder + QStringLiteral("/socket");
 }
 
-bool SingleInstance::acquire()
+SingleInstance::Status SingleInstance::acquire()
 {
-    m_lock = std::make_unique<QLockFile>(runtimeFolder() + QLatin1Char('/') + m_key + ".lock");
-    // tryLock() removes a lock whose owner process is gone, so a crash never blocks a start.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0))
-        return false;
+    if (m_folder.isEmpty()) {
+        m_error = QStringLiteral("no private folder for the lock: %1").arg(m_error);
+        return Status::Failed;
+    }
+    // Close-on-exec: a program the reminders start must not inherit the lock and keep it after
+    // this copy has ended.
+    const int fd = ::open(QFile::encodeName(lockPath()).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        m_error = QStringLiteral("%1: %2").arg(lockPath(), reason(errno));
+        return Status::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return Status::AlreadyRunning;
+        m_error = QStringLiteral("%1: %2").arg(lockPath(), reason(error));
+        return Status::Failed;
+    }
+    m_lockFd = fd;
+    if (!listen()) {
+        // Still the only copy; later copies just cannot tell this one that they started.
+        qCWarning(lcInstance).noquote() << "cannot listen for later copies:" << m_error;
+    }
+    return Status::Acquired;
+}
 
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(socketPath()); // a socket file left by a crashed copy
-    if (!m_server->listen(socketPath()))
-        return true; // still the only copy; later copies just cannot tell us they started
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+bool SingleInstance::listen()
+{
+    sockaddr_un address;
+    if (!socketAddress(socketPath(), &address)) {
+        m_error = QStringLiteral("%1: the path is too long for a socket").arg(socketPath());
+        return false;
+    }
+    // Whatever is at the path was left by a copy that is gone: the lock is held here.
+    ::unlink(address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(fd, 8) != 0) {
+        m_error = QStringLiteral("%1: %2").arg(socketPath(), reason(errno));
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    m_serverFd = fd;
+    m_serverNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_serverNotifier, &QSocketNotifier::activated, this,
+            &SingleInstance::acceptConnections);
     return true;
 }
 
-void SingleInstance::onNewConnection()
+void SingleInstance::acceptConnections()
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine())
-                return;
-            const QByteArray line = socket->readLine();
-            if (line == kRunning) {
-                socket->write(kAck);
-                socket->flush();
-                emit anotherCopyStarted();
-            }
-            socket->disconnectFromServer();
-        });
+    for (;;) {
+        const int fd = ::accept4(m_serverFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            return; // EAGAIN: none left (or a connection gone before it was taken)
+        new Connection(fd, this);
     }
 }
 
 bool SingleInstance::notifyRunningCopy(int timeoutMs)
 {
-    // The first copy may hold the lock a moment before its socket listens: retry until the
-    // deadline.
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(socketPath());
-        if (socket.waitForConnected(int(deadline.remainingTime()))) {
-            socket.write(kRunning);
-            socket.flush();
-            while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState &&
-                   socket.waitForReadyRead(int(deadline.remainingTime()))) {
-            }
-            return socket.canReadLine() && socket.readLine() == kAck;
-        }
-        QThread::msleep(50);
+    sockaddr_un address;
+    if (!socketAddress(socketPath(), &address)) {
+        m_error = QStringLiteral("%1: the path is too long for a socket").arg(socketPath());
+        return false;
     }
+    // The first copy takes the lock a moment before its socket listens: connecting is retried
+    // until the deadline.
+    const QDeadlineTimer deadline(timeoutMs);
+    QString lastError;
+    while (!deadline.hasExpired()) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            m_error = reason(errno);
+            return false;
+        }
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+            lastError = reason(errno);
+            ::close(fd);
+            ::poll(nullptr, 0, int(qMin<qint64>(ConnectRetryMs, deadline.remainingTime())));
+            continue;
+        }
+        QByteArray answer;
+        if (::send(fd, Running, sizeof Running - 1, MSG_NOSIGNAL) == ssize_t(sizeof Running - 1)) {
+            pollfd wait{fd, POLLIN, 0};
+            while (!answer.contains('\n') && answer.size() < MaxLine &&
+                   ::poll(&wait, 1, int(deadline.remainingTime())) > 0) {
+                char buffer[MaxLine];
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                answer.append(buffer, n);
+            }
+        }
+        ::close(fd);
+        if (answer == Ack)
+            return true;
+        m_error = answer.isEmpty() ? QStringLiteral("no answer from the running copy")
+                                   : QStringLiteral("an unexpected answer from the running copy");
+        return false;
+    }
+    m_error = QStringLiteral("cannot reach the running copy at %1: %2")
+                  .arg(socketPath(), lastError.isEmpty() ? QStringLiteral("timed out") : lastError);
     return false;
+}
+
+std::optional<int> StartAsOnlyCopy(SingleInstance &instance,
+                                   const std::function<void(const QString &)> &tellUser,
+                                   int timeoutMs)
+{
+    switch (instance.acquire()) {
+    case SingleInstance::Status::Acquired:
+        return std::nullopt;
+    case SingleInstance::Status::Failed:
+        qCWarning(lcInstance).noquote()
+            << "cannot make sure that only one copy runs:" << instance.errorString();
+        return std::nullopt;
+    case SingleInstance::Status::AlreadyRunning:
+        break;
+    }
+    if (instance.notifyRunningCopy(timeoutMs))
+        return 0;
+    qCWarning(lcInstance).noquote() << instance.errorString();
+    tellUser(QStringLiteral("Chronelle is already running but does not answer. Close it (or end "
+                            "its process) and start Chronelle again."));
+    return 1;
 }

@@ -1,6 +1,9 @@
 #include "theme_engine.h"
 
+#include "png_file.h"
+
 #include <QApplication>
+#include <QDebug>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -530,7 +533,11 @@ QString arrowFile(bool up, const QColor &colour)
             const QPolygonF upward{QPointF(0, 4), QPointF(7, 4), QPointF(3.5, 0)};
             painter.drawPolygon(up ? upward : down);
             painter.end();
-            image.save(base + (scale == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png")));
+            QString error;
+            if (!WritePngFile(image,
+                              base + (scale == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png")),
+                              &error))
+                qWarning().noquote() << "style sheet arrow:" << error;
         }
         written.insert(base);
     }

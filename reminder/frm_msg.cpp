@@ -79,7 +79,7 @@ void TFrmMsg::FormCreate()
     setFont(pixelFont(font(), 11));
     ui->LblTitle->setFont(pixelFont(font(), 16, true));
     ui->LblText->setFont(pixelFont(font(), 13));
-    ui->BtnClose->setIcon(QIcon(QStringLiteral(":/ui/btn-close.png")));
+    ui->BtnClose->setIcon(BuiltInIcon(QStringLiteral(":/ui/btn-close.png")));
 
     // A long text is cut at the bottom of its area; show whole lines only, never the top of a
     // line sliced through.

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -73,6 +74,8 @@ private slots:
     void hourlyChime();
     void analogFace_data();
     void analogFace();
+    void analogFaceFollowsTime_data();
+    void analogFaceFollowsTime();
     void digitalCellsPainted();
     void rightClickMenu_data();
     void rightClickMenu();
@@ -171,7 +174,8 @@ void TestFrmClock::shapeAndSize()
 
     QCOMPARE(w->size(), size);
     QCOMPARE(w->cells().size() * 16, pointer && mode == 0 ? 0 : size.width());
-    const QRegion mask = w->mask();
+    // The shape the window manager and the X server see.
+    const QRegion mask = w->windowHandle()->mask();
     if (pointer && mode == 0) {
         // A circle: the centre and the edges' middles are in, the corners are cut away.
         QVERIFY(mask.contains(QPoint(65, 65)) && mask.contains(QPoint(65, 1)));
@@ -419,6 +423,48 @@ void TestFrmClock::analogFace()
         for (int x = dateBox.left(); x <= dateBox.right(); ++x)
             inked = inked || !coloursMatch(face.pixelColor(x, y), dial.pixelColor(x, y));
     QCOMPARE(inked, showDate);
+}
+
+void TestFrmClock::analogFaceFollowsTime_data()
+{
+    QTest::addColumn<QDateTime>("from");
+    QTest::addColumn<QDateTime>("to");
+    const QDate day(2026, 1, 7);
+    QTest::newRow("a second") << QDateTime(day, QTime(3, 0, 20)) << QDateTime(day, QTime(3, 0, 21));
+    QTest::newRow("a minute") << QDateTime(day, QTime(3, 0, 59)) << QDateTime(day, QTime(3, 1, 0));
+    QTest::newRow("midnight: a new date")
+        << QDateTime(day, QTime(23, 59, 59)) << QDateTime(day.addDays(1), QTime(0, 0, 0));
+}
+
+void TestFrmClock::analogFaceFollowsTime()
+{
+    // A face that has run from `from` to `to` shows what a face opened at `to` shows: no hand
+    // or label of the earlier time stays behind.
+    QFETCH(QDateTime, from);
+    QFETCH(QDateTime, to);
+    Config.ShowMode = 0;
+    Config.PointerStyle = 1;
+    Config.PointerSkin = 2;
+    Config.ShowDate = 1;
+    Config.ShowSecond = 1;
+    m_time.current = to;
+    const QImage fresh = showClock()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    m_time.current = from;
+    TFrmClock *w = showClock();
+    (void)w->grab();
+    m_time.current = to;
+    w->UpdateClock();
+    const QImage ran = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(ran.size(), fresh.size());
+    int worst = 0;
+    for (int y = 0; y < ran.height(); ++y) {
+        for (int x = 0; x < ran.width(); ++x) {
+            const QRgb a = ran.pixel(x, y), b = fresh.pixel(x, y);
+            for (int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)})
+                worst = qMax(worst, qAbs(d));
+        }
+    }
+    QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
 }
 
 void TestFrmClock::digitalCellsPainted()
