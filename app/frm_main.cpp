@@ -7,7 +7,7 @@
 #include "common/state_folder.h"
 #include "common/system.h"
 #include "common/taskbar.h"
-#include "platform/theme_engine.h"
+#include "ui/theme_engine.h"
 #include "platform/time_source.h"
 #include "platform/tray_icon.h"
 #include "platform/wall_clock_timer.h"

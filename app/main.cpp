@@ -10,7 +10,7 @@
 #include "platform/single_instance.h"
 #include "platform/sound_player.h"
 #include "platform/termination_signals.h"
-#include "platform/theme_engine.h"
+#include "ui/theme_engine.h"
 #include "platform/time_source.h"
 #include "platform/tray_icon.h"
 #include "platform/wall_clock_timer.h"
