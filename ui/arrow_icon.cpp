@@ -13,8 +13,6 @@
 #include <QPolygonF>
 #include <QtPlugin>
 
-#include <cmath>
-
 namespace
 {
 
