@@ -7,7 +7,7 @@
 #include "core/state_folder.h"
 #include "core/system.h"
 #include "ui/taskbar.h"
-#include "platform/theme_engine.h"
+#include "ui/theme_engine.h"
 #include "core/time_source.h"
 #include "platform/tray_icon.h"
 #include "core/wall_clock_timer.h"

@@ -10,7 +10,7 @@
 #include "platform/session_platform.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
-#include "platform/theme_engine.h"
+#include "ui/theme_engine.h"
 #include "platform/system_time_source.h"
 #include "platform/tray_icon.h"
 #include "platform/timerfd_wall_clock_timer.h"

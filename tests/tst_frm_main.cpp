@@ -2,7 +2,7 @@
 #include "ui/find_window.h"
 #include "core/config.h"
 #include "fakes/fakes.h"
-#include "platform/theme_engine.h"
+#include "ui/theme_engine.h"
 #include "platform/tray_icon.h"
 
 #include <QAction>

@@ -1,12 +1,19 @@
-#include "platform/theme_engine.h"
+#include "ui/theme_engine.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStyle>
+#include <QStyleOption>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -36,6 +43,22 @@ bool near(const QColor &a, const QColor &b)
 
 enum Setter { Theme, Hue, Brightness };
 
+// How many pixels of `area` in `image` are within `tolerance` of `colour` on every channel.
+int pixelsNear(const QImage &image, const QRect &area, const QColor &colour, int tolerance = 3)
+{
+    int found = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - colour.red()) <= tolerance &&
+                std::abs(p.green() - colour.green()) <= tolerance &&
+                std::abs(p.blue() - colour.blue()) <= tolerance)
+                ++found;
+        }
+    }
+    return found;
+}
+
 void set(ThemeEngine &engine, Setter setter, int value)
 {
     switch (setter) {
@@ -57,6 +80,8 @@ class TstThemeEngine : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void outOfRangeThemeIsIgnored_data();
     void outOfRangeThemeIsIgnored();
     void themesAreDistinct_data();
@@ -70,7 +95,33 @@ private slots:
     void attachedApplicationFollowsChanges();
     void changedOnlyOnRealChange_data();
     void changedOnlyOnRealChange();
+    void writesNoFiles();
+    void arrowsAreDrawn_data();
+    void arrowsAreDrawn();
+
+private:
+    QTemporaryDir m_scratch;
+    QByteArray m_oldTmpDir;
 };
+
+// Every case runs with the temporary folder pointed at an empty folder of its own, so a file the
+// engine leaves there at any point is seen.
+void TstThemeEngine::initTestCase()
+{
+    QVERIFY(m_scratch.isValid());
+    QVERIFY(QDir(m_scratch.path()).mkdir(QStringLiteral("tmp")));
+    m_oldTmpDir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", m_scratch.filePath(QStringLiteral("tmp")).toLocal8Bit());
+    QCOMPARE(QDir::tempPath(), m_scratch.filePath(QStringLiteral("tmp")));
+}
+
+void TstThemeEngine::cleanupTestCase()
+{
+    if (m_oldTmpDir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", m_oldTmpDir);
+}
 
 void TstThemeEngine::outOfRangeThemeIsIgnored_data()
 {
@@ -152,12 +203,20 @@ void TstThemeEngine::themeIsComplete()
         const QString found = it.next().captured(0);
         QVERIFY2(themeColours.contains(found), qPrintable(found));
     }
-    // The pictures the sheet names exist.
+    // The pictures the sheet names draw, in a colour of the theme.
     static const QRegularExpression url(QStringLiteral("url\\(\"([^\"]+)\"\\)"));
     int pictures = 0;
     for (auto it = url.globalMatch(sheet); it.hasNext(); ++pictures) {
         const QString path = it.next().captured(1);
-        QVERIFY2(!QImage(path).isNull(), qPrintable(path));
+        const QImage image = QIcon(path).pixmap(QSize(7, 4)).toImage();
+        bool drawn = false;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                drawn = drawn || (p.alpha() == 255 && themeColours.contains(p.name()));
+            }
+        }
+        QVERIFY2(drawn, qPrintable(path));
     }
     QVERIFY(pictures > 0);
 }
@@ -317,6 +376,92 @@ void TstThemeEngine::changedOnlyOnRealChange()
     QCOMPARE(spy.count(), emissions);
     const bool reapplied = qApp->palette().color(QPalette::Window) != QColor(1, 2, 3);
     QCOMPARE(reapplied, emissions == 2);
+    engine.attach(nullptr);
+}
+
+// Applying every theme and shift to open windows creates nothing in the temporary folder: the
+// arrows of combo boxes and spin boxes are drawn without picture files.
+void TstThemeEngine::writesNoFiles()
+{
+    ThemeEngine engine;
+    engine.attach(qApp);
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *combo = new QComboBox;
+    combo->addItem(QStringLiteral("Every day"));
+    layout->addWidget(combo);
+    layout->addWidget(new QSpinBox);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int theme = 0; theme < ThemeEngine::ThemeCount; ++theme) {
+        engine.setThemeClass(theme);
+        for (const int shift : {0, 45, -70}) {
+            engine.setDeltaHue(shift);
+            engine.setDeltaBrightness(shift);
+            QVERIFY(!window.grab().isNull());
+        }
+    }
+    engine.attach(nullptr);
+    const QDir tmp(QDir::tempPath());
+    QCOMPARE(tmp.path(), m_scratch.filePath(QStringLiteral("tmp")));
+    QCOMPARE(tmp.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+void TstThemeEngine::arrowsAreDrawn_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<int>("hue");
+    QTest::addColumn<bool>("enabled");
+    for (int i = 0; i < ThemeEngine::ThemeCount; ++i) {
+        const QString name = ThemeEngine::themeName(i);
+        QTest::addRow("%s", qPrintable(name)) << i << 0 << true;
+        QTest::addRow("%s disabled", qPrintable(name)) << i << 0 << false;
+        QTest::addRow("%s hue 60", qPrintable(name)) << i << 60 << true;
+    }
+}
+
+// The combo box's drop-down arrow and both spin box arrows are drawn in the theme's button text
+// colour (dimmed on a disabled control), following a hue shift.
+void TstThemeEngine::arrowsAreDrawn()
+{
+    QFETCH(int, theme);
+    QFETCH(int, hue);
+    QFETCH(bool, enabled);
+    ThemeEngine engine;
+    engine.setThemeClass(theme);
+    engine.setDeltaHue(hue);
+    engine.attach(qApp);
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *combo = new QComboBox;
+    combo->addItem(QStringLiteral("Every day"));
+    auto *spin = new QSpinBox;
+    spin->setValue(50); // neither end, so both arrows are live
+    layout->addWidget(combo);
+    layout->addWidget(spin);
+    window.setEnabled(enabled);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QColor arrow =
+        engine.color(enabled ? QStringLiteral("buttonText") : QStringLiteral("disabledText"));
+
+    QStyleOptionComboBox comboOption;
+    comboOption.initFrom(combo);
+    comboOption.subControls = QStyle::SC_All;
+    const QRect dropDown = combo->style()->subControlRect(QStyle::CC_ComboBox, &comboOption,
+                                                          QStyle::SC_ComboBoxArrow, combo);
+    QVERIFY(pixelsNear(combo->grab().toImage(), dropDown, arrow) >= 5);
+
+    QStyleOptionSpinBox spinOption;
+    spinOption.initFrom(spin);
+    spinOption.subControls = QStyle::SC_All;
+    const QImage spinImage = spin->grab().toImage();
+    for (const QStyle::SubControl button : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+        const QRect area =
+            spin->style()->subControlRect(QStyle::CC_SpinBox, &spinOption, button, spin);
+        QVERIFY2(pixelsNear(spinImage, area, arrow) >= 5, qPrintable(QString::number(button)));
+    }
     engine.attach(nullptr);
 }
 

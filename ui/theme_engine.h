@@ -11,7 +11,8 @@ class QApplication;
 
 // The program's look: five colour themes on the Fusion style, each turned into a QPalette and an
 // application style sheet, with a hue and a brightness shift applied to every colour of the
-// theme. Applying re-colours every open window at once.
+// theme. Applying re-colours every open window at once. The themes' colours are the table in
+// themes.cpp, the style sheet the resources theme*.qss; the engine writes no files.
 // A QFrame with the dynamic property themeRole = "panel" is drawn as a tinted panel (the setup
 // window's column of page buttons, for example).
 class ThemeEngine : public QObject
@@ -30,9 +31,9 @@ public:
     // 0..4 select a theme; any other value leaves the current one.
     void setThemeClass(int index);
     int deltaHue() const { return m_deltaHue; }
-    void setDeltaHue(int delta);               // -100..100, clamped
+    void setDeltaHue(int delta); // -100..100, clamped
     int deltaBrightness() const { return m_deltaBrightness; }
-    void setDeltaBrightness(int delta);        // -100..100, clamped
+    void setDeltaBrightness(int delta); // -100..100, clamped
 
     // The colours of the current theme after the shifts.
     QPalette palette() const;
@@ -62,5 +63,4 @@ private:
     int m_deltaBrightness = 0;
     QApplication *m_app = nullptr;
     QList<QColor> m_colours; // every role of the current theme, shifted
-
 };
