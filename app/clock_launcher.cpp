@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QPointer>
 
-void ShowClockWindow(const Services &services, bool Show)
+void ShowClockWindow(const Services &services, TConfig &config, bool Show)
 {
     // Collected first: deleting a window also deletes its menus, which are top-level too.
     QList<QPointer<TFrmClock>> open;
@@ -21,6 +21,6 @@ void ShowClockWindow(const Services &services, bool Show)
         delete clock.data(); // gone now, not at the next turn of the event loop
     }
     // A mode without a window (3, or a damaged value) shows nothing.
-    if (Show && Config.ShowMode <= 2)
-        (new TFrmClock(services))->show();
+    if (Show && config.ShowMode <= 2)
+        (new TFrmClock(services, config))->show();
 }

@@ -16,44 +16,44 @@
 #include <QCloseEvent>
 #include <QMenu>
 
-TFrmMain::TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine, QWidget *parent)
-    : QWidget(parent), m_services(services), Tray(tray), Engine(engine),
+TFrmMain::TFrmMain(AppState &state, const Services &services, TrayIcon *tray, ThemeEngine *engine,
+                   QWidget *parent)
+    : QWidget(parent), m_state(state), m_services(services), Tray(tray), Engine(engine),
       Popup(new QMenu(this)), m_messages(m_services), m_notices(tray),
       m_scheduler(m_services.time, SchedulerOutputs{m_messages, m_services.shell, m_services.power,
-                                                    m_services.sound, Data, m_notices})
+                                                    m_services.sound, m_state.data, m_notices})
 {
     setWindowTitle(QStringLiteral("FrmMain"));
 
-    PopupSetup = addItem(Popup, QStringLiteral("Setup Program"), QStringLiteral("setup"));
+    addItem(Popup, QStringLiteral("Setup Program"), QStringLiteral("setup"), &TFrmMain::openSetup);
     Popup->addSeparator();
-    PopupThemes = addItem(Popup, QStringLiteral("Themes"), QStringLiteral("themes"));
-    PopupPassword = addItem(Popup, QStringLiteral("Password"), QStringLiteral("password"));
+    addItem(Popup, QStringLiteral("Themes"), QStringLiteral("themes"), &TFrmMain::openThemes);
+    addItem(Popup, QStringLiteral("Password"), QStringLiteral("password"), &TFrmMain::openPassword);
     QMenu *help = new QMenu(QStringLiteral("Help"), Popup);
-    PopupHelp = Popup->addMenu(help);
-    PopupHelp->setIcon(BuiltInIcon(QStringLiteral(":/ui/menu-help.png")));
-    PopupContents = addItem(help, QStringLiteral("Contents"), QStringLiteral("contents"));
-    PopupLicense = addItem(help, QStringLiteral("License"), QStringLiteral("license"));
-    PopupReadme = addItem(help, QStringLiteral("Readme"), QStringLiteral("readme"));
-    PopupTips = addItem(help, QStringLiteral("A tip a day"), QStringLiteral("tips"));
+    Popup->addMenu(help)->setIcon(BuiltInIcon(QStringLiteral(":/ui/menu-help.png")));
+    addItem(help, QStringLiteral("Contents"), QStringLiteral("contents"), &TFrmMain::openHelpContents);
+    addItem(help, QStringLiteral("License"), QStringLiteral("license"), &TFrmMain::openLicense);
+    addItem(help, QStringLiteral("Readme"), QStringLiteral("readme"), &TFrmMain::openReadme);
+    addItem(help, QStringLiteral("A tip a day"), QStringLiteral("tips"), &TFrmMain::openTipOfTheDay);
     help->addSeparator();
-    PopupHomepage = addItem(help, QStringLiteral("Homepage"), QStringLiteral("homepage"));
-    PopupFeedback = addItem(help, QStringLiteral("Feedback"), QStringLiteral("feedback"));
-    PopupSupport = addItem(help, QStringLiteral("Technical support"), QStringLiteral("support"));
+    addItem(help, QStringLiteral("Homepage"), QStringLiteral("homepage"), &TFrmMain::openHomePage);
+    addItem(help, QStringLiteral("Feedback"), QStringLiteral("feedback"), &TFrmMain::openFeedback);
+    addItem(help, QStringLiteral("Technical support"), QStringLiteral("support"), &TFrmMain::openSupport);
     help->addSeparator();
-    PopupAbout = addItem(help, QStringLiteral("About"), QStringLiteral("about"));
+    addItem(help, QStringLiteral("About"), QStringLiteral("about"), &TFrmMain::openAbout);
     Popup->addSeparator();
-    PopupExit = addItem(Popup, QStringLiteral("Exit"), QStringLiteral("exit"));
-    connect(Popup, &QMenu::aboutToShow, this, [this] { PopupEvent(Popup); });
+    addItem(Popup, QStringLiteral("Exit"), QStringLiteral("exit"), &TFrmMain::exitProgram);
 
-    connect(Tray, &TrayIcon::doubleClicked, this, &TFrmMain::TrayDblClick);
+    connect(Tray, &TrayIcon::doubleClicked, this, &TFrmMain::openSetup);
 
     connect(&m_services.minuteTimer, &IWallClockTimer::fired, this, &TFrmMain::Timer1Timer);
 }
 
-QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &picture)
+template <typename Slot>
+QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &picture, Slot slot)
 {
     QAction *item = menu->addAction(BuiltInIcon(QStringLiteral(":/ui/menu-%1.png").arg(picture)), caption);
-    connect(item, &QAction::triggered, this, [this, item] { PopupEvent(item); });
+    connect(item, &QAction::triggered, this, slot);
     return item;
 }
 
@@ -61,15 +61,15 @@ void TFrmMain::FormCreate(const QString &stateProblem)
 {
     setWindowTitle(QLatin1String(Product::HiddenTitle));
 
-    RemoveSaveLeftovers(Data.AppPath);
-    LoadSaveConfig(true, Config, Data, m_services.autostart);
-    LoadSaveTasks(true, AppTasks, Data.AppPath);
+    RemoveSaveLeftovers(m_state.data.AppPath);
+    LoadSaveConfig(true, m_state.config, m_state.data, m_services.autostart);
+    LoadSaveTasks(true, m_state.tasks, m_state.data.AppPath);
 
-    Engine->setThemeClass(Config.ThemeIndex);
-    Engine->setDeltaHue(Config.DeltaHue);
-    Engine->setDeltaBrightness(Config.DeltaBrightness);
+    Engine->setThemeClass(m_state.config.ThemeIndex);
+    Engine->setDeltaHue(m_state.config.DeltaHue);
+    Engine->setDeltaBrightness(m_state.config.DeltaBrightness);
 
-    ShowClockWindow(m_services, Config.ShowMode != 3);
+    ShowClockWindow(m_services, m_state.config, m_state.config.ShowMode != 3);
 
     Tray->setIcon(TrayIconPicture());
     Tray->setMenu(Popup);
@@ -106,39 +106,56 @@ void TFrmMain::WmRunning()
 
 void TFrmMain::WmUpdateTaskList()
 {
-    LoadSaveTasks(true, AppTasks, Data.AppPath);
+    LoadSaveTasks(true, m_state.tasks, m_state.data.AppPath);
 }
 
-void TFrmMain::PopupEvent(QObject *Sender)
+// The windows behind these items arrive with their own launchers.
+void TFrmMain::openSetup() {}
+void TFrmMain::openThemes() {}
+void TFrmMain::openPassword() {}
+void TFrmMain::openTipOfTheDay() {}
+void TFrmMain::openAbout() {}
+
+void TFrmMain::openHelpContents()
 {
-    // Each item is tested on its own, in menu order; the windows behind "Setup Program",
-    // "Themes", "Password", "A tip a day" and "About" are opened through their launchers.
-    if (Sender == PopupContents)
-        openDocument(3);
-    if (Sender == PopupLicense)
-        openDocument(2);
-    if (Sender == PopupReadme)
-        openDocument(1);
-    if (Sender == PopupHomepage)
-        openDocument(4);
-    if (Sender == PopupFeedback)
-        openDocument(6);
-    if (Sender == PopupSupport)
-        openDocument(5);
-    if (Sender == PopupExit)
-        close();
+    openDocument(3);
+}
+
+void TFrmMain::openLicense()
+{
+    openDocument(2);
+}
+
+void TFrmMain::openReadme()
+{
+    openDocument(1);
+}
+
+void TFrmMain::openHomePage()
+{
+    openDocument(4);
+}
+
+void TFrmMain::openFeedback()
+{
+    openDocument(6);
+}
+
+void TFrmMain::openSupport()
+{
+    openDocument(5);
+}
+
+void TFrmMain::exitProgram()
+{
+    close();
 }
 
 void TFrmMain::openDocument(quint8 kind)
 {
     QString error;
-    if (!OpenDocument(m_services.shell, Data, kind, {}, &error))
+    if (!OpenDocument(m_services.shell, m_state.data, kind, {}, &error))
         m_notices.showNotice(QStringLiteral("Chronelle"), error);
-}
-
-void TFrmMain::TrayDblClick()
-{
-    PopupEvent(PopupSetup);
 }
 
 void TFrmMain::ShowSaveFailure(const QString &error)
@@ -148,7 +165,7 @@ void TFrmMain::ShowSaveFailure(const QString &error)
 
 void TFrmMain::Timer1Timer()
 {
-    m_services.minuteTimer.startAt(m_scheduler.tick(AppTasks));
+    m_services.minuteTimer.startAt(m_scheduler.tick(m_state.tasks));
 }
 
 void TFrmMain::closeEvent(QCloseEvent *event)
@@ -168,5 +185,5 @@ void TFrmMain::FormClose()
     m_services.minuteTimer.stop();
     // Too late for the tray: the program entry reports this on standard error and in its exit
     // status.
-    LoadSaveConfig(false, Config, Data, m_services.autostart, &m_closeError);
+    LoadSaveConfig(false, m_state.config, m_state.data, m_services.autostart, &m_closeError);
 }

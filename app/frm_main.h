@@ -2,6 +2,7 @@
 
 #include "core/reminder_scheduler.h"
 #include "core/scheduler.h"
+#include "core/app_state.h"
 #include "core/message_sink.h"
 #include "core/notices.h"
 #include "core/services.h"
@@ -20,7 +21,7 @@ class TFrmMain : public QWidget
 {
     Q_OBJECT
 public:
-    TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine,
+    TFrmMain(AppState &state, const Services &services, TrayIcon *tray, ThemeEngine *engine,
              QWidget *parent = nullptr);
 
     // Start-up: clears what an interrupted save left, loads the settings and tasks, applies the
@@ -31,9 +32,19 @@ public:
     void WmRunning();
     // The setup window saved the task files: reload them.
     void WmUpdateTaskList();
-    // Runs the action of one menu item; the menu itself as sender does nothing.
-    void PopupEvent(QObject *Sender);
-    void TrayDblClick();
+    // The tray menu's commands, one each.
+    void openSetup();
+    void openThemes();
+    void openPassword();
+    void openHelpContents();
+    void openLicense();
+    void openReadme();
+    void openTipOfTheDay();
+    void openHomePage();
+    void openFeedback();
+    void openSupport();
+    void openAbout();
+    void exitProgram();
     // Tells the user in the tray that a file was not saved, and why.
     void ShowSaveFailure(const QString &error);
     // Why the settings could not be written at exit; empty when they were.
@@ -43,7 +54,7 @@ public:
     // once when the clock is set).
     void Timer1Timer();
 
-    const TTaskList &tasks() const { return AppTasks; }
+    const TTaskList &tasks() const { return m_state.tasks; }
     QMenu *popup() const { return Popup; }
 
 signals:
@@ -58,7 +69,8 @@ private:
     void FormClose();
     // Opens a shipped document or web page; a failure is told in the tray.
     void openDocument(quint8 kind);
-    QAction *addItem(QMenu *menu, const QString &caption, const QString &picture);
+    template <typename Slot>
+    QAction *addItem(QMenu *menu, const QString &caption, const QString &picture, Slot slot);
 
     // Reminder messages open message windows through their launcher.
     class LauncherSink : public IMessageSink
@@ -83,18 +95,14 @@ private:
         TrayIcon *m_tray;
     };
 
+    AppState &m_state;
     Services m_services;
     TrayIcon *Tray;
     ThemeEngine *Engine;
     QMenu *Popup;
-    TTaskList AppTasks;
     LauncherSink m_messages;
     TrayNotices m_notices;
     ReminderScheduler m_scheduler;
     bool m_closed = false;
     QString m_closeError;
-
-    QAction *PopupSetup, *PopupThemes, *PopupPassword, *PopupHelp, *PopupContents,
-        *PopupLicense, *PopupReadme, *PopupTips, *PopupHomepage, *PopupFeedback, *PopupSupport,
-        *PopupAbout, *PopupExit;
 };

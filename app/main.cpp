@@ -48,7 +48,8 @@ int main(int argc, char *argv[])
         return *exitCode;
 
     QString stateProblem;
-    Data = MakeAppData(&stateProblem);
+    AppState state;
+    state.data = MakeAppData(&stateProblem);
     QApplication::setWindowIcon(AppWindowIcon());
 
     SystemTimeSource time;
@@ -63,7 +64,7 @@ int main(int argc, char *argv[])
     ThemeEngine engine;
     engine.attach(&app);
     SystemTrayIcon tray;
-    TFrmMain mainWindow(services, &tray, &engine);
+    TFrmMain mainWindow(state, services, &tray, &engine);
     QObject::connect(&instance, &SingleInstance::anotherCopyStarted, &mainWindow, &TFrmMain::WmRunning);
     QObject::connect(&mainWindow, &TFrmMain::finished, &app, &QApplication::quit);
 

@@ -63,10 +63,10 @@ void drawLabel(QPainter &painter, QPoint topLeft, const QString &text)
 
 } // namespace
 
-TFrmClock::TFrmClock(const Services &services, QWidget *parent)
+TFrmClock::TFrmClock(const Services &services, TConfig &config, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus),
-      ui(std::make_unique<Ui::TFrmClock>()), m_services(services),
+      ui(std::make_unique<Ui::TFrmClock>()), m_services(services), m_config(config),
       m_pointerFont(labelFont(PointerLabelPx, true)),
       m_digitalFont(labelFont(DigitalLabelPx, false))
 {
@@ -81,9 +81,11 @@ TFrmClock::TFrmClock(const Services &services, QWidget *parent)
         {ui->StopwatchStart, ui->StopwatchPauseResume, ui->StopwatchReset});
     PopupCountdown = new QMenu(this);
     PopupCountdown->addActions({ui->CountdownStart, ui->CountdownReset});
-    for (QAction *item : {ui->StopwatchStart, ui->StopwatchPauseResume, ui->StopwatchReset,
-                          ui->CountdownStart, ui->CountdownReset})
-        connect(item, &QAction::triggered, this, [this, item] { PopupEvent(item); });
+    connect(ui->StopwatchStart, &QAction::triggered, this, &TFrmClock::startStopwatch);
+    connect(ui->StopwatchPauseResume, &QAction::triggered, this, &TFrmClock::pauseResumeStopwatch);
+    connect(ui->StopwatchReset, &QAction::triggered, this, &TFrmClock::resetStopwatch);
+    connect(ui->CountdownStart, &QAction::triggered, this, &TFrmClock::startCountdown);
+    connect(ui->CountdownReset, &QAction::triggered, this, &TFrmClock::resetCountdown);
 
     Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, &TFrmClock::UpdateClock);
@@ -107,9 +109,9 @@ void TFrmClock::showEvent(QShowEvent *event)
 
 void TFrmClock::FormShow()
 {
-    switch (Config.ShowMode) {
+    switch (m_config.ShowMode) {
     case 0:
-        if (Config.PointerStyle)
+        if (m_config.PointerStyle)
             UsePointer();
         else
             UseDigital();
@@ -121,7 +123,7 @@ void TFrmClock::FormShow()
         break;
     case 2:
         UseCountdown();
-        ShowCountdown(Config.CountdownStart);
+        ShowCountdown(m_config.CountdownStart);
         break;
     default:
         break;
@@ -130,7 +132,7 @@ void TFrmClock::FormShow()
 
     // Pulled onto the primary screen; the stored place changes only by dragging.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        placeAt(PlaceClockWindow({Config.ClockLeft, Config.ClockTop}, size(), screen->geometry()));
+        placeAt(PlaceClockWindow({m_config.ClockLeft, m_config.ClockTop}, size(), screen->geometry()));
 }
 
 void TFrmClock::placeAt(const QPoint &topLeft)
@@ -160,7 +162,7 @@ void TFrmClock::UsePointer()
     windowHandle()->setMask(QRegion(0, 0, FaceSize, FaceSize, QRegion::Ellipse));
     setFixedSize(FaceSize, FaceSize);
     QString name;
-    LoadPointerSkin(Config.PointerSkin, &Image1, name);
+    LoadPointerSkin(m_config.PointerSkin, &Image1, name);
     UpdatePopup(0);
 }
 
@@ -174,18 +176,18 @@ void TFrmClock::CreateDigitalRgn(int Cells)
 void TFrmClock::UseDigital()
 {
     m_face = Face::Digits;
-    CreateDigitalRgn(DigitalCellCount(Config.Hour24, Config.ShowDate, Config.ShowSecond));
+    CreateDigitalRgn(DigitalCellCount(m_config.Hour24, m_config.ShowDate, m_config.ShowSecond));
     QString name;
-    LoadDigitalSkin(Config.DigitalSkin, &DigitStrip, name);
+    LoadDigitalSkin(m_config.DigitalSkin, &DigitStrip, name);
     UpdatePopup(0);
 }
 
 void TFrmClock::UseStopwatch()
 {
     m_face = Face::Digits;
-    CreateDigitalRgn(StopwatchCellCount(Config.Stopwatch2dp));
+    CreateDigitalRgn(StopwatchCellCount(m_config.Stopwatch2dp));
     QString name;
-    LoadDigitalSkin(Config.StopwatchSkin, &DigitStrip, name);
+    LoadDigitalSkin(m_config.StopwatchSkin, &DigitStrip, name);
     Timer1.stop();
     UpdatePopup(1);
 }
@@ -195,8 +197,8 @@ void TFrmClock::UseCountdown()
     m_face = Face::Digits;
     CreateDigitalRgn(CountdownCellCount);
     QString name;
-    LoadDigitalSkin(Config.CountdownSkin, &DigitStrip, name);
-    m_countdown = Countdown(Config.CountdownStart);
+    LoadDigitalSkin(m_config.CountdownSkin, &DigitStrip, name);
+    m_countdown = Countdown(m_config.CountdownStart);
     Timer1.stop();
     UpdatePopup(2);
 }
@@ -221,7 +223,7 @@ void TFrmClock::startRunTicks()
 {
     // Hundredths run on a steady 10 ms tick; whole seconds on a tick aligned to the run's own
     // seconds, armed by UpdateClock.
-    if (Config.ShowMode == 1 && Config.Stopwatch2dp) {
+    if (m_config.ShowMode == 1 && m_config.Stopwatch2dp) {
         Timer1.setSingleShot(false);
         Timer1.start(StopwatchFastMs);
     }
@@ -230,12 +232,12 @@ void TFrmClock::startRunTicks()
 
 void TFrmClock::UpdateClock()
 {
-    switch (Config.ShowMode) {
+    switch (m_config.ShowMode) {
     case 0: {
         const QDateTime now = m_services.time.now();
         QString name;
-        if (m_chime.tick(now) && Config.HourAlarm)
-            PlaySoundByIndex(m_services.sound, Config.HourSound, true, name);
+        if (m_chime.tick(now) && m_config.HourAlarm)
+            PlaySoundByIndex(m_services.sound, m_config.HourSound, true, name);
         if (m_face == Face::Pointer)
             ShowPointerTime(now);
         else
@@ -248,12 +250,12 @@ void TFrmClock::UpdateClock()
             return;
         const qint64 mono = m_services.time.bootTimeMs();
         const Stopwatch::Tick tick =
-            m_stopwatch.tick(mono, Config.StopwatchAlarm, Config.StopwatchAlarmMins);
+            m_stopwatch.tick(mono, m_config.StopwatchAlarm, m_config.StopwatchAlarmMins);
         QString name;
         if (tick.Sound)
-            PlaySoundByIndex(m_services.sound, Config.StopwatchSound, true, name);
+            PlaySoundByIndex(m_services.sound, m_config.StopwatchSound, true, name);
         ShowStopwatch(tick.Hundredths);
-        if (!Config.Stopwatch2dp)
+        if (!m_config.Stopwatch2dp)
             armTick(NextTickDelayMs(m_stopwatch.elapsedMs(mono)));
         break;
     }
@@ -262,10 +264,10 @@ void TFrmClock::UpdateClock()
             return;
         const qint64 mono = m_services.time.bootTimeMs();
         const Countdown::Tick tick = m_countdown.tick(
-            mono, Config.CountdownAlarm, Config.CountdownZeroOnly, Config.CountdownAlarmMins);
+            mono, m_config.CountdownAlarm, m_config.CountdownZeroOnly, m_config.CountdownAlarmMins);
         QString name;
         if (tick.Sound)
-            PlaySoundByIndex(m_services.sound, Config.CountdownSound, true, name);
+            PlaySoundByIndex(m_services.sound, m_config.CountdownSound, true, name);
         if (tick.Finished) {
             Timer1.stop();
             refreshMenus();
@@ -281,46 +283,75 @@ void TFrmClock::UpdateClock()
     }
 }
 
-void TFrmClock::PopupEvent(QObject *Sender)
+// A command whose menu item is disabled does nothing.
+void TFrmClock::startStopwatch()
 {
-    // Each sender is tested on its own; a command whose item is disabled does nothing.
-    const qint64 mono = m_services.time.bootTimeMs();
-    if (Sender == ui->StopwatchStart && m_stopwatch.startEnabled()) {
-        m_stopwatch.start(mono);
+    if (!m_stopwatch.startEnabled())
+        return;
+    m_stopwatch.start(m_services.time.bootTimeMs());
+    followStopwatch();
+}
+
+void TFrmClock::pauseResumeStopwatch()
+{
+    if (!m_stopwatch.pauseResumeEnabled())
+        return;
+    m_stopwatch.pauseResume(m_services.time.bootTimeMs());
+    followStopwatch();
+}
+
+void TFrmClock::resetStopwatch()
+{
+    if (!m_stopwatch.resetEnabled())
+        return;
+    m_stopwatch.reset();
+    Timer1.stop();
+    ShowStopwatch(0);
+    refreshMenus();
+}
+
+void TFrmClock::followStopwatch()
+{
+    if (m_stopwatch.state() == Stopwatch::State::Running) {
         startRunTicks();
-    }
-    if (Sender == ui->StopwatchPauseResume && m_stopwatch.pauseResumeEnabled()) {
-        m_stopwatch.pauseResume(mono);
-        if (m_stopwatch.state() == Stopwatch::State::Running) {
-            startRunTicks();
-        } else {
-            // The display holds the exact moment of the pause, where a resume continues.
-            Timer1.stop();
-            ShowStopwatch(m_stopwatch.elapsedMs(mono) / 10);
-        }
-    }
-    if (Sender == ui->StopwatchReset && m_stopwatch.resetEnabled()) {
-        m_stopwatch.reset();
+    } else {
+        // The display holds the exact moment of the pause, where a resume continues.
         Timer1.stop();
-        ShowStopwatch(0);
-    }
-    if (Sender == this) {
-        if (Config.ShowMode == 1)
-            PopupEvent(m_stopwatch.pauseResumeEnabled() ? ui->StopwatchPauseResume
-                                                        : ui->StopwatchStart);
-        else if (Config.ShowMode == 2 && m_countdown.startEnabled())
-            PopupEvent(ui->CountdownStart);
-    }
-    if (Sender == ui->CountdownStart && m_countdown.startEnabled()) {
-        m_countdown.start(mono);
-        startRunTicks();
-    }
-    if (Sender == ui->CountdownReset && m_countdown.resetEnabled()) {
-        m_countdown.reset();
-        Timer1.stop();
-        ShowCountdown(m_countdown.startSeconds());
+        ShowStopwatch(m_stopwatch.elapsedMs(m_services.time.bootTimeMs()) / 10);
     }
     refreshMenus();
+}
+
+void TFrmClock::startCountdown()
+{
+    if (!m_countdown.startEnabled())
+        return;
+    m_countdown.start(m_services.time.bootTimeMs());
+    startRunTicks();
+    refreshMenus();
+}
+
+void TFrmClock::resetCountdown()
+{
+    if (!m_countdown.resetEnabled())
+        return;
+    m_countdown.reset();
+    Timer1.stop();
+    ShowCountdown(m_countdown.startSeconds());
+    refreshMenus();
+}
+
+void TFrmClock::startOrPauseByDoubleClick()
+{
+    const qint64 now = m_services.time.bootTimeMs();
+    if (m_config.ShowMode == 1) {
+        m_stopwatch.doubleClick(now);
+        followStopwatch();
+    } else if (m_config.ShowMode == 2 && m_countdown.startEnabled()) {
+        m_countdown.doubleClick(now);
+        startRunTicks();
+        refreshMenus();
+    }
 }
 
 void TFrmClock::refreshMenus()
@@ -336,7 +367,7 @@ void TFrmClock::ShowPointerTime(const QDateTime &Now)
 {
     const QTime time = Now.time();
     QList<HandStroke> hands =
-        PointerHands(time.hour(), time.minute(), time.second(), Config.ShowSecond);
+        PointerHands(time.hour(), time.minute(), time.second(), m_config.ShowSecond);
     // One rectangle around what changed: one small repaint and one upload to the screen.
     QRect dirty;
     for (int i = 0; i < qMax(hands.size(), m_hands.size()); ++i) {
@@ -348,8 +379,8 @@ void TFrmClock::ShowPointerTime(const QDateTime &Now)
             dirty |= strokeBox(hands[i]);
     }
     m_hands = std::move(hands);
-    const QString date = Config.ShowDate ? DayOfMonth(Now.date()) : QString();
-    const QString day = Config.ShowDate ? WeekDay(Now.date()) : QString();
+    const QString date = m_config.ShowDate ? DayOfMonth(Now.date()) : QString();
+    const QString day = m_config.ShowDate ? WeekDay(Now.date()) : QString();
     if (date != LblPointerDate || day != LblPointerDay) {
         LblPointerDate = date;
         LblPointerDay = day;
@@ -361,16 +392,16 @@ void TFrmClock::ShowPointerTime(const QDateTime &Now)
 
 void TFrmClock::ShowDigitalTime(const QDateTime &Now)
 {
-    if (Config.ShowDate)
+    if (m_config.ShowDate)
         setDigitalLabels(DayOfMonth(Now.date()), WeekDay(Now.date()));
     else
         setDigitalLabels({}, {});
-    setCells(DigitalTimeCells(Now.time(), Config.Hour24, Config.ShowDate, Config.ShowSecond));
+    setCells(DigitalTimeCells(Now.time(), m_config.Hour24, m_config.ShowDate, m_config.ShowSecond));
 }
 
 void TFrmClock::ShowStopwatch(qint64 Hundredths)
 {
-    setCells(StopwatchCells(Hundredths, Config.Stopwatch2dp));
+    setCells(StopwatchCells(Hundredths, m_config.Stopwatch2dp));
 }
 
 void TFrmClock::ShowCountdown(qint64 Seconds)
@@ -552,13 +583,13 @@ void TFrmClock::moveEvent(QMoveEvent *event)
 
 void TFrmClock::rememberPosition()
 {
-    Config.ClockLeft = pos().x();
-    Config.ClockTop = pos().y();
+    m_config.ClockLeft = pos().x();
+    m_config.ClockTop = pos().y();
 }
 
 void TFrmClock::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        PopupEvent(this);
+        startOrPauseByDoubleClick();
     event->accept();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QMenu;
+struct TConfig;
 namespace Ui {
 class TFrmClock;
 }
@@ -24,7 +25,7 @@ class TFrmClock : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TFrmClock(const Services &services, QWidget *parent = nullptr);
+    TFrmClock(const Services &services, TConfig &config, QWidget *parent = nullptr);
     ~TFrmClock() override;
 
     // Mode set-up: shape, size, skin, tick and menu.
@@ -39,8 +40,13 @@ public:
 
     // One tick: the hourly chime or the run's alarms, then the picture; re-arms the next tick.
     void UpdateClock();
-    // The menu commands, and the double-click with the window itself as sender.
-    void PopupEvent(QObject *Sender);
+    // The menu commands, and the double-click: start, or pause and resume.
+    void startStopwatch();
+    void pauseResumeStopwatch();
+    void resetStopwatch();
+    void startCountdown();
+    void resetCountdown();
+    void startOrPauseByDoubleClick();
 
     void ShowPointerTime(const QDateTime &Now);
     void ShowDigitalTime(const QDateTime &Now);
@@ -78,6 +84,8 @@ private:
     void setDigitalLabels(const QString &date, const QString &day);
     void armTick(int delayMs);
     void startRunTicks();
+    // After a stopwatch command: ticks while running, the held display while paused.
+    void followStopwatch();
     void refreshMenus();
     void paintPointer(QPainter &painter, const QRect &area);
     const QPixmap &pointerDial();
@@ -85,6 +93,7 @@ private:
 
     std::unique_ptr<Ui::TFrmClock> ui;
     Services m_services;
+    TConfig &m_config;
     QTimer Timer1;
     QPixmap Image1; // the analog dial
     QPixmap m_dial; // the dial with its labels, as painted under the hands

@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <cstring>
 
-TConfig Config;
-TData Data;
 
 namespace {
 

@@ -78,10 +78,6 @@ static_assert(offsetof(TConfig, CountdownZeroOnly) == 54);
 static_assert(offsetof(TConfig, CountdownAlarmMins) == 56);
 static_assert(offsetof(TConfig, CountdownSound) == 60 && offsetof(TConfig, CountdownStart) == 64);
 
-// The program's one settings record and its file locations; all zero / empty at start.
-extern TConfig Config;
-extern TData Data;
-
 inline constexpr char ConfigFileName[] = "Config.cfg";
 
 // Load: reads up to 68 bytes of AppPath + "Config.cfg" over `config`; a missing or short file

@@ -89,6 +89,7 @@ private:
     QList<QString> runTicks(TFrmClock &w, int count);
     TFrmClock *showClock();
 
+    TConfig m_config;
     FakeTime m_time;
     RecordingShell m_shell;
     RecordingPower m_power;
@@ -101,9 +102,9 @@ private:
 
 void TestFrmClock::init()
 {
-    Config = TConfig{};
-    Config.ClockLeft = 100;
-    Config.ClockTop = 100;
+    m_config = TConfig{};
+    m_config.ClockLeft = 100;
+    m_config.ClockTop = 100;
     m_time = FakeTime(QDateTime(QDate(2026, 1, 7), QTime(12, 0, 0, 250)));
     m_sound = RecordingSound{};
     m_services = std::make_unique<Services>(
@@ -117,7 +118,7 @@ void TestFrmClock::cleanup()
 
 TFrmClock *TestFrmClock::showClock()
 {
-    m_window = std::make_unique<TFrmClock>(*m_services);
+    m_window = std::make_unique<TFrmClock>(*m_services, m_config);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->show();
     return m_window.get();
@@ -164,12 +165,12 @@ void TestFrmClock::shapeAndSize()
     QFETCH(bool, showSecond);
     QFETCH(bool, twoDecimals);
     QFETCH(QSize, size);
-    Config.ShowMode = quint8(mode);
-    Config.PointerStyle = pointer;
-    Config.Hour24 = hour24;
-    Config.ShowDate = showDate;
-    Config.ShowSecond = showSecond;
-    Config.Stopwatch2dp = twoDecimals;
+    m_config.ShowMode = quint8(mode);
+    m_config.PointerStyle = pointer;
+    m_config.Hour24 = hour24;
+    m_config.ShowDate = showDate;
+    m_config.ShowSecond = showSecond;
+    m_config.Stopwatch2dp = twoDecimals;
     TFrmClock *w = showClock();
 
     QCOMPARE(w->size(), size);
@@ -205,17 +206,17 @@ void TestFrmClock::placement()
 {
     QFETCH(QPoint, stored);
     QFETCH(QPoint, placed);
-    Config.ShowMode = 0;
-    Config.PointerStyle = 1;
-    Config.ClockLeft = stored.x();
-    Config.ClockTop = stored.y();
+    m_config.ShowMode = 0;
+    m_config.PointerStyle = 1;
+    m_config.ClockLeft = stored.x();
+    m_config.ClockTop = stored.y();
     TFrmClock *w = showClock();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint expected(placed.x() < 0 ? screen.right() + 1 - 130 : placed.x(),
                           placed.y() < 0 ? screen.bottom() + 1 - 130 : placed.y());
     QCOMPARE(w->pos(), expected);
     // Only dragging writes the stored place.
-    QCOMPARE(QPoint(Config.ClockLeft, Config.ClockTop), stored);
+    QCOMPARE(QPoint(m_config.ClockLeft, m_config.ClockTop), stored);
 }
 
 void TestFrmClock::stopwatchCommands_data()
@@ -264,8 +265,8 @@ void TestFrmClock::stopwatchCommands()
     QFETCH(QString, display);
     QFETCH(QString, menu);
     QFETCH(int, tick);
-    Config.ShowMode = 1;
-    Config.Stopwatch2dp = twoDecimals;
+    m_config.ShowMode = 1;
+    m_config.Stopwatch2dp = twoDecimals;
     TFrmClock *w = showClock();
     auto item = [w](const char *name) { return w->findChild<QAction *>(name); };
     for (const QString &step : steps) {
@@ -274,7 +275,7 @@ void TestFrmClock::stopwatchCommands()
         else if (step == "pause")
             item("StopwatchPauseResume")->trigger();
         else if (step == "reset")
-            w->PopupEvent(item("StopwatchReset")); // as if clicked, enabled or not
+            w->resetStopwatch(); // as if clicked, enabled or not
         else if (step == "dbl")
             QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5));
         else {
@@ -290,11 +291,11 @@ void TestFrmClock::stopwatchCommands()
 
 void TestFrmClock::countdownRunsToZero()
 {
-    Config.ShowMode = 2;
-    Config.CountdownStart = 65;
-    Config.CountdownAlarm = 1;
-    Config.CountdownAlarmMins = 1;
-    Config.CountdownSound = 7; // chord
+    m_config.ShowMode = 2;
+    m_config.CountdownStart = 65;
+    m_config.CountdownAlarm = 1;
+    m_config.CountdownAlarmMins = 1;
+    m_config.CountdownSound = 7; // chord
     TFrmClock *w = showClock();
     QCOMPARE(displayOf(w->cells()), "00:01:05");
     QCOMPARE(describe(w->popupMenu()), "Start|-Reset");
@@ -327,11 +328,11 @@ void TestFrmClock::countdownAcrossSleep()
 {
     // A 10-minute countdown started before a one-hour sleep: on waking the first tick shows it
     // finished at zero and sounds its final alarm once.
-    Config.ShowMode = 2;
-    Config.CountdownStart = 600;
-    Config.CountdownAlarm = 1;
-    Config.CountdownZeroOnly = 1;
-    Config.CountdownSound = 7; // chord
+    m_config.ShowMode = 2;
+    m_config.CountdownStart = 600;
+    m_config.CountdownAlarm = 1;
+    m_config.CountdownZeroOnly = 1;
+    m_config.CountdownSound = 7; // chord
     TFrmClock *w = showClock();
     w->findChild<QAction *>("CountdownStart")->trigger();
     runTicks(*w, 3);
@@ -361,12 +362,12 @@ void TestFrmClock::hourlyChime()
     QFETCH(bool, hourAlarm);
     QFETCH(bool, pointer);
     QFETCH(QStringList, played);
-    Config.ShowMode = 0;
-    Config.PointerStyle = pointer;
-    Config.Hour24 = 1;
-    Config.ShowSecond = 1;
-    Config.HourAlarm = hourAlarm;
-    Config.HourSound = 9; // cuckoo
+    m_config.ShowMode = 0;
+    m_config.PointerStyle = pointer;
+    m_config.Hour24 = 1;
+    m_config.ShowSecond = 1;
+    m_config.HourAlarm = hourAlarm;
+    m_config.HourSound = 9; // cuckoo
     m_time.current = QDateTime(QDate(2026, 1, 7), QTime(0, 59, 57, 200));
     TFrmClock *w = showClock();
     QCOMPARE(w->tickTimer().interval(), 803);
@@ -393,11 +394,11 @@ void TestFrmClock::analogFace()
     QFETCH(bool, showDate);
     QFETCH(bool, showSecond);
     QFETCH(QStringList, labels);
-    Config.ShowMode = 0;
-    Config.PointerStyle = 1;
-    Config.PointerSkin = 1;
-    Config.ShowDate = showDate;
-    Config.ShowSecond = showSecond;
+    m_config.ShowMode = 0;
+    m_config.PointerStyle = 1;
+    m_config.PointerSkin = 1;
+    m_config.ShowDate = showDate;
+    m_config.ShowSecond = showSecond;
     m_time.current = QDateTime(QDate(2026, 1, 7), QTime(3, 0, 20, 5));
     TFrmClock *w = showClock();
     QCOMPARE(w->labels(), labels);
@@ -442,11 +443,11 @@ void TestFrmClock::analogFaceFollowsTime()
     // or label of the earlier time stays behind.
     QFETCH(QDateTime, from);
     QFETCH(QDateTime, to);
-    Config.ShowMode = 0;
-    Config.PointerStyle = 1;
-    Config.PointerSkin = 2;
-    Config.ShowDate = 1;
-    Config.ShowSecond = 1;
+    m_config.ShowMode = 0;
+    m_config.PointerStyle = 1;
+    m_config.PointerSkin = 2;
+    m_config.ShowDate = 1;
+    m_config.ShowSecond = 1;
     m_time.current = to;
     const QImage fresh = showClock()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     m_time.current = from;
@@ -469,10 +470,10 @@ void TestFrmClock::analogFaceFollowsTime()
 
 void TestFrmClock::digitalCellsPainted()
 {
-    Config.ShowMode = 0;
-    Config.DigitalSkin = 2;
-    Config.ShowDate = 1;
-    Config.ShowSecond = 1;
+    m_config.ShowMode = 0;
+    m_config.DigitalSkin = 2;
+    m_config.ShowDate = 1;
+    m_config.ShowSecond = 1;
     m_time.current = QDateTime(QDate(2026, 1, 7), QTime(13, 5, 8, 5));
     TFrmClock *w = showClock();
     QCOMPARE(displayOf(w->cells()), "DP01:05:08");
@@ -506,7 +507,7 @@ void TestFrmClock::rightClickMenu()
 {
     QFETCH(int, mode);
     QFETCH(QString, menu);
-    Config.ShowMode = quint8(mode);
+    m_config.ShowMode = quint8(mode);
     TFrmClock *w = showClock();
     const QPoint before = w->pos();
     QTest::mouseClick(w, Qt::RightButton, {}, QPoint(5, 5));
@@ -519,7 +520,7 @@ void TestFrmClock::rightClickMenu()
 
 void TestFrmClock::draggingWritesPosition()
 {
-    Config.ShowMode = 1;
+    m_config.ShowMode = 1;
     TFrmClock *w = showClock();
     QCOMPARE(w->pos(), QPoint(100, 100));
 
@@ -530,7 +531,7 @@ void TestFrmClock::draggingWritesPosition()
     sendMouse(w, QEvent::MouseMove, Qt::RightButton, {205, 155});
     sendMouse(w, QEvent::MouseButtonRelease, Qt::RightButton, {205, 155});
     QCOMPARE(w->pos(), QPoint(100, 100));
-    QCOMPARE(QPoint(Config.ClockLeft, Config.ClockTop), QPoint(100, 100));
+    QCOMPARE(QPoint(m_config.ClockLeft, m_config.ClockTop), QPoint(100, 100));
 
     // A click is not a drag.
     sendMouse(w, QEvent::MouseButtonPress, Qt::LeftButton, {105, 105});
@@ -543,30 +544,30 @@ void TestFrmClock::draggingWritesPosition()
     sendMouse(w, QEvent::MouseMove, Qt::LeftButton, {155, 125});
     sendMouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, {160, 130});
     QCOMPARE(w->pos(), QPoint(150, 120));
-    QCOMPARE(QPoint(Config.ClockLeft, Config.ClockTop), QPoint(150, 120));
+    QCOMPARE(QPoint(m_config.ClockLeft, m_config.ClockTop), QPoint(150, 120));
 }
 
 void TestFrmClock::launcherKeepsOneWindow()
 {
-    Config.ShowMode = 0;
-    ShowClockWindow(*m_services, true);
+    m_config.ShowMode = 0;
+    ShowClockWindow(*m_services, m_config, true);
     QPointer<TFrmClock> first = clockWindows().value(0);
     QVERIFY(first && first->isVisible());
 
     // A second call replaces the open window at once, built from the current settings.
-    Config.ShowMode = 2;
-    ShowClockWindow(*m_services, true);
+    m_config.ShowMode = 2;
+    ShowClockWindow(*m_services, m_config, true);
     QVERIFY(!first);
     QCOMPARE(clockWindows().size(), 1);
     QCOMPARE(clockWindows()[0]->size(), QSize(128, 21));
 
-    ShowClockWindow(*m_services, false);
+    ShowClockWindow(*m_services, m_config, false);
     QVERIFY(clockWindows().isEmpty());
-    ShowClockWindow(*m_services, false);
+    ShowClockWindow(*m_services, m_config, false);
     QVERIFY(clockWindows().isEmpty());
     for (int mode : {3, 9}) {
-        Config.ShowMode = quint8(mode);
-        ShowClockWindow(*m_services, true);
+        m_config.ShowMode = quint8(mode);
+        ShowClockWindow(*m_services, m_config, true);
         QVERIFY(clockWindows().isEmpty());
     }
 }
@@ -587,14 +588,14 @@ void TestFrmClock::damagedSettings()
     // shows, runs and paints (plain background where a picture is missing).
     QFETCH(int, mode);
     QFETCH(QSize, size);
-    Config.ShowMode = quint8(mode);
-    Config.PointerStyle = 1;
-    Config.PointerSkin = Config.StopwatchSkin = Config.CountdownSkin = 250;
-    Config.Stopwatch2dp = 1;
-    Config.StopwatchAlarm = Config.CountdownAlarm = 1;
-    Config.StopwatchAlarmMins = Config.CountdownAlarmMins = 0;
-    Config.StopwatchSound = Config.CountdownSound = 99;
-    Config.CountdownStart = -30;
+    m_config.ShowMode = quint8(mode);
+    m_config.PointerStyle = 1;
+    m_config.PointerSkin = m_config.StopwatchSkin = m_config.CountdownSkin = 250;
+    m_config.Stopwatch2dp = 1;
+    m_config.StopwatchAlarm = m_config.CountdownAlarm = 1;
+    m_config.StopwatchAlarmMins = m_config.CountdownAlarmMins = 0;
+    m_config.StopwatchSound = m_config.CountdownSound = 99;
+    m_config.CountdownStart = -30;
     TFrmClock *w = showClock();
     QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5));
     runTicks(*w, 3);

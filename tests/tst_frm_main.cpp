@@ -81,6 +81,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    AppState m_state;
     FakeServices m_fakes;
     Services services() { return m_fakes.services(); }
 };
@@ -88,8 +89,8 @@ private:
 void TestFrmMain::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    Data = TData{m_dir->path() + "/", m_dir->path() + "/docs/", m_dir->path() + "/chronelle"};
-    Config = TConfig{};
+    m_state.data = TData{m_dir->path() + "/", m_dir->path() + "/docs/", m_dir->path() + "/chronelle"};
+    m_state.config = TConfig{};
     m_fakes.shell.opened.clear();
     m_fakes.autostart.calls.clear();
 }
@@ -101,20 +102,20 @@ void TestFrmMain::startUpLoadsStateAndShowsTray()
     stored.DeltaHue = 40;
     stored.DeltaBrightness = -20;
     stored.ShowMode = 3;
-    QFile f(Data.AppPath + "Config.cfg");
+    QFile f(m_state.data.AppPath + "Config.cfg");
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(reinterpret_cast<const char *>(&stored), sizeof stored);
     f.close();
     TTaskList tasks(2);
     tasks[1].TaskName = "second";
-    LoadSaveTasks(false, tasks, Data.AppPath);
+    LoadSaveTasks(false, tasks, m_state.data.AppPath);
 
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
+    TFrmMain main(m_state, services(), &tray, &engine);
     main.FormCreate();
 
-    QCOMPARE(Config, stored);
+    QCOMPARE(m_state.config, stored);
     QCOMPARE(main.tasks(), tasks);
     QCOMPARE(engine.themeClass(), 3);
     QCOMPARE(engine.deltaHue(), 40);
@@ -136,7 +137,7 @@ void TestFrmMain::menuInDisplayOrder()
 {
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
+    TFrmMain main(m_state, services(), &tray, &engine);
     QCOMPARE(describe(main.popup()),
              (QStringList{"Setup Program", "-", "Themes", "Password", "Help", "  Contents",
                           "  License", "  Readme", "  A tip a day", "  -", "  Homepage",
@@ -169,10 +170,10 @@ void TestFrmMain::helpItemsOpenDocuments()
     QFETCH(QString, opened);
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
+    TFrmMain main(m_state, services(), &tray, &engine);
     item(main.popup(), caption)->trigger();
     if (!opened.startsWith("https:"))
-        opened = Data.AppPath + opened;
+        opened = m_state.data.AppPath + opened;
     QCOMPARE(m_fakes.shell.opened, QStringList{opened});
     QVERIFY(tray.balloons.isEmpty());
 
@@ -188,7 +189,7 @@ void TestFrmMain::secondCopyBalloon()
 {
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
+    TFrmMain main(m_state, services(), &tray, &engine);
     main.WmRunning();
     QCOMPARE(tray.balloons.size(), 1);
     QCOMPARE(tray.balloons[0],
@@ -201,20 +202,20 @@ void TestFrmMain::exitWritesSettingsOnce()
 {
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
+    TFrmMain main(m_state, services(), &tray, &engine);
     main.FormCreate();
-    Config.ClockLeft = 321; // as the clock window does when dragged
-    Config.Autorun = 1;
+    m_state.config.ClockLeft = 321; // as the clock window does when dragged
+    m_state.config.Autorun = 1;
     QSignalSpy finished(&main, &TFrmMain::finished);
 
     item(main.popup(), "Exit")->trigger();
     main.close(); // a second request (e.g. the session ending as well) writes nothing new
 
     QCOMPARE(finished.count(), 1);
-    QFile f(Data.AppPath + "Config.cfg");
+    QFile f(m_state.data.AppPath + "Config.cfg");
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray(reinterpret_cast<const char *>(&Config), sizeof Config));
-    QCOMPARE(m_fakes.autostart.calls, QStringList{"set " + Data.ExePath});
+    QCOMPARE(f.readAll(), QByteArray(reinterpret_cast<const char *>(&m_state.config), sizeof m_state.config));
+    QCOMPARE(m_fakes.autostart.calls, QStringList{"set " + m_state.data.ExePath});
     QVERIFY(m_fakes.shell.opened.isEmpty());
 }
 
@@ -223,17 +224,17 @@ void TestFrmMain::failedExitSaveReported()
     QFile blocker(m_dir->path() + "/file");
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    Data.AppPath = blocker.fileName() + "/"; // a file where the state folder should be
+    m_state.data.AppPath = blocker.fileName() + "/"; // a file where the state folder should be
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
+    TFrmMain main(m_state, services(), &tray, &engine);
     main.FormCreate();
     QVERIFY(main.closeError().isEmpty());
     QSignalSpy finished(&main, &TFrmMain::finished);
 
     item(main.popup(), "Exit")->trigger();
     QCOMPARE(finished.count(), 1);
-    QVERIFY2(main.closeError().contains(Data.AppPath + "Config.cfg"),
+    QVERIFY2(main.closeError().contains(m_state.data.AppPath + "Config.cfg"),
              qPrintable(main.closeError()));
 }
 
@@ -241,7 +242,7 @@ void TestFrmMain::stateProblemShownInTray()
 {
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
+    TFrmMain main(m_state, services(), &tray, &engine);
     main.FormCreate("Settings and tasks are not saved: /x can be written by other users");
     QCOMPARE(tray.balloons.size(), 1);
     QCOMPARE(tray.balloons[0],
@@ -253,16 +254,16 @@ void TestFrmMain::stateProblemShownInTray()
 void TestFrmMain::startClearsLeftovers()
 {
     TTaskList tasks(1);
-    QVERIFY(LoadSaveTasks(false, tasks, Data.AppPath));
-    QDir().mkpath(Data.AppPath + "Tasks.new-AbC123");
-    QFile leftover(Data.AppPath + "Config.cfg.AbC123");
+    QVERIFY(LoadSaveTasks(false, tasks, m_state.data.AppPath));
+    QDir().mkpath(m_state.data.AppPath + "Tasks.new-AbC123");
+    QFile leftover(m_state.data.AppPath + "Config.cfg.AbC123");
     QVERIFY(leftover.open(QIODevice::WriteOnly));
     leftover.close();
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
+    TFrmMain main(m_state, services(), &tray, &engine);
     main.FormCreate();
-    QCOMPARE(QDir(Data.AppPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(m_state.data.AppPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Tasks"});
     QCOMPARE(main.tasks(), tasks);
     QVERIFY(tray.balloons.isEmpty());
@@ -272,11 +273,11 @@ void TestFrmMain::updateTaskListReloads()
 {
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
+    TFrmMain main(m_state, services(), &tray, &engine);
     main.FormCreate();
     QVERIFY(main.tasks().isEmpty());
     TTaskList saved(3);
-    LoadSaveTasks(false, saved, Data.AppPath);
+    LoadSaveTasks(false, saved, m_state.data.AppPath);
     main.WmUpdateTaskList();
     QCOMPARE(main.tasks(), saved);
 }
@@ -300,11 +301,11 @@ void TestFrmMain::minuteTimerDrivesTheScheduler()
     tasks[0].Hour = 12;
     tasks[0].Minute = 30;
     tasks[0].TaskName = "Lunch";
-    LoadSaveTasks(false, tasks, Data.AppPath);
-    Config.ShowMode = 3;
+    LoadSaveTasks(false, tasks, m_state.data.AppPath);
+    m_state.config.ShowMode = 3;
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
+    TFrmMain main(m_state, services(), &tray, &engine);
     main.FormCreate();
 
     // Two hours asleep: on waking the timer fires; nothing runs late, the tray says what was
