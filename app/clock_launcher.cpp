@@ -1,20 +1,20 @@
 #include "app/window_launchers.h"
 
-#include "clock/frm_clock.h"
+#include "clock/clock_window.h"
 #include "core/config.h"
 
 #include <QApplication>
 #include <QPointer>
 
-void ShowClockWindow(const Services &services, TConfig &config, bool Show)
+void showClockWindow(const Services &services, Config &config, bool Show)
 {
     // Collected first: deleting a window also deletes its menus, which are top-level too.
-    QList<QPointer<TFrmClock>> open;
+    QList<QPointer<ClockWindow>> open;
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *clock = qobject_cast<TFrmClock *>(window))
+        if (auto *clock = qobject_cast<ClockWindow *>(window))
             open << clock;
     }
-    for (const QPointer<TFrmClock> &clock : open) {
+    for (const QPointer<ClockWindow> &clock : open) {
         if (!clock)
             continue;
         clock->close();
@@ -22,5 +22,5 @@ void ShowClockWindow(const Services &services, TConfig &config, bool Show)
     }
     // A mode without a window (3, or a damaged value) shows nothing.
     if (Show && config.ShowMode <= 2)
-        (new TFrmClock(services, config))->show();
+        (new ClockWindow(services, config))->show();
 }

@@ -7,7 +7,7 @@
 // library the scheduler walks. The program entry owns the one instance and hands it by reference
 // to whoever needs a part of it; tests make their own.
 struct AppState {
-    TConfig config;
-    TData data;
-    TTaskList tasks;
+    Config config;
+    AppPaths data;
+    TaskList tasks;
 };

@@ -33,7 +33,7 @@ bool folderIsWritable(const QString &dir)
 
 } // namespace
 
-bool LoadSaveConfig(bool Load, TConfig &config, const TData &data, IAutostart &autostart,
+bool LoadSaveConfig(bool Load, Config &config, const AppPaths &data, IAutostart &autostart,
                     QString *error)
 {
     const QString path = data.AppPath + QLatin1String(ConfigFileName);
@@ -48,22 +48,22 @@ bool LoadSaveConfig(bool Load, TConfig &config, const TData &data, IAutostart &a
                           .arg(QLatin1String(ConfigFileName), Load ? "read" : "saved"));
     if (Load) {
         QByteArray bytes;
-        if (!ReadWholeFile(path, bytes)) {
+        if (!readWholeFile(path, bytes)) {
             qCInfo(lcFiles).noquote() << path << "not read; the settings keep their values";
             if (error)
                 *error = QStringLiteral("%1 could not be read").arg(path);
             return false;
         }
         std::memcpy(&config, bytes.constData(),
-                    std::min<size_t>(sizeof(TConfig), static_cast<size_t>(bytes.size())));
+                    std::min<size_t>(sizeof(Config), static_cast<size_t>(bytes.size())));
         return true;
     }
     const bool autostartSet = autostart.setEntry(config.Autorun != 0, data.ExePath);
     QString why;
-    if (!MakePrivateFolder(data.AppPath, &why))
+    if (!makePrivateFolder(data.AppPath, &why))
         return failed(QStringLiteral("%1 was not saved: %2").arg(path, why));
     // Logged where it failed.
-    if (!WriteFileAtomically(
+    if (!writeFileAtomically(
             path, QByteArray(reinterpret_cast<const char *>(&config), sizeof config), error))
         return false;
     if (!autostartSet)
@@ -72,13 +72,13 @@ bool LoadSaveConfig(bool Load, TConfig &config, const TData &data, IAutostart &a
     return true;
 }
 
-QString ResolveAppPath(const QString &exeDir, const QString &dataHome, QString *problem)
+QString resolveAppPath(const QString &exeDir, const QString &dataHome, QString *problem)
 {
     QString why;
-    if (IsPrivateFolder(exeDir, &why) && folderIsWritable(exeDir))
+    if (isPrivateFolder(exeDir, &why) && folderIsWritable(exeDir))
         return withSlash(exeDir);
     const QString dataFolder = withSlash(dataHome) + QStringLiteral("chronelle/");
-    if (QFileInfo::exists(dataFolder) && !IsPrivateFolder(dataFolder, &why)) {
+    if (QFileInfo::exists(dataFolder) && !isPrivateFolder(dataFolder, &why)) {
         const QString text = QStringLiteral("Settings and tasks are not saved: %1").arg(why);
         qCWarning(lcFiles).noquote() << text;
         if (problem)
@@ -88,7 +88,7 @@ QString ResolveAppPath(const QString &exeDir, const QString &dataHome, QString *
     return dataFolder;
 }
 
-QString ResolveShippedPath(const QString &exeDir)
+QString resolveShippedPath(const QString &exeDir)
 {
     const QString beside = withSlash(exeDir);
     if (QFileInfo::exists(beside + QStringLiteral("Readme.txt")))
@@ -100,14 +100,14 @@ QString ResolveShippedPath(const QString &exeDir)
     return beside;
 }
 
-TData MakeAppData(QString *stateProblem)
+AppPaths makeAppPaths(QString *stateProblem)
 {
-    TData data;
+    AppPaths data;
     const QString exeDir = QCoreApplication::applicationDirPath();
     data.ExePath = QCoreApplication::applicationFilePath();
-    data.AppPath = ResolveAppPath(
+    data.AppPath = resolveAppPath(
         exeDir, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
         stateProblem);
-    data.ShippedPath = ResolveShippedPath(exeDir);
+    data.ShippedPath = resolveShippedPath(exeDir);
     return data;
 }

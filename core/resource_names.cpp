@@ -65,38 +65,38 @@ QString soundPath(int index) { return pathFor(sounds(), index, "sounds", "wav");
 
 } // namespace ResourceTables
 
-void PlaySoundByIndex(ISoundPlayer &player, quint8 Index, bool Play, QString &Name)
+void playSoundByIndex(ISoundPlayer &player, quint8 index, bool play, QString &name)
 {
-    Name = pick(ResourceTables::sounds(), Index);
-    if (Play && !Name.isEmpty())
-        player.play(ResourceTables::soundPath(Index));
+    name = pick(ResourceTables::sounds(), index);
+    if (play && !name.isEmpty())
+        player.play(ResourceTables::soundPath(index));
 }
 
-void FrequencyName(quint8 Frequency, QString &Name)
+void frequencyName(quint8 frequency, QString &name)
 {
     static const QStringList table{"only once",  "every hour",  "every day",
                                    "every week", "every month", "every year"};
-    Name = pick(table, Frequency);
+    name = pick(table, frequency);
 }
 
-void MonthName(quint8 Month, QString &Name)
+void monthName(quint8 month, QString &name)
 {
     static const QStringList table{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    Name = pick(table, int(Month) - 1);
+    name = pick(table, int(month) - 1);
 }
 
-void ActionName(quint8 Action, QString &Name)
+void actionName(quint8 action, QString &name)
 {
     static const QStringList table{"message", "run..", "shut down"};
-    Name = pick(table, Action);
+    name = pick(table, action);
 }
 
-void WeekdayName(int Year, int Month, int Day, QString &Name)
+void weekdayName(int year, int month, int day, QString &name)
 {
     // Fixed English words whatever the desktop's language; Qt counts Monday as 1, Sunday as 7.
     static const QStringList table{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                    "Thursday", "Friday", "Saturday"};
-    const QDate date(Year, Month, Day);
-    Name = date.isValid() ? table[date.dayOfWeek() % 7] : QString();
+    const QDate date(year, month, day);
+    name = date.isValid() ? table[date.dayOfWeek() % 7] : QString();
 }

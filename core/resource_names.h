@@ -22,12 +22,12 @@ QString messageIconPath(int index);
 QString soundPath(int index);
 } // namespace ResourceTables
 
-// Sets Name; when Play is set, starts the sound and returns at once (a new sound replaces the
+// Sets name; when play is set, starts the sound and returns at once (a new sound replaces the
 // one playing).
-void PlaySoundByIndex(ISoundPlayer &player, quint8 Index, bool Play, QString &Name);
+void playSoundByIndex(ISoundPlayer &player, quint8 index, bool play, QString &name);
 
-void FrequencyName(quint8 Frequency, QString &Name); // "only once" .. "every year"
-void MonthName(quint8 Month, QString &Name);         // 1..12: "Jan" .. "Dec"
-void ActionName(quint8 Action, QString &Name);       // "message", "run..", "shut down"
+void frequencyName(quint8 frequency, QString &name); // "only once" .. "every year"
+void monthName(quint8 month, QString &name);         // 1..12: "Jan" .. "Dec"
+void actionName(quint8 action, QString &name);       // "message", "run..", "shut down"
 // The English weekday of a Gregorian date; empty when the date does not exist.
-void WeekdayName(int Year, int Month, int Day, QString &Name);
+void weekdayName(int year, int month, int day, QString &name);

@@ -4,20 +4,20 @@
 #include "core/power.h"
 #include "core/shell.h"
 
-void ShutDownComputer(IPower &power)
+void shutDownComputer(IPower &power)
 {
     power.powerOff();
 }
 
 namespace {
 
-// The target OpenDocument opens for `Kind`, or an empty string when it opens nothing.
-QString documentTarget(quint8 Kind, const QString &Path, const TData &data)
+// The target openDocument opens for `kind`, or an empty string when it opens nothing.
+QString documentTarget(quint8 kind, const QString &path, const AppPaths &data)
 {
     const QString home = QLatin1String(Product::HomePage);
-    switch (Kind) {
+    switch (kind) {
     case 0:
-        return Path;
+        return path;
     case 1:
         return data.ShippedPath + QStringLiteral("Readme.txt");
     case 2:
@@ -37,9 +37,9 @@ QString documentTarget(quint8 Kind, const QString &Path, const TData &data)
 
 } // namespace
 
-bool OpenDocument(IShell &shell, const TData &data, quint8 Kind, const QString &Path,
+bool openDocument(IShell &shell, const AppPaths &data, quint8 kind, const QString &path,
                   QString *error)
 {
-    const QString target = documentTarget(Kind, Path, data);
+    const QString target = documentTarget(kind, path, data);
     return target.isEmpty() || shell.open(target, error);
 }

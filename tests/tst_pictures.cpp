@@ -126,13 +126,13 @@ void TestPictures::outsideTables_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("skin 7") << quintptr(&LoadPointerSkin) << 7 << "sand" << QSize(130, 130);
-    QTest::newRow("skin 8") << quintptr(&LoadPointerSkin) << 8 << "" << QSize();
-    QTest::newRow("strip 3") << quintptr(&LoadDigitalSkin) << 3 << "indigo" << QSize(224, 21);
-    QTest::newRow("strip 4") << quintptr(&LoadDigitalSkin) << 4 << "" << QSize();
-    QTest::newRow("icon 12") << quintptr(&LoadMessageIcon) << 12 << "Felix" << QSize(32, 32);
-    QTest::newRow("icon 39") << quintptr(&LoadMessageIcon) << 39 << "" << QSize();
-    QTest::newRow("icon 255") << quintptr(&LoadMessageIcon) << 255 << "" << QSize();
+    QTest::newRow("skin 7") << quintptr(&loadPointerSkin) << 7 << "sand" << QSize(130, 130);
+    QTest::newRow("skin 8") << quintptr(&loadPointerSkin) << 8 << "" << QSize();
+    QTest::newRow("strip 3") << quintptr(&loadDigitalSkin) << 3 << "indigo" << QSize(224, 21);
+    QTest::newRow("strip 4") << quintptr(&loadDigitalSkin) << 4 << "" << QSize();
+    QTest::newRow("icon 12") << quintptr(&loadMessageIcon) << 12 << "Felix" << QSize(32, 32);
+    QTest::newRow("icon 39") << quintptr(&loadMessageIcon) << 39 << "" << QSize();
+    QTest::newRow("icon 255") << quintptr(&loadMessageIcon) << 255 << "" << QSize();
 }
 
 void TestPictures::outsideTables()

@@ -80,11 +80,11 @@ void TestResourceTables::wordTables()
     QFETCH(QString, name);
     QString got = "stale";
     if (table == "frequency")
-        FrequencyName(quint8(value), got);
+        frequencyName(quint8(value), got);
     else if (table == "month")
-        MonthName(quint8(value), got);
+        monthName(quint8(value), got);
     else
-        ActionName(quint8(value), got);
+        actionName(quint8(value), got);
     QCOMPARE(got, name);
 }
 
@@ -109,7 +109,7 @@ void TestResourceTables::weekdays()
     QFETCH(int, day);
     QFETCH(QString, name);
     QString got = "stale";
-    WeekdayName(year, month, day, got);
+    weekdayName(year, month, day, got);
     QCOMPARE(got, name);
 }
 
@@ -134,7 +134,7 @@ void TestResourceTables::playByIndex()
     QFETCH(QStringList, played);
     RecordingSound sound;
     QString got = "stale";
-    PlaySoundByIndex(sound, quint8(index), play, got);
+    playSoundByIndex(sound, quint8(index), play, got);
     QCOMPARE(got, name);
     QCOMPARE(sound.played, played);
 }
@@ -156,14 +156,14 @@ void TestResourceTables::replaceRule()
     FakeBackend backend;
     SoundPlayer player(backend);
     QString name;
-    PlaySoundByIndex(player, 0, true, name);
-    PlaySoundByIndex(player, 1, true, name);
+    playSoundByIndex(player, 0, true, name);
+    playSoundByIndex(player, 1, true, name);
     QCOMPARE(backend.playing, QStringList{":/sounds/applause.wav"}); // no queue, no mixing
-    PlaySoundByIndex(player, 1, true, name); // the same sound again starts over
+    playSoundByIndex(player, 1, true, name); // the same sound again starts over
     QCOMPARE(backend.log, (QStringList{"start :/sounds/alarm.wav", "stop :/sounds/alarm.wav",
                                        "start :/sounds/applause.wav", "stop :/sounds/applause.wav",
                                        "start :/sounds/applause.wav"}));
-    PlaySoundByIndex(player, 99, true, name); // nothing to play: the current sound goes on
+    playSoundByIndex(player, 99, true, name); // nothing to play: the current sound goes on
     QCOMPARE(backend.playing, QStringList{":/sounds/applause.wav"});
 }
 

@@ -17,8 +17,8 @@
 
 namespace {
 
-#define FIELD(name) {#name, [](const TTaskFixed &t) { return qint64(t.name); }}
-const std::map<QString, std::function<qint64(const TTaskFixed &)>> kFields = {
+#define FIELD(name) {#name, [](const TaskFixed &t) { return qint64(t.name); }}
+const std::map<QString, std::function<qint64(const TaskFixed &)>> kFields = {
     FIELD(Enabled),     FIELD(Year),         FIELD(Month),       FIELD(Day),
     FIELD(Hour),        FIELD(Minute),       FIELD(Frequency),   FIELD(Action),
     FIELD(MsgSoundOn),  FIELD(MsgSound),     FIELD(MsgIcon),     FIELD(MsgCloseSecs),
@@ -40,9 +40,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-TTask makeTask(int n)
+Task makeTask(int n)
 {
-    TTask t;
+    Task t;
     t.Enabled = 1;
     t.Year = uint16_t(2020 + n);
     t.Month = uint8_t(1 + n);
@@ -139,7 +139,7 @@ void TestTasks::fixedLayout()
     writeFile(m_app + "Tasks/Bin0", image);
     writeFile(m_app + "Tasks/Str0", "a\r\nb\r\nc\r\nd\r\n");
 
-    TTaskList list;
+    TaskList list;
     LoadSaveTasks(true, list, m_app);
     QCOMPARE(list.size(), 1);
     for (const auto &[name, read] : kFields)
@@ -150,16 +150,16 @@ void TestTasks::fixedLayout()
 
 void TestTasks::saveThreeAndLoadBack()
 {
-    TTaskList list{makeTask(0), makeTask(1), makeTask(2)};
+    TaskList list{makeTask(0), makeTask(1), makeTask(2)};
     LoadSaveTasks(false, list, m_app);
 
     QCOMPARE(QFileInfo(m_app + "Tasks/Bin0").size(), 36);
     QCOMPARE(QFileInfo(m_app + "Tasks/Bin1").size(), 72);
     QCOMPARE(QFileInfo(m_app + "Tasks/Bin2").size(), 108);
     QCOMPARE(readFile(m_app + "Tasks/Str1"), "Task 1\r\n/usr/bin/prog1\r\nTitle 1\r\n\r\n");
-    QCOMPARE(CountTaskFiles(m_app), 3);
+    QCOMPARE(countTaskFiles(m_app), 3);
 
-    TTaskList loaded;
+    TaskList loaded;
     LoadSaveTasks(true, loaded, m_app);
     QCOMPARE(loaded, list);
 }
@@ -178,7 +178,7 @@ void TestTasks::saveReplacesLibrary()
     QFETCH(int, before);
     QFETCH(int, after);
 
-    TTaskList list;
+    TaskList list;
     for (int i = 0; i < before; ++i)
         list << makeTask(i);
     LoadSaveTasks(false, list, m_app);
@@ -187,24 +187,24 @@ void TestTasks::saveReplacesLibrary()
         list[i] = makeTask(10 + i);
     LoadSaveTasks(false, list, m_app);
 
-    QCOMPARE(CountTaskFiles(m_app), after);
+    QCOMPARE(countTaskFiles(m_app), after);
     for (int i = after; i < std::max(before, after) + 1; ++i) {
         QVERIFY(!QFile::exists(m_app + QStringLiteral("Tasks/Bin%1").arg(i)));
         QVERIFY(!QFile::exists(m_app + QStringLiteral("Tasks/Str%1").arg(i)));
     }
     QVERIFY(QDir(m_app + "Tasks").exists());
-    TTaskList loaded;
+    TaskList loaded;
     LoadSaveTasks(true, loaded, m_app);
     QCOMPARE(loaded, list);
 }
 
 void TestTasks::missingPairEndsLibrary()
 {
-    TTaskList list{makeTask(0), makeTask(1), makeTask(2), makeTask(3), makeTask(4)};
+    TaskList list{makeTask(0), makeTask(1), makeTask(2), makeTask(3), makeTask(4)};
     LoadSaveTasks(false, list, m_app);
     QFile::remove(m_app + "Tasks/Str2");
 
-    TTaskList loaded;
+    TaskList loaded;
     LoadSaveTasks(true, loaded, m_app);
     QCOMPARE(loaded, list.mid(0, 2));
 
@@ -217,7 +217,7 @@ void TestTasks::missingPairEndsLibrary()
     // the same save deletes as surplus.
     loaded << makeTask(7);
     LoadSaveTasks(false, loaded, m_app);
-    QCOMPARE(CountTaskFiles(m_app), 3);
+    QCOMPARE(countTaskFiles(m_app), 3);
     QVERIFY(!QFile::exists(m_app + "Tasks/Bin3") && !QFile::exists(m_app + "Tasks/Str4"));
 }
 
@@ -241,14 +241,14 @@ void TestTasks::strFiles()
     QFETCH(QStringList, expected);
 
     QDir().mkpath(m_app + "Tasks");
-    TTaskList list{makeTask(0), makeTask(1)};
+    TaskList list{makeTask(0), makeTask(1)};
     LoadSaveTasks(false, list, m_app);
     writeFile(m_app + "Tasks/Str0", str);
 
-    TTaskList loaded;
+    TaskList loaded;
     LoadSaveTasks(true, loaded, m_app);
     if (expected.isEmpty()) {
-        QCOMPARE(loaded, TTaskList{list[1]}); // the broken task is skipped, the next loads
+        QCOMPARE(loaded, TaskList{list[1]}); // the broken task is skipped, the next loads
         return;
     }
     QCOMPARE(loaded.size(), 2);
@@ -309,16 +309,16 @@ void TestTasks::strings()
     QFETCH(QByteArray, onDisk);
     QFETCH(QStringList, loaded);
 
-    TTask task = makeTask(0);
+    Task task = makeTask(0);
     task.TaskName = strings[0];
     task.FileName = strings[1];
     task.MsgTitle = strings[2];
     task.MsgText = strings[3];
-    TTaskList list{task, makeTask(1)};
+    TaskList list{task, makeTask(1)};
     LoadSaveTasks(false, list, m_app);
     QCOMPARE(readFile(m_app + "Tasks/Str0"), onDisk);
 
-    TTaskList back;
+    TaskList back;
     LoadSaveTasks(true, back, m_app);
     QCOMPARE(back.size(), 2); // the following task is not shifted by a stray line break
     QCOMPARE((QStringList{back[0].TaskName, back[0].FileName, back[0].MsgTitle, back[0].MsgText}),
@@ -359,7 +359,7 @@ void TestTasks::oldWindows1252Files()
 
     if (logged)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no character"));
-    TTaskList loaded;
+    TaskList loaded;
     LoadSaveTasks(true, loaded, m_app);
     QCOMPARE(loaded.size(), 1);
     QCOMPARE((QStringList{loaded[0].TaskName, loaded[0].FileName, loaded[0].MsgTitle,
@@ -454,14 +454,14 @@ void TestTasks::randomTextComesBack()
     for (int n = 0; n < 5000; ++n) {
         // One repertoire per task, as the file's encoding depends on all four strings together.
         const auto repertoire = Repertoire(rng.bounded(3));
-        TTask task;
+        Task task;
         task.TaskName = randomString(rng, repertoire);
         task.FileName = randomString(rng, repertoire);
         task.MsgTitle = randomString(rng, repertoire);
         task.MsgText = randomString(rng, repertoire);
-        const QByteArray file = EncodeTaskStrings(task);
-        TTask back;
-        QVERIFY(DecodeTaskStrings(file, back));
+        const QByteArray file = encodeTaskStrings(task);
+        Task back;
+        QVERIFY(decodeTaskStrings(file, back));
         const QStringList sent{withoutLineBreaks(task.TaskName), withoutLineBreaks(task.FileName),
                                withoutLineBreaks(task.MsgTitle), withoutLineBreaks(task.MsgText)};
         const QStringList got{back.TaskName, back.FileName, back.MsgTitle, back.MsgText};
@@ -474,11 +474,11 @@ void TestTasks::randomTextComesBack()
 
 void TestTasks::shortBinReadsZero()
 {
-    TTaskList list{makeTask(0), makeTask(1)};
+    TaskList list{makeTask(0), makeTask(1)};
     LoadSaveTasks(false, list, m_app);
     writeFile(m_app + "Tasks/Bin1", readFile(m_app + "Tasks/Bin1").left(36 + 8));
 
-    TTaskList loaded;
+    TaskList loaded;
     LoadSaveTasks(true, loaded, m_app);
     QCOMPARE(loaded.size(), 2);
     QCOMPARE(loaded[1].Minute, list[1].Minute); // offset 7 is within the short file
@@ -486,9 +486,9 @@ void TestTasks::shortBinReadsZero()
     QCOMPARE(loaded[1].MsgIcon, uint8_t(0));
 }
 
-TTaskList libraryOf(int count, int first)
+TaskList libraryOf(int count, int first)
 {
-    TTaskList list;
+    TaskList list;
     for (int i = 0; i < count; ++i)
         list << makeTask(first + i);
     return list;
@@ -507,12 +507,12 @@ void TestTasks::killedSaveLeavesOldOrNew()
 {
     QFETCH(int, before);
     QFETCH(int, after);
-    const TTaskList oldList = libraryOf(std::max(before, 0), 0);
-    const TTaskList newList = libraryOf(after, 20);
+    const TaskList oldList = libraryOf(std::max(before, 0), 0);
+    const TaskList newList = libraryOf(after, 20);
     // The old library's files, laid down afresh before every run.
     std::map<QString, QByteArray> oldFiles;
     if (before >= 0) {
-        TTaskList list = oldList;
+        TaskList list = oldList;
         QVERIFY(LoadSaveTasks(false, list, m_app));
         for (const QString &name : QDir(m_app + "Tasks").entryList(QDir::Files))
             oldFiles[name] = readFile(m_app + "Tasks/" + name);
@@ -530,7 +530,7 @@ void TestTasks::killedSaveLeavesOldOrNew()
             writeFile(m_app + "Tasks/" + name, bytes);
         const auto outcome = ChildProcess::runKilledAt(
             [&] {
-                TTaskList list = newList;
+                TaskList list = newList;
                 LoadSaveTasks(false, list, m_app);
             },
             killPoints);
@@ -538,19 +538,19 @@ void TestTasks::killedSaveLeavesOldOrNew()
             QSKIP("this system does not let a test trace its child processes");
         done = outcome == ChildProcess::KillOutcome::Finished;
 
-        TTaskList loaded;
+        TaskList loaded;
         QVERIFY(LoadSaveTasks(true, loaded, m_app));
         if (loaded != oldList && loaded != newList)
             ++mixed;
         if (done)
             QCOMPARE(loaded, newList);
         // The next start clears what the killed save left; the library stays as it was.
-        RemoveSaveLeftovers(m_app);
+        removeSaveLeftovers(m_app);
         const QStringList entries =
             QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         if (!entries.isEmpty() && entries != QStringList{"Tasks"})
             ++leftoversKept;
-        TTaskList reloaded;
+        TaskList reloaded;
         LoadSaveTasks(true, reloaded, m_app);
         QCOMPARE(reloaded, loaded);
     }
@@ -577,7 +577,7 @@ void TestTasks::failedSaveKeepsOldLibrary()
 {
     QFETCH(QString, fault);
     QFETCH(QString, reason);
-    TTaskList oldList = libraryOf(4, 0);
+    TaskList oldList = libraryOf(4, 0);
     QVERIFY(LoadSaveTasks(false, oldList, m_app));
     const QStringList before =
         QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -589,14 +589,14 @@ void TestTasks::failedSaveKeepsOldLibrary()
     const QString error = ChildProcess::run([&] {
         if (fault == "file-size limit")
             ChildProcess::limitFileSize(100);
-        TTaskList list = libraryOf(5, 20);
+        TaskList list = libraryOf(5, 20);
         QString why;
         return LoadSaveTasks(false, list, m_app, &why) ? QStringLiteral("saved") : why;
     });
     QFile::setPermissions(m_app, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QVERIFY2(error.contains(m_app + "Tasks") && error.contains(reason), qPrintable(error));
-    TTaskList loaded;
+    TaskList loaded;
     LoadSaveTasks(true, loaded, m_app);
     QCOMPARE(loaded, oldList);
     QCOMPARE(QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
@@ -604,7 +604,7 @@ void TestTasks::failedSaveKeepsOldLibrary()
 
 void TestTasks::linkedTaskFileNotFollowed()
 {
-    TTaskList list = libraryOf(2, 0);
+    TaskList list = libraryOf(2, 0);
     QVERIFY(LoadSaveTasks(false, list, m_app));
     // A link planted in the library's place: the save replaces it and never writes through it.
     QTemporaryDir outside;
@@ -617,7 +617,7 @@ void TestTasks::linkedTaskFileNotFollowed()
     QVERIFY(LoadSaveTasks(false, list, m_app));
     QCOMPARE(readFile(target), QByteArray("keep me"));
     QVERIFY(!QFileInfo(m_app + "Tasks/Bin0").isSymLink());
-    TTaskList loaded;
+    TaskList loaded;
     LoadSaveTasks(true, loaded, m_app);
     QCOMPARE(loaded, list);
 }

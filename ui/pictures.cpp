@@ -24,7 +24,7 @@ bool denseScreen()
 
 } // namespace
 
-QPixmap LoadBuiltInPicture(const QString &path)
+QPixmap loadBuiltInPicture(const QString &path)
 {
     if (path.isEmpty())
         return {};
@@ -70,37 +70,37 @@ void load(const QStringList &table, const QString &path, quint8 index, QPixmap *
 {
     name = index < table.size() ? table[index] : QString();
     if (bitmap)
-        *bitmap = LoadBuiltInPicture(path);
+        *bitmap = loadBuiltInPicture(path);
 }
 
 } // namespace
 
-void LoadPointerSkin(quint8 Index, QPixmap *Bitmap, QString &Name)
+void loadPointerSkin(quint8 index, QPixmap *bitmap, QString &name)
 {
-    load(ResourceTables::pointerSkins(), ResourceTables::pointerSkinPath(Index), Index, Bitmap,
-         Name);
+    load(ResourceTables::pointerSkins(), ResourceTables::pointerSkinPath(index), index, bitmap,
+         name);
 }
 
-void LoadDigitalSkin(quint8 Index, QPixmap *Bitmap, QString &Name)
+void loadDigitalSkin(quint8 index, QPixmap *bitmap, QString &name)
 {
-    load(ResourceTables::digitalSkins(), ResourceTables::digitalSkinPath(Index), Index, Bitmap,
-         Name);
+    load(ResourceTables::digitalSkins(), ResourceTables::digitalSkinPath(index), index, bitmap,
+         name);
 }
 
-void LoadMessageIcon(quint8 Index, QPixmap *Bitmap, QString &Name)
+void loadMessageIcon(quint8 index, QPixmap *bitmap, QString &name)
 {
-    load(ResourceTables::messageIcons(), ResourceTables::messageIconPath(Index), Index, Bitmap,
-         Name);
+    load(ResourceTables::messageIcons(), ResourceTables::messageIconPath(index), index, bitmap,
+         name);
 }
 
-QIcon BuiltInIcon(const QString &path)
+QIcon builtInIcon(const QString &path)
 {
     QIcon icon;
     addPicture(icon, path);
     return icon;
 }
 
-QIcon AppWindowIcon()
+QIcon appWindowIcon()
 {
     // Only the sizes a panel, a title bar or a window switcher shows: every size here is sent to
     // the X server with each window (_NET_WM_ICON, 4 bytes a pixel), and the six sizes up to 256
@@ -109,7 +109,7 @@ QIcon AppWindowIcon()
     return iconOfSizes(":/ui/app-%1.png", {16, 32, 48});
 }
 
-QIcon TrayIconPicture()
+QIcon trayIconPicture()
 {
     return iconOfSizes(":/ui/tray-%1.png", {16, 22, 24, 32, 48});
 }

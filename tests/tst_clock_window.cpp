@@ -1,4 +1,4 @@
-#include "clock/frm_clock.h"
+#include "clock/clock_window.h"
 #include "core/config.h"
 #include "app/window_launchers.h"
 #include "ui/pictures.h"
@@ -36,11 +36,11 @@ QString describe(const QMenu *menu)
     return items.join('|');
 }
 
-QList<TFrmClock *> clockWindows()
+QList<ClockWindow *> clockWindows()
 {
-    QList<TFrmClock *> found;
+    QList<ClockWindow *> found;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *clock = qobject_cast<TFrmClock *>(w))
+        if (auto *clock = qobject_cast<ClockWindow *>(w))
             found << clock;
     return found;
 }
@@ -55,7 +55,7 @@ void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, QPoint glo
 
 } // namespace
 
-class TestFrmClock : public QObject
+class TestClockWindow : public QObject
 {
     Q_OBJECT
 
@@ -86,10 +86,10 @@ private slots:
 
 private:
     // Lets the tick timer fire as the event loop would, `count` times, on the fake clock.
-    QList<QString> runTicks(TFrmClock &w, int count);
-    TFrmClock *showClock();
+    QList<QString> runTicks(ClockWindow &w, int count);
+    ClockWindow *showClock();
 
-    TConfig m_config;
+    Config m_config;
     FakeTime m_time;
     RecordingShell m_shell;
     RecordingPower m_power;
@@ -97,12 +97,12 @@ private:
     RecordingAutostart m_autostart;
     FakeWallClockTimer m_minuteTimer;
     std::unique_ptr<Services> m_services;
-    std::unique_ptr<TFrmClock> m_window;
+    std::unique_ptr<ClockWindow> m_window;
 };
 
-void TestFrmClock::init()
+void TestClockWindow::init()
 {
-    m_config = TConfig{};
+    m_config = Config{};
     m_config.ClockLeft = 100;
     m_config.ClockTop = 100;
     m_time = FakeTime(QDateTime(QDate(2026, 1, 7), QTime(12, 0, 0, 250)));
@@ -111,31 +111,31 @@ void TestFrmClock::init()
         Services{m_time, m_shell, m_power, m_sound, m_autostart, m_minuteTimer});
 }
 
-void TestFrmClock::cleanup()
+void TestClockWindow::cleanup()
 {
     m_window.reset();
 }
 
-TFrmClock *TestFrmClock::showClock()
+ClockWindow *TestClockWindow::showClock()
 {
-    m_window = std::make_unique<TFrmClock>(*m_services, m_config);
+    m_window = std::make_unique<ClockWindow>(*m_services, m_config);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->show();
     return m_window.get();
 }
 
-QList<QString> TestFrmClock::runTicks(TFrmClock &w, int count)
+QList<QString> TestClockWindow::runTicks(ClockWindow &w, int count)
 {
     QList<QString> shown;
     for (int i = 0; i < count && w.tickTimer().isActive(); ++i) {
         m_time.advanceMs(w.tickTimer().interval());
-        w.UpdateClock();
+        w.onTick();
         shown << displayOf(w.cells());
     }
     return shown;
 }
 
-void TestFrmClock::shapeAndSize_data()
+void TestClockWindow::shapeAndSize_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("pointer");
@@ -156,7 +156,7 @@ void TestFrmClock::shapeAndSize_data()
     QTest::newRow("countdown") << 2 << false << false << false << false << false << QSize(128, 21);
 }
 
-void TestFrmClock::shapeAndSize()
+void TestClockWindow::shapeAndSize()
 {
     QFETCH(int, mode);
     QFETCH(bool, pointer);
@@ -171,7 +171,7 @@ void TestFrmClock::shapeAndSize()
     m_config.ShowDate = showDate;
     m_config.ShowSecond = showSecond;
     m_config.Stopwatch2dp = twoDecimals;
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
 
     QCOMPARE(w->size(), size);
     QCOMPARE(w->cells().size() * 16, pointer && mode == 0 ? 0 : size.width());
@@ -187,11 +187,11 @@ void TestFrmClock::shapeAndSize()
     const Qt::WindowFlags flags = w->windowFlags();
     QVERIFY(flags.testFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
     QVERIFY(w->testAttribute(Qt::WA_ShowWithoutActivating));
-    QVERIFY(SkipsTaskbar(w));
+    QVERIFY(skipsTaskbar(w));
     QVERIFY(!w->parentWidget());
 }
 
-void TestFrmClock::placement_data()
+void TestClockWindow::placement_data()
 {
     QTest::addColumn<QPoint>("stored");
     QTest::addColumn<QPoint>("placed"); // x or y of -1: flush with the screen's far edge
@@ -202,7 +202,7 @@ void TestFrmClock::placement_data()
     QTest::newRow("beyond the bottom") << QPoint(30, 100000) << QPoint(30, -1);
 }
 
-void TestFrmClock::placement()
+void TestClockWindow::placement()
 {
     QFETCH(QPoint, stored);
     QFETCH(QPoint, placed);
@@ -210,7 +210,7 @@ void TestFrmClock::placement()
     m_config.PointerStyle = 1;
     m_config.ClockLeft = stored.x();
     m_config.ClockTop = stored.y();
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint expected(placed.x() < 0 ? screen.right() + 1 - 130 : placed.x(),
                           placed.y() < 0 ? screen.bottom() + 1 - 130 : placed.y());
@@ -219,7 +219,7 @@ void TestFrmClock::placement()
     QCOMPARE(QPoint(m_config.ClockLeft, m_config.ClockTop), stored);
 }
 
-void TestFrmClock::stopwatchCommands_data()
+void TestClockWindow::stopwatchCommands_data()
 {
     QTest::addColumn<bool>("twoDecimals");
     // "start", "pause" (the Pause/Resume item), "reset", "dbl", or "+ms": time passes and the
@@ -258,7 +258,7 @@ void TestFrmClock::stopwatchCommands_data()
                                     << running << 1003;
 }
 
-void TestFrmClock::stopwatchCommands()
+void TestClockWindow::stopwatchCommands()
 {
     QFETCH(bool, twoDecimals);
     QFETCH(QStringList, steps);
@@ -267,7 +267,7 @@ void TestFrmClock::stopwatchCommands()
     QFETCH(int, tick);
     m_config.ShowMode = 1;
     m_config.Stopwatch2dp = twoDecimals;
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
     auto item = [w](const char *name) { return w->findChild<QAction *>(name); };
     for (const QString &step : steps) {
         if (step == "start")
@@ -281,7 +281,7 @@ void TestFrmClock::stopwatchCommands()
         else {
             m_time.advanceMs(step.toLongLong());
             if (w->tickTimer().isActive())
-                w->UpdateClock();
+                w->onTick();
         }
     }
     QCOMPARE(displayOf(w->cells()), display);
@@ -289,14 +289,14 @@ void TestFrmClock::stopwatchCommands()
     QCOMPARE(w->tickTimer().isActive() ? w->tickTimer().interval() : -1, tick);
 }
 
-void TestFrmClock::countdownRunsToZero()
+void TestClockWindow::countdownRunsToZero()
 {
     m_config.ShowMode = 2;
     m_config.CountdownStart = 65;
     m_config.CountdownAlarm = 1;
     m_config.CountdownAlarmMins = 1;
     m_config.CountdownSound = 7; // chord
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
     QCOMPARE(displayOf(w->cells()), "00:01:05");
     QCOMPARE(describe(w->popupMenu()), "Start|-Reset");
 
@@ -308,7 +308,7 @@ void TestFrmClock::countdownRunsToZero()
     // Every second from 64 down to 0 shown once, each a few milliseconds after it began.
     QList<QString> expected;
     for (int s = 64; s >= 0; --s)
-        expected << displayOf(CountdownCells(s));
+        expected << displayOf(countdownCells(s));
     QCOMPARE(shown, expected);
     QCOMPARE(m_sound.played, QStringList(2, ":/sounds/chord.wav")); // at 60 and at 0
     QVERIFY(!w->tickTimer().isActive());
@@ -324,7 +324,7 @@ void TestFrmClock::countdownRunsToZero()
     QCOMPARE(m_sound.played.size(), 2);
 }
 
-void TestFrmClock::countdownAcrossSleep()
+void TestClockWindow::countdownAcrossSleep()
 {
     // A 10-minute countdown started before a one-hour sleep: on waking the first tick shows it
     // finished at zero and sounds its final alarm once.
@@ -333,20 +333,20 @@ void TestFrmClock::countdownAcrossSleep()
     m_config.CountdownAlarm = 1;
     m_config.CountdownZeroOnly = 1;
     m_config.CountdownSound = 7; // chord
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
     w->findChild<QAction *>("CountdownStart")->trigger();
     runTicks(*w, 3);
     QCOMPARE(displayOf(w->cells()), "00:09:57");
 
     m_time.sleepMs(3600 * 1000);
-    w->UpdateClock(); // the pending tick fires as the computer wakes
+    w->onTick(); // the pending tick fires as the computer wakes
     QCOMPARE(displayOf(w->cells()), "00:00:00");
     QCOMPARE(w->countdownState(), Countdown::State::Finished);
     QCOMPARE(m_sound.played, QStringList{":/sounds/chord.wav"});
     QVERIFY(!w->tickTimer().isActive());
 }
 
-void TestFrmClock::hourlyChime_data()
+void TestClockWindow::hourlyChime_data()
 {
     QTest::addColumn<bool>("hourAlarm");
     QTest::addColumn<bool>("pointer");
@@ -357,7 +357,7 @@ void TestFrmClock::hourlyChime_data()
     QTest::newRow("chime off") << false << false << QStringList{};
 }
 
-void TestFrmClock::hourlyChime()
+void TestClockWindow::hourlyChime()
 {
     QFETCH(bool, hourAlarm);
     QFETCH(bool, pointer);
@@ -369,7 +369,7 @@ void TestFrmClock::hourlyChime()
     m_config.HourAlarm = hourAlarm;
     m_config.HourSound = 9; // cuckoo
     m_time.current = QDateTime(QDate(2026, 1, 7), QTime(0, 59, 57, 200));
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
     QCOMPARE(w->tickTimer().interval(), 803);
     QVERIFY(w->tickTimer().isSingleShot());
     const QList<QString> shown = runTicks(*w, 4);
@@ -379,7 +379,7 @@ void TestFrmClock::hourlyChime()
     QCOMPARE(m_sound.played, played);
 }
 
-void TestFrmClock::analogFace_data()
+void TestClockWindow::analogFace_data()
 {
     QTest::addColumn<bool>("showDate");
     QTest::addColumn<bool>("showSecond");
@@ -389,7 +389,7 @@ void TestFrmClock::analogFace_data()
     QTest::newRow("neither") << false << false << QStringList{"", "", "", ""};
 }
 
-void TestFrmClock::analogFace()
+void TestClockWindow::analogFace()
 {
     QFETCH(bool, showDate);
     QFETCH(bool, showSecond);
@@ -400,7 +400,7 @@ void TestFrmClock::analogFace()
     m_config.ShowDate = showDate;
     m_config.ShowSecond = showSecond;
     m_time.current = QDateTime(QDate(2026, 1, 7), QTime(3, 0, 20, 5));
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
     QCOMPARE(w->labels(), labels);
 
     // The hands over the dial: hour hand towards 3, minute hand towards 12, and only with
@@ -408,11 +408,11 @@ void TestFrmClock::analogFace()
     const QImage face = w->grab().toImage();
     QPixmap skin;
     QString name;
-    LoadPointerSkin(1, &skin, name);
+    loadPointerSkin(1, &skin, name);
     const QImage dial = skin.toImage();
     QVERIFY(coloursMatch(face.pixelColor(88, 65), QColor(0, 255, 0)));
     QVERIFY(coloursMatch(face.pixelColor(65, 35), QColor(0, 0, 255)));
-    const QPoint secondEnd = DrawHand(1, 50, 120, 0).End;
+    const QPoint secondEnd = drawHand(1, 50, 120, 0).End;
     const QPoint onSecondHand = QPoint(65, 65) + (secondEnd - QPoint(65, 65)) * 0.8;
     QCOMPARE(!coloursMatch(face.pixelColor(onSecondHand), dial.pixelColor(onSecondHand)),
              showSecond);
@@ -426,7 +426,7 @@ void TestFrmClock::analogFace()
     QCOMPARE(inked, showDate);
 }
 
-void TestFrmClock::analogFaceFollowsTime_data()
+void TestClockWindow::analogFaceFollowsTime_data()
 {
     QTest::addColumn<QDateTime>("from");
     QTest::addColumn<QDateTime>("to");
@@ -437,7 +437,7 @@ void TestFrmClock::analogFaceFollowsTime_data()
         << QDateTime(day, QTime(23, 59, 59)) << QDateTime(day.addDays(1), QTime(0, 0, 0));
 }
 
-void TestFrmClock::analogFaceFollowsTime()
+void TestClockWindow::analogFaceFollowsTime()
 {
     // A face that has run from `from` to `to` shows what a face opened at `to` shows: no hand
     // or label of the earlier time stays behind.
@@ -451,10 +451,10 @@ void TestFrmClock::analogFaceFollowsTime()
     m_time.current = to;
     const QImage fresh = showClock()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     m_time.current = from;
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
     (void)w->grab();
     m_time.current = to;
-    w->UpdateClock();
+    w->onTick();
     const QImage ran = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(ran.size(), fresh.size());
     int worst = 0;
@@ -468,20 +468,20 @@ void TestFrmClock::analogFaceFollowsTime()
     QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
 }
 
-void TestFrmClock::digitalCellsPainted()
+void TestClockWindow::digitalCellsPainted()
 {
     m_config.ShowMode = 0;
     m_config.DigitalSkin = 2;
     m_config.ShowDate = 1;
     m_config.ShowSecond = 1;
     m_time.current = QDateTime(QDate(2026, 1, 7), QTime(13, 5, 8, 5));
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
     QCOMPARE(displayOf(w->cells()), "DP01:05:08");
     QCOMPARE(w->labels().mid(2), (QStringList{"07", "We"}));
 
     QPixmap strip;
     QString name;
-    LoadDigitalSkin(2, &strip, name);
+    loadDigitalSkin(2, &strip, name);
     const QImage cells = strip.toImage().convertToFormat(QImage::Format_RGB32);
     const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int i = 1; i < w->cells().size(); ++i) {
@@ -493,7 +493,7 @@ void TestFrmClock::digitalCellsPainted()
     QVERIFY(!picturesMatch(shown.copy(0, 0, 16, 21), cells.copy(CellBlank * 16, 0, 16, 21)));
 }
 
-void TestFrmClock::rightClickMenu_data()
+void TestClockWindow::rightClickMenu_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("menu");
@@ -503,12 +503,12 @@ void TestFrmClock::rightClickMenu_data()
     QTest::newRow("countdown") << 2 << "Start|-Reset";
 }
 
-void TestFrmClock::rightClickMenu()
+void TestClockWindow::rightClickMenu()
 {
     QFETCH(int, mode);
     QFETCH(QString, menu);
     m_config.ShowMode = quint8(mode);
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
     const QPoint before = w->pos();
     QTest::mouseClick(w, Qt::RightButton, {}, QPoint(5, 5));
     QWidget *popup = QApplication::activePopupWidget();
@@ -518,10 +518,10 @@ void TestFrmClock::rightClickMenu()
     QCOMPARE(w->pos(), before);
 }
 
-void TestFrmClock::draggingWritesPosition()
+void TestClockWindow::draggingWritesPosition()
 {
     m_config.ShowMode = 1;
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
     QCOMPARE(w->pos(), QPoint(100, 100));
 
     // The right button does not drag.
@@ -547,32 +547,32 @@ void TestFrmClock::draggingWritesPosition()
     QCOMPARE(QPoint(m_config.ClockLeft, m_config.ClockTop), QPoint(150, 120));
 }
 
-void TestFrmClock::launcherKeepsOneWindow()
+void TestClockWindow::launcherKeepsOneWindow()
 {
     m_config.ShowMode = 0;
-    ShowClockWindow(*m_services, m_config, true);
-    QPointer<TFrmClock> first = clockWindows().value(0);
+    showClockWindow(*m_services, m_config, true);
+    QPointer<ClockWindow> first = clockWindows().value(0);
     QVERIFY(first && first->isVisible());
 
     // A second call replaces the open window at once, built from the current settings.
     m_config.ShowMode = 2;
-    ShowClockWindow(*m_services, m_config, true);
+    showClockWindow(*m_services, m_config, true);
     QVERIFY(!first);
     QCOMPARE(clockWindows().size(), 1);
     QCOMPARE(clockWindows()[0]->size(), QSize(128, 21));
 
-    ShowClockWindow(*m_services, m_config, false);
+    showClockWindow(*m_services, m_config, false);
     QVERIFY(clockWindows().isEmpty());
-    ShowClockWindow(*m_services, m_config, false);
+    showClockWindow(*m_services, m_config, false);
     QVERIFY(clockWindows().isEmpty());
     for (int mode : {3, 9}) {
         m_config.ShowMode = quint8(mode);
-        ShowClockWindow(*m_services, m_config, true);
+        showClockWindow(*m_services, m_config, true);
         QVERIFY(clockWindows().isEmpty());
     }
 }
 
-void TestFrmClock::damagedSettings_data()
+void TestClockWindow::damagedSettings_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QSize>("size");
@@ -582,7 +582,7 @@ void TestFrmClock::damagedSettings_data()
     QTest::newRow("countdown") << 2 << QSize(128, 21);
 }
 
-void TestFrmClock::damagedSettings()
+void TestClockWindow::damagedSettings()
 {
     // Skins and sounds outside their tables, periods of 0 and a negative start: the window
     // shows, runs and paints (plain background where a picture is missing).
@@ -596,7 +596,7 @@ void TestFrmClock::damagedSettings()
     m_config.StopwatchAlarmMins = m_config.CountdownAlarmMins = 0;
     m_config.StopwatchSound = m_config.CountdownSound = 99;
     m_config.CountdownStart = -30;
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
     QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5));
     runTicks(*w, 3);
     QCOMPARE(w->size(), size);
@@ -608,5 +608,5 @@ void TestFrmClock::damagedSettings()
     }
 }
 
-QTEST_MAIN(TestFrmClock)
-#include "tst_frm_clock.moc"
+QTEST_MAIN(TestClockWindow)
+#include "tst_clock_window.moc"

@@ -1,11 +1,11 @@
-#include "frm_clock.h"
+#include "clock_window.h"
 
 #include "core/clock_layout.h"
 #include "core/config.h"
 #include "ui/pictures.h"
 #include "core/time_source.h"
 #include "platform/window_states.h"
-#include "ui_frm_clock.h"
+#include "ui_clock_window.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -63,10 +63,10 @@ void drawLabel(QPainter &painter, QPoint topLeft, const QString &text)
 
 } // namespace
 
-TFrmClock::TFrmClock(const Services &services, TConfig &config, QWidget *parent)
+ClockWindow::ClockWindow(const Services &services, Config &config, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus),
-      ui(std::make_unique<Ui::TFrmClock>()), m_services(services), m_config(config),
+      ui(std::make_unique<Ui::ClockWindow>()), m_services(services), m_config(config),
       m_pointerFont(labelFont(PointerLabelPx, true)),
       m_digitalFont(labelFont(DigitalLabelPx, false))
 {
@@ -74,56 +74,56 @@ TFrmClock::TFrmClock(const Services &services, TConfig &config, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    SetSkipTaskbar(this, true);
+    setSkipTaskbar(this, true);
 
-    PopupStopWatch = new QMenu(this);
-    PopupStopWatch->addActions(
+    m_stopwatchMenu = new QMenu(this);
+    m_stopwatchMenu->addActions(
         {ui->StopwatchStart, ui->StopwatchPauseResume, ui->StopwatchReset});
-    PopupCountdown = new QMenu(this);
-    PopupCountdown->addActions({ui->CountdownStart, ui->CountdownReset});
-    connect(ui->StopwatchStart, &QAction::triggered, this, &TFrmClock::startStopwatch);
-    connect(ui->StopwatchPauseResume, &QAction::triggered, this, &TFrmClock::pauseResumeStopwatch);
-    connect(ui->StopwatchReset, &QAction::triggered, this, &TFrmClock::resetStopwatch);
-    connect(ui->CountdownStart, &QAction::triggered, this, &TFrmClock::startCountdown);
-    connect(ui->CountdownReset, &QAction::triggered, this, &TFrmClock::resetCountdown);
+    m_countdownMenu = new QMenu(this);
+    m_countdownMenu->addActions({ui->CountdownStart, ui->CountdownReset});
+    connect(ui->StopwatchStart, &QAction::triggered, this, &ClockWindow::startStopwatch);
+    connect(ui->StopwatchPauseResume, &QAction::triggered, this, &ClockWindow::pauseResumeStopwatch);
+    connect(ui->StopwatchReset, &QAction::triggered, this, &ClockWindow::resetStopwatch);
+    connect(ui->CountdownStart, &QAction::triggered, this, &ClockWindow::startCountdown);
+    connect(ui->CountdownReset, &QAction::triggered, this, &ClockWindow::resetCountdown);
 
-    Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, &TFrmClock::UpdateClock);
+    m_tickTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_tickTimer, &QTimer::timeout, this, &ClockWindow::onTick);
 }
 
-TFrmClock::~TFrmClock() = default;
+ClockWindow::~ClockWindow() = default;
 
-QStringList TFrmClock::labels() const
+QStringList ClockWindow::labels() const
 {
-    return {LblPointerDate, LblPointerDay, LblDigitalDate, LblDigitalDay};
+    return {m_analogDate, m_analogDay, m_digitalDate, m_digitalDay};
 }
 
-void TFrmClock::showEvent(QShowEvent *event)
+void ClockWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_formShown) {
         m_formShown = true;
-        FormShow();
+        setUpForMode();
     }
 }
 
-void TFrmClock::FormShow()
+void ClockWindow::setUpForMode()
 {
     switch (m_config.ShowMode) {
     case 0:
         if (m_config.PointerStyle)
-            UsePointer();
+            useAnalogFace();
         else
-            UseDigital();
-        UpdateClock();
+            useDigitalClock();
+        onTick();
         break;
     case 1:
-        UseStopwatch();
-        ShowStopwatch(0);
+        useStopwatch();
+        showStopwatch(0);
         break;
     case 2:
-        UseCountdown();
-        ShowCountdown(m_config.CountdownStart);
+        useCountdown();
+        showCountdown(m_config.CountdownStart);
         break;
     default:
         break;
@@ -132,10 +132,10 @@ void TFrmClock::FormShow()
 
     // Pulled onto the primary screen; the stored place changes only by dragging.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        placeAt(PlaceClockWindow({m_config.ClockLeft, m_config.ClockTop}, size(), screen->geometry()));
+        placeAt(placeClockWindow({m_config.ClockLeft, m_config.ClockTop}, size(), screen->geometry()));
 }
 
-void TFrmClock::placeAt(const QPoint &topLeft)
+void ClockWindow::placeAt(const QPoint &topLeft)
 {
     move(topLeft);
     // Said explicitly to the native window, even when the place equals the one it had: only a
@@ -145,13 +145,13 @@ void TFrmClock::placeAt(const QPoint &topLeft)
         window->setGeometry(QRect(topLeft, size()));
 }
 
-void TFrmClock::closeEvent(QCloseEvent *event)
+void ClockWindow::closeEvent(QCloseEvent *event)
 {
-    Timer1.stop();
+    m_tickTimer.stop();
     event->accept();
 }
 
-void TFrmClock::UsePointer()
+void ClockWindow::useAnalogFace()
 {
     m_face = Face::Pointer;
     // The round shape is given to the window alone. As a widget mask it would also clip every
@@ -162,87 +162,87 @@ void TFrmClock::UsePointer()
     windowHandle()->setMask(QRegion(0, 0, FaceSize, FaceSize, QRegion::Ellipse));
     setFixedSize(FaceSize, FaceSize);
     QString name;
-    LoadPointerSkin(m_config.PointerSkin, &Image1, name);
-    UpdatePopup(0);
+    loadPointerSkin(m_config.PointerSkin, &m_skin, name);
+    selectMenu(0);
 }
 
-void TFrmClock::CreateDigitalRgn(int Cells)
+void ClockWindow::setDigitShape(int Cells)
 {
     const QSize size(Cells * CellWidth, CellHeight);
     setMask(QRegion(QRect(QPoint(0, 0), size)));
     setFixedSize(size);
 }
 
-void TFrmClock::UseDigital()
+void ClockWindow::useDigitalClock()
 {
     m_face = Face::Digits;
-    CreateDigitalRgn(DigitalCellCount(m_config.Hour24, m_config.ShowDate, m_config.ShowSecond));
+    setDigitShape(digitalCellCount(m_config.Hour24, m_config.ShowDate, m_config.ShowSecond));
     QString name;
-    LoadDigitalSkin(m_config.DigitalSkin, &DigitStrip, name);
-    UpdatePopup(0);
+    loadDigitalSkin(m_config.DigitalSkin, &m_digitStrip, name);
+    selectMenu(0);
 }
 
-void TFrmClock::UseStopwatch()
+void ClockWindow::useStopwatch()
 {
     m_face = Face::Digits;
-    CreateDigitalRgn(StopwatchCellCount(m_config.Stopwatch2dp));
+    setDigitShape(stopwatchCellCount(m_config.Stopwatch2dp));
     QString name;
-    LoadDigitalSkin(m_config.StopwatchSkin, &DigitStrip, name);
-    Timer1.stop();
-    UpdatePopup(1);
+    loadDigitalSkin(m_config.StopwatchSkin, &m_digitStrip, name);
+    m_tickTimer.stop();
+    selectMenu(1);
 }
 
-void TFrmClock::UseCountdown()
+void ClockWindow::useCountdown()
 {
     m_face = Face::Digits;
-    CreateDigitalRgn(CountdownCellCount);
+    setDigitShape(CountdownCellCount);
     QString name;
-    LoadDigitalSkin(m_config.CountdownSkin, &DigitStrip, name);
+    loadDigitalSkin(m_config.CountdownSkin, &m_digitStrip, name);
     m_countdown = Countdown(m_config.CountdownStart);
-    Timer1.stop();
-    UpdatePopup(2);
+    m_tickTimer.stop();
+    selectMenu(2);
 }
 
-void TFrmClock::UpdatePopup(quint8 Mode)
+void ClockWindow::selectMenu(quint8 Mode)
 {
     switch (Mode) {
     case 0: m_popup = nullptr; break;
-    case 1: m_popup = PopupStopWatch; break;
-    case 2: m_popup = PopupCountdown; break;
+    case 1: m_popup = m_stopwatchMenu; break;
+    case 2: m_popup = m_countdownMenu; break;
     default: break;
     }
 }
 
-void TFrmClock::armTick(int delayMs)
+void ClockWindow::armTick(int delayMs)
 {
-    Timer1.setSingleShot(true);
-    Timer1.start(delayMs);
+    m_tickTimer.setSingleShot(true);
+    m_tickTimer.start(delayMs);
 }
 
-void TFrmClock::startRunTicks()
+void ClockWindow::startRunTicks()
 {
     // Hundredths run on a steady 10 ms tick; whole seconds on a tick aligned to the run's own
-    // seconds, armed by UpdateClock.
+    // seconds, armed by onTick.
     if (m_config.ShowMode == 1 && m_config.Stopwatch2dp) {
-        Timer1.setSingleShot(false);
-        Timer1.start(StopwatchFastMs);
+        m_tickTimer.setSingleShot(false);
+        m_tickTimer.start(StopwatchFastMs);
     }
-    UpdateClock();
+    onTick();
 }
 
-void TFrmClock::UpdateClock()
+void ClockWindow::onTick()
 {
     switch (m_config.ShowMode) {
     case 0: {
         const QDateTime now = m_services.time.now();
         QString name;
         if (m_chime.tick(now) && m_config.HourAlarm)
-            PlaySoundByIndex(m_services.sound, m_config.HourSound, true, name);
+            playSoundByIndex(m_services.sound, m_config.HourSound, true, name);
         if (m_face == Face::Pointer)
-            ShowPointerTime(now);
+            showAnalogTime(now);
         else
-            ShowDigitalTime(now);
-        armTick(NextTickDelayMs(now.time().msec()));
+            showDigitalTime(now);
+        armTick(nextTickDelayMs(now.time().msec()));
         break;
     }
     case 1: {
@@ -252,11 +252,11 @@ void TFrmClock::UpdateClock()
         const Stopwatch::Tick tick =
             m_stopwatch.tick(mono, m_config.StopwatchAlarm, m_config.StopwatchAlarmMins);
         QString name;
-        if (tick.Sound)
-            PlaySoundByIndex(m_services.sound, m_config.StopwatchSound, true, name);
-        ShowStopwatch(tick.Hundredths);
+        if (tick.sound)
+            playSoundByIndex(m_services.sound, m_config.StopwatchSound, true, name);
+        showStopwatch(tick.hundredths);
         if (!m_config.Stopwatch2dp)
-            armTick(NextTickDelayMs(m_stopwatch.elapsedMs(mono)));
+            armTick(nextTickDelayMs(m_stopwatch.elapsedMs(mono)));
         break;
     }
     case 2: {
@@ -266,16 +266,16 @@ void TFrmClock::UpdateClock()
         const Countdown::Tick tick = m_countdown.tick(
             mono, m_config.CountdownAlarm, m_config.CountdownZeroOnly, m_config.CountdownAlarmMins);
         QString name;
-        if (tick.Sound)
-            PlaySoundByIndex(m_services.sound, m_config.CountdownSound, true, name);
-        if (tick.Finished) {
-            Timer1.stop();
+        if (tick.sound)
+            playSoundByIndex(m_services.sound, m_config.CountdownSound, true, name);
+        if (tick.finished) {
+            m_tickTimer.stop();
             refreshMenus();
         } else {
             // Aligned to the run's own seconds, counted from its start.
-            armTick(NextTickDelayMs(m_countdown.elapsedMs(mono)));
+            armTick(nextTickDelayMs(m_countdown.elapsedMs(mono)));
         }
-        ShowCountdown(tick.Remaining);
+        showCountdown(tick.remaining);
         break;
     }
     default:
@@ -284,7 +284,7 @@ void TFrmClock::UpdateClock()
 }
 
 // A command whose menu item is disabled does nothing.
-void TFrmClock::startStopwatch()
+void ClockWindow::startStopwatch()
 {
     if (!m_stopwatch.startEnabled())
         return;
@@ -292,7 +292,7 @@ void TFrmClock::startStopwatch()
     followStopwatch();
 }
 
-void TFrmClock::pauseResumeStopwatch()
+void ClockWindow::pauseResumeStopwatch()
 {
     if (!m_stopwatch.pauseResumeEnabled())
         return;
@@ -300,29 +300,29 @@ void TFrmClock::pauseResumeStopwatch()
     followStopwatch();
 }
 
-void TFrmClock::resetStopwatch()
+void ClockWindow::resetStopwatch()
 {
     if (!m_stopwatch.resetEnabled())
         return;
     m_stopwatch.reset();
-    Timer1.stop();
-    ShowStopwatch(0);
+    m_tickTimer.stop();
+    showStopwatch(0);
     refreshMenus();
 }
 
-void TFrmClock::followStopwatch()
+void ClockWindow::followStopwatch()
 {
     if (m_stopwatch.state() == Stopwatch::State::Running) {
         startRunTicks();
     } else {
         // The display holds the exact moment of the pause, where a resume continues.
-        Timer1.stop();
-        ShowStopwatch(m_stopwatch.elapsedMs(m_services.time.bootTimeMs()) / 10);
+        m_tickTimer.stop();
+        showStopwatch(m_stopwatch.elapsedMs(m_services.time.bootTimeMs()) / 10);
     }
     refreshMenus();
 }
 
-void TFrmClock::startCountdown()
+void ClockWindow::startCountdown()
 {
     if (!m_countdown.startEnabled())
         return;
@@ -331,17 +331,17 @@ void TFrmClock::startCountdown()
     refreshMenus();
 }
 
-void TFrmClock::resetCountdown()
+void ClockWindow::resetCountdown()
 {
     if (!m_countdown.resetEnabled())
         return;
     m_countdown.reset();
-    Timer1.stop();
-    ShowCountdown(m_countdown.startSeconds());
+    m_tickTimer.stop();
+    showCountdown(m_countdown.startSeconds());
     refreshMenus();
 }
 
-void TFrmClock::startOrPauseByDoubleClick()
+void ClockWindow::startOrPauseByDoubleClick()
 {
     const qint64 now = m_services.time.bootTimeMs();
     if (m_config.ShowMode == 1) {
@@ -354,7 +354,7 @@ void TFrmClock::startOrPauseByDoubleClick()
     }
 }
 
-void TFrmClock::refreshMenus()
+void ClockWindow::refreshMenus()
 {
     ui->StopwatchStart->setEnabled(m_stopwatch.startEnabled());
     ui->StopwatchPauseResume->setEnabled(m_stopwatch.pauseResumeEnabled());
@@ -363,11 +363,11 @@ void TFrmClock::refreshMenus()
     ui->CountdownReset->setEnabled(m_countdown.resetEnabled());
 }
 
-void TFrmClock::ShowPointerTime(const QDateTime &Now)
+void ClockWindow::showAnalogTime(const QDateTime &Now)
 {
     const QTime time = Now.time();
     QList<HandStroke> hands =
-        PointerHands(time.hour(), time.minute(), time.second(), m_config.ShowSecond);
+        pointerHands(time.hour(), time.minute(), time.second(), m_config.ShowSecond);
     // One rectangle around what changed: one small repaint and one upload to the screen.
     QRect dirty;
     for (int i = 0; i < qMax(hands.size(), m_hands.size()); ++i) {
@@ -379,46 +379,46 @@ void TFrmClock::ShowPointerTime(const QDateTime &Now)
             dirty |= strokeBox(hands[i]);
     }
     m_hands = std::move(hands);
-    const QString date = m_config.ShowDate ? DayOfMonth(Now.date()) : QString();
-    const QString day = m_config.ShowDate ? WeekDay(Now.date()) : QString();
-    if (date != LblPointerDate || day != LblPointerDay) {
-        LblPointerDate = date;
-        LblPointerDay = day;
+    const QString date = m_config.ShowDate ? dayOfMonth(Now.date()) : QString();
+    const QString day = m_config.ShowDate ? weekDay(Now.date()) : QString();
+    if (date != m_analogDate || day != m_analogDay) {
+        m_analogDate = date;
+        m_analogDay = day;
         dirty |= PointerLabelsRect;
     }
     if (!dirty.isEmpty())
         update(dirty);
 }
 
-void TFrmClock::ShowDigitalTime(const QDateTime &Now)
+void ClockWindow::showDigitalTime(const QDateTime &Now)
 {
     if (m_config.ShowDate)
-        setDigitalLabels(DayOfMonth(Now.date()), WeekDay(Now.date()));
+        setDigitalLabels(dayOfMonth(Now.date()), weekDay(Now.date()));
     else
         setDigitalLabels({}, {});
-    setCells(DigitalTimeCells(Now.time(), m_config.Hour24, m_config.ShowDate, m_config.ShowSecond));
+    setCells(digitalTimeCells(Now.time(), m_config.Hour24, m_config.ShowDate, m_config.ShowSecond));
 }
 
-void TFrmClock::ShowStopwatch(qint64 Hundredths)
+void ClockWindow::showStopwatch(qint64 Hundredths)
 {
-    setCells(StopwatchCells(Hundredths, m_config.Stopwatch2dp));
+    setCells(stopwatchCells(Hundredths, m_config.Stopwatch2dp));
 }
 
-void TFrmClock::ShowCountdown(qint64 Seconds)
+void ClockWindow::showCountdown(qint64 Seconds)
 {
-    setCells(CountdownCells(Seconds));
+    setCells(countdownCells(Seconds));
 }
 
-void TFrmClock::setDigitalLabels(const QString &date, const QString &day)
+void ClockWindow::setDigitalLabels(const QString &date, const QString &day)
 {
-    if (date == LblDigitalDate && day == LblDigitalDay)
+    if (date == m_digitalDate && day == m_digitalDay)
         return;
-    LblDigitalDate = date;
-    LblDigitalDay = day;
+    m_digitalDate = date;
+    m_digitalDay = day;
     update(cellRect(0));
 }
 
-void TFrmClock::setCells(const CellList &cells)
+void ClockWindow::setCells(const CellList &cells)
 {
     // Only the cells that changed are repainted: at a hundredth's tick that is one or two.
     if (cells.size() != m_cells.size()) {
@@ -436,7 +436,7 @@ void TFrmClock::setCells(const CellList &cells)
         update(dirty);
 }
 
-void TFrmClock::paintEvent(QPaintEvent *event)
+void ClockWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     switch (m_face) {
@@ -446,31 +446,31 @@ void TFrmClock::paintEvent(QPaintEvent *event)
     }
 }
 
-const QPixmap &TFrmClock::pointerDial()
+const QPixmap &ClockWindow::pointerDial()
 {
     // What does not move, the dial with the date labels, is drawn once into a picture of the
     // screen's format and redrawn only when the labels change (once a day): each second's
     // repaint is then one copy of its area and the hands.
-    if (m_dial.isNull() || m_dialDate != LblPointerDate || m_dialDay != LblPointerDay) {
+    if (m_dial.isNull() || m_dialDate != m_analogDate || m_dialDay != m_analogDay) {
         const qreal dpr = devicePixelRatioF();
         m_dial = QPixmap(QSize(FaceSize, FaceSize) * dpr);
         m_dial.setDevicePixelRatio(dpr);
         QPainter painter(&m_dial);
-        if (Image1.isNull())
+        if (m_skin.isNull())
             painter.fillRect(0, 0, FaceSize, FaceSize, Qt::white);
         else
-            painter.drawPixmap(QRect(0, 0, FaceSize, FaceSize), Image1);
+            painter.drawPixmap(QRect(0, 0, FaceSize, FaceSize), m_skin);
         painter.setFont(m_pointerFont);
         painter.setPen(Qt::black);
-        drawLabel(painter, PointerDatePos, LblPointerDate);
-        drawLabel(painter, PointerDayPos, LblPointerDay);
-        m_dialDate = LblPointerDate;
-        m_dialDay = LblPointerDay;
+        drawLabel(painter, PointerDatePos, m_analogDate);
+        drawLabel(painter, PointerDayPos, m_analogDay);
+        m_dialDate = m_analogDate;
+        m_dialDay = m_analogDay;
     }
     return m_dial;
 }
 
-void TFrmClock::paintPointer(QPainter &painter, const QRect &area)
+void ClockWindow::paintPointer(QPainter &painter, const QRect &area)
 {
     // The dial and its labels, then the hands on top, antialiased from the centre of the
     // centre pixel to the centre of each end pixel. Flat ends: round ones cost the rasteriser
@@ -488,42 +488,42 @@ void TFrmClock::paintPointer(QPainter &painter, const QRect &area)
     }
 }
 
-void TFrmClock::paintDigits(QPainter &painter, const QRect &area)
+void ClockWindow::paintDigits(QPainter &painter, const QRect &area)
 {
-    const qreal dpr = DigitStrip.devicePixelRatio();
+    const qreal dpr = m_digitStrip.devicePixelRatio();
     for (int i = 0; i < m_cells.size(); ++i) {
         const QRect target = cellRect(i);
         if (!area.intersects(target))
             continue;
         const int cell = m_cells[i];
-        if (DigitStrip.isNull() || cell < 0 || cell >= StripCells) {
+        if (m_digitStrip.isNull() || cell < 0 || cell >= StripCells) {
             painter.fillRect(target, Qt::black);
             continue;
         }
-        painter.drawPixmap(QRectF(target), DigitStrip,
+        painter.drawPixmap(QRectF(target), m_digitStrip,
                            QRectF(cell * CellWidth * dpr, 0, CellWidth * dpr, CellHeight * dpr));
     }
     const QRect beyond(cellRect(int(m_cells.size())).topLeft(), size());
     if (area.intersects(beyond))
         painter.fillRect(beyond, Qt::black);
-    if (area.intersects(cellRect(0)) && !(LblDigitalDate.isEmpty() && LblDigitalDay.isEmpty())) {
+    if (area.intersects(cellRect(0)) && !(m_digitalDate.isEmpty() && m_digitalDay.isEmpty())) {
         painter.setFont(m_digitalFont);
         painter.setPen(Qt::white);
-        drawLabel(painter, DigitalDatePos, LblDigitalDate);
-        drawLabel(painter, DigitalDayPos, LblDigitalDay);
+        drawLabel(painter, DigitalDatePos, m_digitalDate);
+        drawLabel(painter, DigitalDayPos, m_digitalDay);
     }
 }
 
-void TFrmClock::mousePressEvent(QMouseEvent *event)
+void ClockWindow::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        MoveForm(event);
+        notePress(event);
     else if (event->button() == Qt::RightButton && m_popup)
         m_popup->popup(event->globalPosition().toPoint());
     event->accept();
 }
 
-void TFrmClock::MoveForm(QMouseEvent *event)
+void ClockWindow::notePress(QMouseEvent *event)
 {
     // The drag begins once the pointer has travelled a few pixels with the button held, so a
     // click or a double-click stays a click.
@@ -532,7 +532,7 @@ void TFrmClock::MoveForm(QMouseEvent *event)
     m_drag = Drag::Pressed;
 }
 
-void TFrmClock::startDrag()
+void ClockWindow::startDrag()
 {
     // The window manager moves the window until the button is released; where it cannot, the
     // window follows the mouse itself.
@@ -540,7 +540,7 @@ void TFrmClock::startDrag()
     m_drag = window && window->startSystemMove() ? Drag::System : Drag::Manual;
 }
 
-void TFrmClock::mouseMoveEvent(QMouseEvent *event)
+void ClockWindow::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint global = event->globalPosition().toPoint();
     if (m_drag == Drag::Pressed && (event->buttons() & Qt::LeftButton) &&
@@ -551,7 +551,7 @@ void TFrmClock::mouseMoveEvent(QMouseEvent *event)
     event->accept();
 }
 
-void TFrmClock::mouseReleaseEvent(QMouseEvent *event)
+void ClockWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && m_drag == Drag::Pressed) {
         m_drag = Drag::None; // a click
@@ -572,7 +572,7 @@ void TFrmClock::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
-void TFrmClock::moveEvent(QMoveEvent *event)
+void ClockWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     // The window manager may also keep the button release to itself: every move of a system
@@ -581,13 +581,13 @@ void TFrmClock::moveEvent(QMoveEvent *event)
         rememberPosition();
 }
 
-void TFrmClock::rememberPosition()
+void ClockWindow::rememberPosition()
 {
     m_config.ClockLeft = pos().x();
     m_config.ClockTop = pos().y();
 }
 
-void TFrmClock::mouseDoubleClickEvent(QMouseEvent *event)
+void ClockWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         startOrPauseByDoubleClick();
