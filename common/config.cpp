@@ -16,7 +16,8 @@
 TConfig Config;
 TData Data;
 
-namespace {
+namespace
+{
 
 QString withSlash(const QString &dir)
 {
@@ -34,6 +35,17 @@ bool folderIsWritable(const QString &dir)
 }
 
 } // namespace
+
+void ConfigFromBytes(const QByteArray &bytes, TConfig &config)
+{
+    std::memcpy(&config, bytes.constData(),
+                std::min<size_t>(sizeof(TConfig), static_cast<size_t>(bytes.size())));
+}
+
+QByteArray ConfigToBytes(const TConfig &config)
+{
+    return QByteArray(reinterpret_cast<const char *>(&config), sizeof config);
+}
 
 bool LoadSaveConfig(bool Load, TConfig &config, const TData &data, IAutostart &autostart,
                     QString *error)
@@ -56,8 +68,7 @@ bool LoadSaveConfig(bool Load, TConfig &config, const TData &data, IAutostart &a
                 *error = QStringLiteral("%1 could not be read").arg(path);
             return false;
         }
-        std::memcpy(&config, bytes.constData(),
-                    std::min<size_t>(sizeof(TConfig), static_cast<size_t>(bytes.size())));
+        ConfigFromBytes(bytes, config);
         return true;
     }
     const bool autostartSet = autostart.setEntry(config.Autorun != 0, data.ExePath);
@@ -65,8 +76,7 @@ bool LoadSaveConfig(bool Load, TConfig &config, const TData &data, IAutostart &a
     if (!MakePrivateFolder(data.AppPath, &why))
         return failed(QStringLiteral("%1 was not saved: %2").arg(path, why));
     // Logged where it failed.
-    if (!WriteFileAtomically(
-            path, QByteArray(reinterpret_cast<const char *>(&config), sizeof config), error))
+    if (!WriteFileAtomically(path, ConfigToBytes(config), error))
         return false;
     if (!autostartSet)
         return failed(QStringLiteral("The autostart entry could not be %1")

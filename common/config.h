@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <bit>
@@ -83,6 +84,12 @@ extern TConfig Config;
 extern TData Data;
 
 inline constexpr char ConfigFileName[] = "Config.cfg";
+
+// The settings record from a file's bytes: up to 68 bytes are laid over `config`, so a short file
+// leaves the rest as it was and bytes beyond the record are ignored.
+void ConfigFromBytes(const QByteArray &bytes, TConfig &config);
+// The 68 bytes written to the settings file.
+QByteArray ConfigToBytes(const TConfig &config);
 
 // Load: reads up to 68 bytes of AppPath + "Config.cfg" over `config`; a missing or short file
 // leaves the rest as it was (false: nothing read). Save: brings the autostart entry in line with
