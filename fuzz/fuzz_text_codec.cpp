@@ -95,6 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString text =
             DecodeText(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
         FUZZ_CHECK(DecodeText(EncodeText(text)) == text);
+        // Nothing is guessed at: bytes that are not UTF-8 are read byte for byte, so a U+FFFD
+        // can only come from its own UTF-8 bytes.
+        FUZZ_CHECK(!text.contains(QChar::ReplacementCharacter) ||
+                   QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size))
+                       .contains("\xEF\xBF\xBD"));
         // A string file read and written again keeps its four strings.
         TTask task;
         if (DecodeTaskStrings(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)),
