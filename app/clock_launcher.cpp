@@ -1,7 +1,9 @@
 #include "app/window_launchers.h"
 
 #include "clock/clock_window.h"
+#include "core/codes.h"
 #include "core/config.h"
+#include "ui/find_window.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -10,10 +12,8 @@ void showClockWindow(const Services &services, Config &config, bool Show)
 {
     // Collected first: deleting a window also deletes its menus, which are top-level too.
     QList<QPointer<ClockWindow>> open;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *clock = qobject_cast<ClockWindow *>(window))
-            open << clock;
-    }
+    for (ClockWindow *clock : findWindows<ClockWindow>())
+        open << clock;
     for (const QPointer<ClockWindow> &clock : open) {
         if (!clock)
             continue;
@@ -21,6 +21,6 @@ void showClockWindow(const Services &services, Config &config, bool Show)
         delete clock.data(); // gone now, not at the next turn of the event loop
     }
     // A mode without a window (3, or a damaged value) shows nothing.
-    if (Show && config.ShowMode <= 2)
+    if (Show && showModeOf(config.ShowMode) != ShowMode::None)
         (new ClockWindow(services, config))->show();
 }

@@ -62,14 +62,14 @@ void MainWindow::start(const QString &stateProblem)
     setWindowTitle(QLatin1String(Product::HiddenTitle));
 
     removeSaveLeftovers(m_state.data.AppPath);
-    LoadSaveConfig(true, m_state.config, m_state.data, m_services.autostart);
-    LoadSaveTasks(true, m_state.tasks, m_state.data.AppPath);
+    loadConfig(m_state.config, m_state.data);
+    loadTasks(m_state.tasks, m_state.data.AppPath);
 
     m_engine->setThemeClass(m_state.config.ThemeIndex);
     m_engine->setDeltaHue(m_state.config.DeltaHue);
     m_engine->setDeltaBrightness(m_state.config.DeltaBrightness);
 
-    showClockWindow(m_services, m_state.config, m_state.config.ShowMode != 3);
+    showClockWindow(m_services, m_state.config, true);
 
     m_tray->setIcon(trayIconPicture());
     m_tray->setMenu(m_trayMenu);
@@ -106,7 +106,7 @@ void MainWindow::showAlreadyRunning()
 
 void MainWindow::reloadTasks()
 {
-    LoadSaveTasks(true, m_state.tasks, m_state.data.AppPath);
+    loadTasks(m_state.tasks, m_state.data.AppPath);
 }
 
 // The windows behind these items arrive with their own launchers.
@@ -118,32 +118,32 @@ void MainWindow::openAbout() {}
 
 void MainWindow::openHelpContents()
 {
-    openShippedDocument(3);
+    openShippedDocument(DocumentKind::Help);
 }
 
 void MainWindow::openLicense()
 {
-    openShippedDocument(2);
+    openShippedDocument(DocumentKind::License);
 }
 
 void MainWindow::openReadme()
 {
-    openShippedDocument(1);
+    openShippedDocument(DocumentKind::Readme);
 }
 
 void MainWindow::openHomePage()
 {
-    openShippedDocument(4);
+    openShippedDocument(DocumentKind::HomePage);
 }
 
 void MainWindow::openFeedback()
 {
-    openShippedDocument(6);
+    openShippedDocument(DocumentKind::Feedback);
 }
 
 void MainWindow::openSupport()
 {
-    openShippedDocument(5);
+    openShippedDocument(DocumentKind::Support);
 }
 
 void MainWindow::exitProgram()
@@ -151,7 +151,7 @@ void MainWindow::exitProgram()
     close();
 }
 
-void MainWindow::openShippedDocument(quint8 kind)
+void MainWindow::openShippedDocument(DocumentKind kind)
 {
     QString error;
     if (!::openDocument(m_services.shell, m_state.data, kind, {}, &error))
@@ -185,5 +185,5 @@ void MainWindow::saveSettingsOnce()
     m_services.minuteTimer.stop();
     // Too late for the tray: the program entry reports this on standard error and in its exit
     // status.
-    LoadSaveConfig(false, m_state.config, m_state.data, m_services.autostart, &m_closeError);
+    saveConfig(m_state.config, m_state.data, m_services.autostart, &m_closeError);
 }

@@ -3,6 +3,7 @@
 #include "core/reminder_scheduler.h"
 #include "core/scheduler.h"
 #include "core/app_state.h"
+#include "core/codes.h"
 #include "core/message_sink.h"
 #include "core/notices.h"
 #include "core/services.h"
@@ -68,7 +69,7 @@ private:
     // Closes an open setup window first, then writes the settings; runs once.
     void saveSettingsOnce();
     // Opens a shipped document or web page; a failure is told in the tray.
-    void openShippedDocument(quint8 kind);
+    void openShippedDocument(DocumentKind kind);
     template <typename Slot>
     QAction *addItem(QMenu *menu, const QString &caption, const QString &picture, Slot slot);
 

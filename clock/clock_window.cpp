@@ -1,6 +1,7 @@
 #include "clock_window.h"
 
 #include "core/clock_layout.h"
+#include "core/codes.h"
 #include "core/config.h"
 #include "ui/pictures.h"
 #include "core/time_source.h"
@@ -109,23 +110,23 @@ void ClockWindow::showEvent(QShowEvent *event)
 
 void ClockWindow::setUpForMode()
 {
-    switch (m_config.ShowMode) {
-    case 0:
+    switch (showModeOf(m_config.ShowMode)) {
+    case ShowMode::Clock:
         if (m_config.PointerStyle)
             useAnalogFace();
         else
             useDigitalClock();
         onTick();
         break;
-    case 1:
+    case ShowMode::Stopwatch:
         useStopwatch();
         showStopwatch(0);
         break;
-    case 2:
+    case ShowMode::Countdown:
         useCountdown();
         showCountdown(m_config.CountdownStart);
         break;
-    default:
+    case ShowMode::None:
         break;
     }
     refreshMenus();
@@ -160,15 +161,15 @@ void ClockWindow::useAnalogFace()
     if (!windowHandle())
         create();
     windowHandle()->setMask(QRegion(0, 0, FaceSize, FaceSize, QRegion::Ellipse));
-    setFixedSize(FaceSize, FaceSize);
+    setFixedSize(clockWindowSize(m_config));
     QString name;
     loadPointerSkin(m_config.PointerSkin, &m_skin, name);
-    selectMenu(0);
+    selectMenu(ShowMode::Clock);
 }
 
-void ClockWindow::setDigitShape(int Cells)
+void ClockWindow::setDigitShape()
 {
-    const QSize size(Cells * CellWidth, CellHeight);
+    const QSize size = clockWindowSize(m_config);
     setMask(QRegion(QRect(QPoint(0, 0), size)));
     setFixedSize(size);
 }
@@ -176,40 +177,39 @@ void ClockWindow::setDigitShape(int Cells)
 void ClockWindow::useDigitalClock()
 {
     m_face = Face::Digits;
-    setDigitShape(digitalCellCount(m_config.Hour24, m_config.ShowDate, m_config.ShowSecond));
+    setDigitShape();
     QString name;
     loadDigitalSkin(m_config.DigitalSkin, &m_digitStrip, name);
-    selectMenu(0);
+    selectMenu(ShowMode::Clock);
 }
 
 void ClockWindow::useStopwatch()
 {
     m_face = Face::Digits;
-    setDigitShape(stopwatchCellCount(m_config.Stopwatch2dp));
+    setDigitShape();
     QString name;
     loadDigitalSkin(m_config.StopwatchSkin, &m_digitStrip, name);
     m_tickTimer.stop();
-    selectMenu(1);
+    selectMenu(ShowMode::Stopwatch);
 }
 
 void ClockWindow::useCountdown()
 {
     m_face = Face::Digits;
-    setDigitShape(CountdownCellCount);
+    setDigitShape();
     QString name;
     loadDigitalSkin(m_config.CountdownSkin, &m_digitStrip, name);
     m_countdown = Countdown(m_config.CountdownStart);
     m_tickTimer.stop();
-    selectMenu(2);
+    selectMenu(ShowMode::Countdown);
 }
 
-void ClockWindow::selectMenu(quint8 Mode)
+void ClockWindow::selectMenu(ShowMode mode)
 {
-    switch (Mode) {
-    case 0: m_popup = nullptr; break;
-    case 1: m_popup = m_stopwatchMenu; break;
-    case 2: m_popup = m_countdownMenu; break;
-    default: break;
+    switch (mode) {
+    case ShowMode::Stopwatch: m_popup = m_stopwatchMenu; break;
+    case ShowMode::Countdown: m_popup = m_countdownMenu; break;
+    default: m_popup = nullptr; break;
     }
 }
 
@@ -223,7 +223,7 @@ void ClockWindow::startRunTicks()
 {
     // Hundredths run on a steady 10 ms tick; whole seconds on a tick aligned to the run's own
     // seconds, armed by onTick.
-    if (m_config.ShowMode == 1 && m_config.Stopwatch2dp) {
+    if (showModeOf(m_config.ShowMode) == ShowMode::Stopwatch && m_config.Stopwatch2dp) {
         m_tickTimer.setSingleShot(false);
         m_tickTimer.start(StopwatchFastMs);
     }
@@ -232,8 +232,8 @@ void ClockWindow::startRunTicks()
 
 void ClockWindow::onTick()
 {
-    switch (m_config.ShowMode) {
-    case 0: {
+    switch (showModeOf(m_config.ShowMode)) {
+    case ShowMode::Clock: {
         const QDateTime now = m_services.time.now();
         QString name;
         if (m_chime.tick(now) && m_config.HourAlarm)
@@ -245,7 +245,7 @@ void ClockWindow::onTick()
         armTick(nextTickDelayMs(now.time().msec()));
         break;
     }
-    case 1: {
+    case ShowMode::Stopwatch: {
         if (m_stopwatch.state() != Stopwatch::State::Running)
             return;
         const qint64 mono = m_services.time.bootTimeMs();
@@ -259,7 +259,7 @@ void ClockWindow::onTick()
             armTick(nextTickDelayMs(m_stopwatch.elapsedMs(mono)));
         break;
     }
-    case 2: {
+    case ShowMode::Countdown: {
         if (m_countdown.state() != Countdown::State::Running)
             return;
         const qint64 mono = m_services.time.bootTimeMs();
@@ -278,7 +278,7 @@ void ClockWindow::onTick()
         showCountdown(tick.remaining);
         break;
     }
-    default:
+    case ShowMode::None:
         break;
     }
 }
@@ -344,10 +344,11 @@ void ClockWindow::resetCountdown()
 void ClockWindow::startOrPauseByDoubleClick()
 {
     const qint64 now = m_services.time.bootTimeMs();
-    if (m_config.ShowMode == 1) {
+    if (showModeOf(m_config.ShowMode) == ShowMode::Stopwatch) {
         m_stopwatch.doubleClick(now);
         followStopwatch();
-    } else if (m_config.ShowMode == 2 && m_countdown.startEnabled()) {
+    } else if (showModeOf(m_config.ShowMode) == ShowMode::Countdown &&
+               m_countdown.startEnabled()) {
         m_countdown.doubleClick(now);
         startRunTicks();
         refreshMenus();

@@ -2,6 +2,7 @@
 
 #include "core/clock_face.h"
 #include "core/clock_runs.h"
+#include "core/codes.h"
 #include "core/digit_layouts.h"
 #include "core/services.h"
 
@@ -33,10 +34,10 @@ public:
     void useDigitalClock();
     void useStopwatch();
     void useCountdown();
-    // A rectangular window `Cells` digit cells wide.
-    void setDigitShape(int Cells);
+    // A rectangular window as many digit cells wide as the mode shows.
+    void setDigitShape();
     // The right-button menu: none for the clock (0), the stopwatch's (1), the countdown's (2).
-    void selectMenu(quint8 Mode);
+    void selectMenu(ShowMode mode);
 
     // One tick: the hourly chime or the run's alarms, then the picture; re-arms the next tick.
     void onTick();

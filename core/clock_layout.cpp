@@ -1,5 +1,7 @@
 #include "clock_layout.h"
 
+#include "core/codes.h"
+
 #include "core/clock_face.h"
 #include "core/config.h"
 #include "core/digit_layouts.h"
@@ -17,21 +19,22 @@ int stopwatchCellCount(bool twoDecimals)
     return twoDecimals ? 11 : 8;
 }
 
-QSize clockWindowSize(const Config &Config)
+QSize clockWindowSize(const Config &config)
 {
     auto cells = [](int n) { return QSize(n * CellWidth, CellHeight); };
-    switch (Config.ShowMode) {
-    case 0:
-        if (Config.PointerStyle)
+    switch (showModeOf(config.ShowMode)) {
+    case ShowMode::Clock:
+        if (config.PointerStyle)
             return {FaceSize, FaceSize};
-        return cells(digitalCellCount(Config.Hour24, Config.ShowDate, Config.ShowSecond));
-    case 1:
-        return cells(stopwatchCellCount(Config.Stopwatch2dp));
-    case 2:
+        return cells(digitalCellCount(config.Hour24, config.ShowDate, config.ShowSecond));
+    case ShowMode::Stopwatch:
+        return cells(stopwatchCellCount(config.Stopwatch2dp));
+    case ShowMode::Countdown:
         return cells(CountdownCellCount);
-    default:
-        return {};
+    case ShowMode::None:
+        break;
     }
+    return {};
 }
 
 QPoint placeClockWindow(QPoint stored, QSize size, const QRect &screen)

@@ -17,7 +17,7 @@ inline constexpr int CountdownCellCount = 8;
 
 // The window size for ShowMode (analog face 130 x 130, or n cells of 16 x 21); empty for a mode
 // that has no window.
-QSize clockWindowSize(const Config &Config);
+QSize clockWindowSize(const Config &config);
 
 // The stored top-left pulled onto the screen: a coordinate before the screen's start moves to it,
 // a window running past the far edge is set flush with it.

@@ -33,42 +33,72 @@ bool folderIsWritable(const QString &dir)
 
 } // namespace
 
-bool LoadSaveConfig(bool Load, Config &config, const AppPaths &data, IAutostart &autostart,
-                    QString *error)
+void configFromBytes(const QByteArray &bytes, Config &config)
 {
-    const QString path = data.AppPath + QLatin1String(ConfigFileName);
-    const auto failed = [error](const QString &why) {
-        qCWarning(lcFiles).noquote() << why;
+    std::memcpy(&config, bytes.constData(),
+                std::min<size_t>(sizeof(Config), static_cast<size_t>(bytes.size())));
+}
+
+QByteArray configToBytes(const Config &config)
+{
+    return QByteArray(reinterpret_cast<const char *>(&config), sizeof config);
+}
+
+namespace {
+
+bool failed(QString *error, const QString &why)
+{
+    qCWarning(lcFiles).noquote() << why;
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
+bool loadConfig(Config &config, const AppPaths &paths, QString *error)
+{
+    if (paths.AppPath.isEmpty())
+        return failed(error, QStringLiteral("%1 was not read: no private folder to keep it")
+                                 .arg(QLatin1String(ConfigFileName)));
+    const QString path = paths.AppPath + QLatin1String(ConfigFileName);
+    QByteArray bytes;
+    if (!readWholeFile(path, bytes)) {
+        // A first start has no file: not a failure worth a warning.
+        qCInfo(lcFiles).noquote() << path << "not read; the settings keep their values";
         if (error)
-            *error = why;
+            *error = QStringLiteral("%1 could not be read").arg(path);
         return false;
-    };
-    if (data.AppPath.isEmpty())
-        return failed(QStringLiteral("%1 was not %2: no private folder to keep it")
-                          .arg(QLatin1String(ConfigFileName), Load ? "read" : "saved"));
-    if (Load) {
-        QByteArray bytes;
-        if (!readWholeFile(path, bytes)) {
-            qCInfo(lcFiles).noquote() << path << "not read; the settings keep their values";
-            if (error)
-                *error = QStringLiteral("%1 could not be read").arg(path);
-            return false;
-        }
-        std::memcpy(&config, bytes.constData(),
-                    std::min<size_t>(sizeof(Config), static_cast<size_t>(bytes.size())));
-        return true;
     }
-    const bool autostartSet = autostart.setEntry(config.Autorun != 0, data.ExePath);
+    if (bytes.size() != qsizetype(sizeof(Config)))
+        qCWarning(lcFiles).noquote()
+            << path << "holds" << bytes.size() << "bytes instead of" << sizeof(Config)
+            << "; the missing ones keep their values, the extra ones are ignored";
+    configFromBytes(bytes, config);
+    return true;
+}
+
+bool saveConfig(const Config &config, const AppPaths &paths, IAutostart &autostart,
+                QString *error)
+{
+    if (paths.AppPath.isEmpty())
+        return failed(error, QStringLiteral("%1 was not saved: no private folder to keep it")
+                                 .arg(QLatin1String(ConfigFileName)));
+    const QString path = paths.AppPath + QLatin1String(ConfigFileName);
+    QString autostartWhy;
+    const bool autostartSet =
+        autostart.setEntry(config.Autorun != 0, paths.ExePath, &autostartWhy);
     QString why;
-    if (!makePrivateFolder(data.AppPath, &why))
-        return failed(QStringLiteral("%1 was not saved: %2").arg(path, why));
+    if (!makePrivateFolder(paths.AppPath, &why))
+        return failed(error, QStringLiteral("%1 was not saved: %2").arg(path, why));
     // Logged where it failed.
-    if (!writeFileAtomically(
-            path, QByteArray(reinterpret_cast<const char *>(&config), sizeof config), error))
+    if (!writeFileAtomically(path, configToBytes(config), error))
         return false;
     if (!autostartSet)
-        return failed(QStringLiteral("The autostart entry could not be %1")
-                          .arg(config.Autorun ? "written" : "removed"));
+        return failed(error, QStringLiteral("The autostart entry could not be %1: %2")
+                                 .arg(config.Autorun ? QStringLiteral("written")
+                                                     : QStringLiteral("removed"),
+                                      autostartWhy));
     return true;
 }
 

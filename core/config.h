@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <bit>
@@ -80,13 +81,21 @@ static_assert(offsetof(Config, CountdownSound) == 60 && offsetof(Config, Countdo
 
 inline constexpr char ConfigFileName[] = "Config.cfg";
 
-// Load: reads up to 68 bytes of AppPath + "Config.cfg" over `config`; a missing or short file
-// leaves the rest as it was (false: nothing read). Save: brings the autostart entry in line with
-// Autorun, then writes the 68 bytes atomically into the private state folder. A failed save
-// leaves the old file whole, is logged, and returns false with which file and why in `error`; a
-// refused autostart change does not stop the file from being written, but is reported too.
-bool LoadSaveConfig(bool Load, Config &config, const AppPaths &data, IAutostart &autostart,
-                    QString *error = nullptr);
+// The settings record from a file's bytes: up to 68 bytes are laid over `config`, so a short file
+// leaves the rest as it was and bytes beyond the record are ignored.
+void configFromBytes(const QByteArray &bytes, Config &config);
+// The 68 bytes written to the settings file.
+QByteArray configToBytes(const Config &config);
+
+// Reads up to 68 bytes of AppPath + "Config.cfg" over `config`; a missing or short file leaves
+// the rest as it was (false: nothing read, with why in `error`; a short or long file is logged).
+bool loadConfig(Config &config, const AppPaths &paths, QString *error = nullptr);
+// Brings the autostart entry in line with Autorun, then writes the 68 bytes atomically into the
+// private state folder. A failed save leaves the old file whole, is logged, and returns false
+// with which file and why in `error`; a refused autostart change does not stop the file from
+// being written, but is reported too.
+bool saveConfig(const Config &config, const AppPaths &paths, IAutostart &autostart,
+                QString *error = nullptr);
 
 // The executable's folder when the user owns it, nobody else may write it and the user can; else
 // the per-user data folder <dataHome>/chronelle (made on the first save), which must be private

@@ -1,5 +1,7 @@
 #include "scheduler.h"
 
+#include "core/codes.h"
+
 #include "core/message_sink.h"
 #include "core/notices.h"
 #include "core/resource_names.h"
@@ -36,24 +38,26 @@ bool due(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour, 
 {
     const bool minuteMatches = time.minute() == minute;
     const bool hourMinute = minuteMatches && time.hour() == hour;
-    switch (frequency) {
-    case 0:
+    const std::optional<Frequency> often = frequencyOf(frequency);
+    if (!often)
+        return false;
+    switch (*often) {
+    case Frequency::Once:
         return hourMinute && date.year() == year && date.month() == month && date.day() == day;
-    case 1:
+    case Frequency::Hourly:
         return minuteMatches;
-    case 2:
+    case Frequency::Daily:
         return hourMinute;
-    case 3: {
+    case Frequency::Weekly: {
         const QDate taskDate(year, month, day);
         return hourMinute && taskDate.isValid() && taskDate.dayOfWeek() == date.dayOfWeek();
     }
-    case 4:
+    case Frequency::Monthly:
         return hourMinute && date.day() == day;
-    case 5:
+    case Frequency::Yearly:
         return hourMinute && date.month() == month && date.day() == day;
-    default:
-        return false;
     }
+    return false;
 }
 
 } // namespace
@@ -113,23 +117,26 @@ void runDueTasks(const TaskList &tasks, const QDateTime &T, const SchedulerOutpu
         const bool due =
             isTaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour, task.Minute, T);
         bool warn = false;
-        if ((task.Action == 1 && task.RunMsgOn) || (task.Action == 2 && task.ShutMsgOn)) {
-            const int lead = task.Action == 1 ? task.RunLeadMins : task.ShutLeadMins;
+        const std::optional<TaskAction> action = actionOf(task.Action);
+        const bool runs = action == TaskAction::Run;
+        const bool shutsDown = action == TaskAction::ShutDown;
+        if ((runs && task.RunMsgOn) || (shutsDown && task.ShutMsgOn)) {
+            const int lead = runs ? task.RunLeadMins : task.ShutLeadMins;
             warn = isTaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour,
                            task.Minute, T.addSecs(qint64(lead) * 60));
         }
-        if ((due && task.Action == 0) || warn)
+        if ((due && action == TaskAction::Message) || warn)
             out.messages.showMessageWindow(task.MsgTitle, task.MsgText, task.MsgIcon,
                                            task.MsgSound, task.MsgSoundOn, task.MsgCloseSecs);
         QString name;
-        if (due && task.Action == 1) {
+        if (due && runs) {
             if (task.RunSoundOn)
                 playSoundByIndex(out.sound, task.RunSound, true, name);
             QString error;
-            if (!openDocument(out.shell, out.data, 0, task.FileName, &error))
+            if (!openDocument(out.shell, out.data, DocumentKind::Program, task.FileName, &error))
                 out.notices.showNotice(QStringLiteral("Reminder"), error);
         }
-        if (due && task.Action == 2) {
+        if (due && shutsDown) {
             if (task.ShutSoundOn)
                 playSoundByIndex(out.sound, task.ShutSound, true, name);
             shutDownComputer(out.power);

@@ -12,23 +12,23 @@ void shutDownComputer(IPower &power)
 namespace {
 
 // The target openDocument opens for `kind`, or an empty string when it opens nothing.
-QString documentTarget(quint8 kind, const QString &path, const AppPaths &data)
+QString documentTarget(DocumentKind kind, const QString &path, const AppPaths &data)
 {
     const QString home = QLatin1String(Product::HomePage);
     switch (kind) {
-    case 0:
+    case DocumentKind::Program:
         return path;
-    case 1:
+    case DocumentKind::Readme:
         return data.ShippedPath + QStringLiteral("Readme.txt");
-    case 2:
+    case DocumentKind::License:
         return data.ShippedPath + QStringLiteral("License.txt");
-    case 3:
+    case DocumentKind::Help:
         return data.ShippedPath + QStringLiteral("Help.html");
-    case 4:
+    case DocumentKind::HomePage:
         return home;
-    case 5:
+    case DocumentKind::Support:
         return home + QStringLiteral("/support.htm");
-    case 6:
+    case DocumentKind::Feedback:
         return home + QStringLiteral("/feedback.htm");
     default:
         return {};
@@ -37,7 +37,7 @@ QString documentTarget(quint8 kind, const QString &path, const AppPaths &data)
 
 } // namespace
 
-bool openDocument(IShell &shell, const AppPaths &data, quint8 kind, const QString &path,
+bool openDocument(IShell &shell, const AppPaths &data, DocumentKind kind, const QString &path,
                   QString *error)
 {
     const QString target = documentTarget(kind, path, data);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/codes.h"
 #include "core/config.h"
 
 #include <QString>
@@ -15,5 +16,5 @@ void shutDownComputer(IPower &power);
 // 2 the licence, 3 the help, 4 the home page, 5 the support page, 6 the feedback page. Other
 // kinds and an empty target open nothing and succeed. Returns false when the shell could not
 // open the target, with the text to show the user in `error` (when given).
-bool openDocument(IShell &shell, const AppPaths &data, quint8 kind, const QString &path = {},
+bool openDocument(IShell &shell, const AppPaths &data, DocumentKind kind, const QString &path = {},
                   QString *error = nullptr);

@@ -120,27 +120,30 @@ int countTaskFiles(const QString &appPath)
     return n;
 }
 
-bool LoadSaveTasks(bool Load, TaskList &list, const QString &appPath, QString *error)
+bool loadTasks(TaskList &list, const QString &appPath, QString *error)
 {
     const QString library = appPath + QStringLiteral("Tasks");
     if (appPath.isEmpty())
-        return fail(error,
-                    QStringLiteral("The task library was not %1: no private folder to keep it")
-                        .arg(Load ? "read" : "saved"));
-    if (Load) {
-        list.clear();
-        const int n = countTaskFiles(appPath);
-        for (int i = 0; i < n; ++i) {
-            Task task;
-            if (loadTask(appPath, i, task))
-                list.append(task);
-            else
-                qCInfo(lcFiles).noquote()
-                    << "task" << i << "of" << library << "left out: unreadable";
-        }
-        return true;
+        return fail(error, QStringLiteral("The task library was not read: no private folder to "
+                                          "keep it"));
+    list.clear();
+    const int n = countTaskFiles(appPath);
+    for (int i = 0; i < n; ++i) {
+        Task task;
+        if (loadTask(appPath, i, task))
+            list.append(task);
+        else
+            qCWarning(lcFiles).noquote() << "task" << i << "of" << library << "left out: unreadable";
     }
+    return true;
+}
 
+bool saveTasks(const TaskList &list, const QString &appPath, QString *error)
+{
+    const QString library = appPath + QStringLiteral("Tasks");
+    if (appPath.isEmpty())
+        return fail(error, QStringLiteral("The task library was not saved: no private folder to "
+                                          "keep it"));
     QString why;
     if (!makePrivateFolder(appPath, &why))
         return fail(error, QStringLiteral("%1 was not saved: %2").arg(library, why));

@@ -77,9 +77,10 @@ bool decodeTaskStrings(const QByteArray &bytes, Task &task);
 // Number of consecutive pairs Tasks/Bin<n> and Tasks/Str<n> from 0 under appPath.
 int countTaskFiles(const QString &appPath);
 
-// Load replaces `list` by the library on disk (a pair that cannot be read is left out); false
-// only when there is no state folder to read. Save replaces the whole library at once: the
-// pairs of `list`, without the surplus pairs of a longer, older library (other files of the
-// folder are kept). A failed save leaves the old library entirely, is logged, and returns false
-// with which file and why in `error`.
-bool LoadSaveTasks(bool Load, TaskList &list, const QString &appPath, QString *error = nullptr);
+// Replaces `list` by the library on disk (a pair that cannot be read is left out and logged);
+// false only when there is no state folder to read.
+bool loadTasks(TaskList &list, const QString &appPath, QString *error = nullptr);
+// Replaces the whole library at once: the pairs of `list`, without the surplus pairs of a
+// longer, older library (other files of the folder are kept). A failed save leaves the old
+// library entirely, is logged, and returns false with which file and why in `error`.
+bool saveTasks(const TaskList &list, const QString &appPath, QString *error = nullptr);

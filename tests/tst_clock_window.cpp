@@ -3,6 +3,7 @@
 #include "app/window_launchers.h"
 #include "ui/pictures.h"
 #include "fakes/fakes.h"
+#include "ui/find_window.h"
 #include "fixtures/picture_compare.h"
 #include "platform/window_states.h"
 
@@ -38,11 +39,7 @@ QString describe(const QMenu *menu)
 
 QList<ClockWindow *> clockWindows()
 {
-    QList<ClockWindow *> found;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *clock = qobject_cast<ClockWindow *>(w))
-            found << clock;
-    return found;
+    return findWindows<ClockWindow>();
 }
 
 void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, QPoint global)

@@ -178,12 +178,12 @@ void TestConfig::loadFile()
     Config config = configOf(before);
     RecordingAutostart autostart;
 
-    LoadSaveConfig(true, config, data, autostart);
+    loadConfig(config, data);
     QCOMPARE(bytesOf(config), expected);
     QVERIFY(autostart.calls.isEmpty());
 
     // The next save writes exactly the 68 bytes of the record, reserved bytes included.
-    LoadSaveConfig(false, config, data, autostart);
+    saveConfig(config, data, autostart);
     QCOMPARE(readFile(data.AppPath + "Config.cfg"), expected);
 }
 
@@ -197,11 +197,11 @@ void TestConfig::saveWritesWholeRecordAndAutostart()
     Config config;
     config.Autorun = 1;
     QString error;
-    QVERIFY(!LoadSaveConfig(false, config, data, autostart, &error));
+    QVERIFY(!saveConfig(config, data, autostart, &error));
     QVERIFY2(error.contains("autostart"), qPrintable(error)); // but it is reported
     config.Autorun = 0;
     autostart.succeed = true;
-    QVERIFY(LoadSaveConfig(false, config, data, autostart));
+    QVERIFY(saveConfig(config, data, autostart));
 
     QCOMPARE(autostart.calls, QStringList({"set /opt/my apps/chronelle", "remove"}));
     QCOMPARE(readFile(data.AppPath + "Config.cfg"), bytesOf(config));
@@ -248,7 +248,7 @@ void TestConfig::failedSaveReported()
         config.ClockLeft = 99;
         RecordingAutostart autostart;
         QString why;
-        return LoadSaveConfig(false, config, data, autostart, &why) ? QStringLiteral("saved") : why;
+        return saveConfig(config, data, autostart, &why) ? QStringLiteral("saved") : why;
     });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -270,7 +270,7 @@ void TestConfig::linkedConfigNotFollowed()
     Config config;
     config.ClockTop = 5;
     RecordingAutostart autostart;
-    QVERIFY(LoadSaveConfig(false, config, data, autostart));
+    QVERIFY(saveConfig(config, data, autostart));
     QCOMPARE(readFile(target), QByteArray("keep me"));
     QVERIFY(!QFileInfo(data.AppPath + "Config.cfg").isSymLink());
     QCOMPARE(readFile(data.AppPath + "Config.cfg"), bytesOf(config));
@@ -286,12 +286,12 @@ void TestConfig::privateWhateverUmask()
     const mode_t saved = ::umask(0);
     Config config;
     RecordingAutostart autostart;
-    const bool configSaved = LoadSaveConfig(false, config, data, autostart);
+    const bool configSaved = saveConfig(config, data, autostart);
     TaskList tasks(2);
-    const bool tasksSaved = LoadSaveTasks(false, tasks, data.AppPath);
+    const bool tasksSaved = saveTasks(tasks, data.AppPath);
     const AppPaths beside{dir.path() + "/", dir.path() + "/", "/x"};
     QFile::setPermissions(dir.path() + "/Config.cfg", QFileDevice::Permissions(0x6644));
-    const bool besideSaved = LoadSaveConfig(false, config, beside, autostart);
+    const bool besideSaved = saveConfig(config, beside, autostart);
     ::umask(saved);
     QVERIFY(configSaved && tasksSaved && besideSaved);
 
@@ -422,7 +422,7 @@ void TestConfig::setAsideLibraryPutBack()
     const QString app = dir.path() + "/";
     TaskList tasks(3);
     tasks[2].TaskName = "third";
-    QVERIFY(LoadSaveTasks(false, tasks, app));
+    QVERIFY(saveTasks(tasks, app));
     QVERIFY(QDir(app).rename("Tasks", "Tasks.old-AbC123"));
     QDir().mkpath(app + "Tasks.new-AbC123");
     writeFile(app + "Tasks.new-AbC123/Bin0", "partial");
@@ -431,7 +431,7 @@ void TestConfig::setAsideLibraryPutBack()
     QCOMPARE(QDir(app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Tasks"});
     TaskList loaded;
-    LoadSaveTasks(true, loaded, app);
+    loadTasks(loaded, app);
     QCOMPARE(loaded, tasks);
 }
 

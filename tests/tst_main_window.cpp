@@ -108,7 +108,7 @@ void TestMainWindow::startUpLoadsStateAndShowsTray()
     f.close();
     TaskList tasks(2);
     tasks[1].TaskName = "second";
-    LoadSaveTasks(false, tasks, m_state.data.AppPath);
+    saveTasks(tasks, m_state.data.AppPath);
 
     FakeTray tray;
     ThemeEngine engine;
@@ -254,7 +254,7 @@ void TestMainWindow::stateProblemShownInTray()
 void TestMainWindow::startClearsLeftovers()
 {
     TaskList tasks(1);
-    QVERIFY(LoadSaveTasks(false, tasks, m_state.data.AppPath));
+    QVERIFY(saveTasks(tasks, m_state.data.AppPath));
     QDir().mkpath(m_state.data.AppPath + "Tasks.new-AbC123");
     QFile leftover(m_state.data.AppPath + "Config.cfg.AbC123");
     QVERIFY(leftover.open(QIODevice::WriteOnly));
@@ -277,7 +277,7 @@ void TestMainWindow::updateTaskListReloads()
     main.start();
     QVERIFY(main.tasks().isEmpty());
     TaskList saved(3);
-    LoadSaveTasks(false, saved, m_state.data.AppPath);
+    saveTasks(saved, m_state.data.AppPath);
     main.reloadTasks();
     QCOMPARE(main.tasks(), saved);
 }
@@ -301,7 +301,7 @@ void TestMainWindow::minuteTimerDrivesTheScheduler()
     tasks[0].Hour = 12;
     tasks[0].Minute = 30;
     tasks[0].TaskName = "Lunch";
-    LoadSaveTasks(false, tasks, m_state.data.AppPath);
+    saveTasks(tasks, m_state.data.AppPath);
     m_state.config.ShowMode = 3;
     FakeTray tray;
     ThemeEngine engine;

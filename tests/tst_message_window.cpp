@@ -1,6 +1,7 @@
 #include "app/window_launchers.h"
 #include "core/resource_names.h"
 #include "fakes/fakes.h"
+#include "ui/find_window.h"
 #include "fixtures/picture_compare.h"
 #include "platform/window_states.h"
 #include "reminder/message_window.h"
@@ -46,11 +47,7 @@ namespace {
 
 QList<MessageWindow *> openWindows()
 {
-    QList<MessageWindow *> found;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *form = qobject_cast<MessageWindow *>(w))
-            found << form;
-    return found;
+    return findWindows<MessageWindow>();
 }
 
 template <class T> T *part(QWidget *form, const char *name)

@@ -44,7 +44,7 @@ void TestOpenDocument::kinds()
     const AppPaths data{"/home/me/.local/share/chronelle/", "/usr/share/chronelle/", "/usr/bin/chronelle"};
     RecordingShell shell;
     QString error;
-    QVERIFY(openDocument(shell, data, quint8(kind), path, &error));
+    QVERIFY(openDocument(shell, data, DocumentKind(kind), path, &error));
     QCOMPARE(shell.opened, opened);
     QVERIFY(error.isEmpty());
 }
@@ -56,13 +56,13 @@ void TestOpenDocument::passesOnTheShellsFailure()
     RecordingShell shell;
     QString error;
     shell.failWith = QStringLiteral("Could not open /home/me/notes.txt: it does not exist.");
-    QVERIFY(!openDocument(shell, data, 0, "/home/me/notes.txt", &error));
+    QVERIFY(!openDocument(shell, data, DocumentKind::Program, "/home/me/notes.txt", &error));
     QCOMPARE(error, shell.failWith);
     // Callers that show no error need not ask for it.
-    QVERIFY(!openDocument(shell, data, 1));
+    QVERIFY(!openDocument(shell, data, DocumentKind::Readme));
     // Opening nothing is no failure, even with a shell that would fail.
-    QVERIFY(openDocument(shell, data, 0, QString(), &error));
-    QVERIFY(openDocument(shell, data, 7, "/home/me/notes.txt", &error));
+    QVERIFY(openDocument(shell, data, DocumentKind::Program, QString(), &error));
+    QVERIFY(openDocument(shell, data, DocumentKind(7), "/home/me/notes.txt", &error));
     QCOMPARE(shell.opened.size(), 2);
 }
 

@@ -140,18 +140,18 @@ void TestTasks::fixedLayout()
     writeFile(m_app + "Tasks/Str0", "a\r\nb\r\nc\r\nd\r\n");
 
     TaskList list;
-    LoadSaveTasks(true, list, m_app);
+    loadTasks(list, m_app);
     QCOMPARE(list.size(), 1);
     for (const auto &[name, read] : kFields)
         QCOMPARE(read(list[0]), name == field ? value : 0);
-    LoadSaveTasks(false, list, m_app);
+    saveTasks(list, m_app);
     QCOMPARE(readFile(m_app + "Tasks/Bin0"), image);
 }
 
 void TestTasks::saveThreeAndLoadBack()
 {
     TaskList list{makeTask(0), makeTask(1), makeTask(2)};
-    LoadSaveTasks(false, list, m_app);
+    saveTasks(list, m_app);
 
     QCOMPARE(QFileInfo(m_app + "Tasks/Bin0").size(), 36);
     QCOMPARE(QFileInfo(m_app + "Tasks/Bin1").size(), 72);
@@ -160,7 +160,7 @@ void TestTasks::saveThreeAndLoadBack()
     QCOMPARE(countTaskFiles(m_app), 3);
 
     TaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    loadTasks(loaded, m_app);
     QCOMPARE(loaded, list);
 }
 
@@ -181,11 +181,11 @@ void TestTasks::saveReplacesLibrary()
     TaskList list;
     for (int i = 0; i < before; ++i)
         list << makeTask(i);
-    LoadSaveTasks(false, list, m_app);
+    saveTasks(list, m_app);
     list.resize(after);
     for (int i = 0; i < after; ++i)
         list[i] = makeTask(10 + i);
-    LoadSaveTasks(false, list, m_app);
+    saveTasks(list, m_app);
 
     QCOMPARE(countTaskFiles(m_app), after);
     for (int i = after; i < std::max(before, after) + 1; ++i) {
@@ -194,29 +194,29 @@ void TestTasks::saveReplacesLibrary()
     }
     QVERIFY(QDir(m_app + "Tasks").exists());
     TaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    loadTasks(loaded, m_app);
     QCOMPARE(loaded, list);
 }
 
 void TestTasks::missingPairEndsLibrary()
 {
     TaskList list{makeTask(0), makeTask(1), makeTask(2), makeTask(3), makeTask(4)};
-    LoadSaveTasks(false, list, m_app);
+    saveTasks(list, m_app);
     QFile::remove(m_app + "Tasks/Str2");
 
     TaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    loadTasks(loaded, m_app);
     QCOMPARE(loaded, list.mid(0, 2));
 
     // A save of two tasks does not reach pair 2, so pairs 3 and 4 are left alone.
-    LoadSaveTasks(false, loaded, m_app);
+    saveTasks(loaded, m_app);
     QVERIFY(QFile::exists(m_app + "Tasks/Bin3") && QFile::exists(m_app + "Tasks/Str4"));
     QVERIFY(QFile::exists(m_app + "Tasks/Bin2"));
 
     // A save of three writes pair 2 again; the library then runs on into pairs 3 and 4, which
     // the same save deletes as surplus.
     loaded << makeTask(7);
-    LoadSaveTasks(false, loaded, m_app);
+    saveTasks(loaded, m_app);
     QCOMPARE(countTaskFiles(m_app), 3);
     QVERIFY(!QFile::exists(m_app + "Tasks/Bin3") && !QFile::exists(m_app + "Tasks/Str4"));
 }
@@ -242,11 +242,11 @@ void TestTasks::strFiles()
 
     QDir().mkpath(m_app + "Tasks");
     TaskList list{makeTask(0), makeTask(1)};
-    LoadSaveTasks(false, list, m_app);
+    saveTasks(list, m_app);
     writeFile(m_app + "Tasks/Str0", str);
 
     TaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    loadTasks(loaded, m_app);
     if (expected.isEmpty()) {
         QCOMPARE(loaded, TaskList{list[1]}); // the broken task is skipped, the next loads
         return;
@@ -315,11 +315,11 @@ void TestTasks::strings()
     task.MsgTitle = strings[2];
     task.MsgText = strings[3];
     TaskList list{task, makeTask(1)};
-    LoadSaveTasks(false, list, m_app);
+    saveTasks(list, m_app);
     QCOMPARE(readFile(m_app + "Tasks/Str0"), onDisk);
 
     TaskList back;
-    LoadSaveTasks(true, back, m_app);
+    loadTasks(back, m_app);
     QCOMPARE(back.size(), 2); // the following task is not shifted by a stray line break
     QCOMPARE((QStringList{back[0].TaskName, back[0].FileName, back[0].MsgTitle, back[0].MsgText}),
              loaded);
@@ -360,12 +360,12 @@ void TestTasks::oldWindows1252Files()
     if (logged)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no character"));
     TaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    loadTasks(loaded, m_app);
     QCOMPARE(loaded.size(), 1);
     QCOMPARE((QStringList{loaded[0].TaskName, loaded[0].FileName, loaded[0].MsgTitle,
                           loaded[0].MsgText}),
              expected);
-    LoadSaveTasks(false, loaded, m_app);
+    saveTasks(loaded, m_app);
     QCOMPARE(readFile(m_app + "Tasks/Str0"), str);
 }
 
@@ -475,11 +475,11 @@ void TestTasks::randomTextComesBack()
 void TestTasks::shortBinReadsZero()
 {
     TaskList list{makeTask(0), makeTask(1)};
-    LoadSaveTasks(false, list, m_app);
+    saveTasks(list, m_app);
     writeFile(m_app + "Tasks/Bin1", readFile(m_app + "Tasks/Bin1").left(36 + 8));
 
     TaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    loadTasks(loaded, m_app);
     QCOMPARE(loaded.size(), 2);
     QCOMPARE(loaded[1].Minute, list[1].Minute); // offset 7 is within the short file
     QCOMPARE(loaded[1].Frequency, uint8_t(0));  // offset 8 and on are beyond it
@@ -513,7 +513,7 @@ void TestTasks::killedSaveLeavesOldOrNew()
     std::map<QString, QByteArray> oldFiles;
     if (before >= 0) {
         TaskList list = oldList;
-        QVERIFY(LoadSaveTasks(false, list, m_app));
+        QVERIFY(saveTasks(list, m_app));
         for (const QString &name : QDir(m_app + "Tasks").entryList(QDir::Files))
             oldFiles[name] = readFile(m_app + "Tasks/" + name);
     }
@@ -531,7 +531,7 @@ void TestTasks::killedSaveLeavesOldOrNew()
         const auto outcome = ChildProcess::runKilledAt(
             [&] {
                 TaskList list = newList;
-                LoadSaveTasks(false, list, m_app);
+                saveTasks(list, m_app);
             },
             killPoints);
         if (outcome == ChildProcess::KillOutcome::Untraceable)
@@ -539,7 +539,7 @@ void TestTasks::killedSaveLeavesOldOrNew()
         done = outcome == ChildProcess::KillOutcome::Finished;
 
         TaskList loaded;
-        QVERIFY(LoadSaveTasks(true, loaded, m_app));
+        QVERIFY(loadTasks(loaded, m_app));
         if (loaded != oldList && loaded != newList)
             ++mixed;
         if (done)
@@ -551,7 +551,7 @@ void TestTasks::killedSaveLeavesOldOrNew()
         if (!entries.isEmpty() && entries != QStringList{"Tasks"})
             ++leftoversKept;
         TaskList reloaded;
-        LoadSaveTasks(true, reloaded, m_app);
+        loadTasks(reloaded, m_app);
         QCOMPARE(reloaded, loaded);
     }
     QLoggingCategory::setFilterRules(QString());
@@ -578,7 +578,7 @@ void TestTasks::failedSaveKeepsOldLibrary()
     QFETCH(QString, fault);
     QFETCH(QString, reason);
     TaskList oldList = libraryOf(4, 0);
-    QVERIFY(LoadSaveTasks(false, oldList, m_app));
+    QVERIFY(saveTasks(oldList, m_app));
     const QStringList before =
         QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     if (fault == "read-only")
@@ -591,13 +591,13 @@ void TestTasks::failedSaveKeepsOldLibrary()
             ChildProcess::limitFileSize(100);
         TaskList list = libraryOf(5, 20);
         QString why;
-        return LoadSaveTasks(false, list, m_app, &why) ? QStringLiteral("saved") : why;
+        return saveTasks(list, m_app, &why) ? QStringLiteral("saved") : why;
     });
     QFile::setPermissions(m_app, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QVERIFY2(error.contains(m_app + "Tasks") && error.contains(reason), qPrintable(error));
     TaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    loadTasks(loaded, m_app);
     QCOMPARE(loaded, oldList);
     QCOMPARE(QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
@@ -605,7 +605,7 @@ void TestTasks::failedSaveKeepsOldLibrary()
 void TestTasks::linkedTaskFileNotFollowed()
 {
     TaskList list = libraryOf(2, 0);
-    QVERIFY(LoadSaveTasks(false, list, m_app));
+    QVERIFY(saveTasks(list, m_app));
     // A link planted in the library's place: the save replaces it and never writes through it.
     QTemporaryDir outside;
     const QString target = outside.path() + "/important.txt";
@@ -614,11 +614,11 @@ void TestTasks::linkedTaskFileNotFollowed()
     QVERIFY(QFile::link(target, m_app + "Tasks/Bin0"));
 
     list[0].Minute = 7;
-    QVERIFY(LoadSaveTasks(false, list, m_app));
+    QVERIFY(saveTasks(list, m_app));
     QCOMPARE(readFile(target), QByteArray("keep me"));
     QVERIFY(!QFileInfo(m_app + "Tasks/Bin0").isSymLink());
     TaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    loadTasks(loaded, m_app);
     QCOMPARE(loaded, list);
 }
 
