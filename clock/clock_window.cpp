@@ -162,8 +162,7 @@ void ClockWindow::useAnalogFace()
         create();
     windowHandle()->setMask(QRegion(0, 0, FaceSize, FaceSize, QRegion::Ellipse));
     setFixedSize(clockWindowSize(m_config));
-    QString name;
-    loadPointerSkin(m_config.PointerSkin, &m_skin, name);
+    m_skin = pointerSkinPicture(m_config.PointerSkin);
     selectMenu(ShowMode::Clock);
 }
 
@@ -178,8 +177,7 @@ void ClockWindow::useDigitalClock()
 {
     m_face = Face::Digits;
     setDigitShape();
-    QString name;
-    loadDigitalSkin(m_config.DigitalSkin, &m_digitStrip, name);
+    m_digitStrip = digitalSkinPicture(m_config.DigitalSkin);
     selectMenu(ShowMode::Clock);
 }
 
@@ -187,8 +185,7 @@ void ClockWindow::useStopwatch()
 {
     m_face = Face::Digits;
     setDigitShape();
-    QString name;
-    loadDigitalSkin(m_config.StopwatchSkin, &m_digitStrip, name);
+    m_digitStrip = digitalSkinPicture(m_config.StopwatchSkin);
     m_tickTimer.stop();
     selectMenu(ShowMode::Stopwatch);
 }
@@ -197,8 +194,7 @@ void ClockWindow::useCountdown()
 {
     m_face = Face::Digits;
     setDigitShape();
-    QString name;
-    loadDigitalSkin(m_config.CountdownSkin, &m_digitStrip, name);
+    m_digitStrip = digitalSkinPicture(m_config.CountdownSkin);
     m_countdown = Countdown(m_config.CountdownStart);
     m_tickTimer.stop();
     selectMenu(ShowMode::Countdown);
@@ -235,9 +231,8 @@ void ClockWindow::onTick()
     switch (showModeOf(m_config.ShowMode)) {
     case ShowMode::Clock: {
         const QDateTime now = m_services.time.now();
-        QString name;
         if (m_chime.tick(now) && m_config.HourAlarm)
-            playSoundByIndex(m_services.sound, m_config.HourSound, true, name);
+            playSound(m_services.sound, m_config.HourSound);
         if (m_face == Face::Pointer)
             showAnalogTime(now);
         else
@@ -251,9 +246,8 @@ void ClockWindow::onTick()
         const qint64 mono = m_services.time.bootTimeMs();
         const Stopwatch::Tick tick =
             m_stopwatch.tick(mono, m_config.StopwatchAlarm, m_config.StopwatchAlarmMins);
-        QString name;
         if (tick.sound)
-            playSoundByIndex(m_services.sound, m_config.StopwatchSound, true, name);
+            playSound(m_services.sound, m_config.StopwatchSound);
         showStopwatch(tick.hundredths);
         if (!m_config.Stopwatch2dp)
             armTick(nextTickDelayMs(m_stopwatch.elapsedMs(mono)));
@@ -265,9 +259,8 @@ void ClockWindow::onTick()
         const qint64 mono = m_services.time.bootTimeMs();
         const Countdown::Tick tick = m_countdown.tick(
             mono, m_config.CountdownAlarm, m_config.CountdownZeroOnly, m_config.CountdownAlarmMins);
-        QString name;
         if (tick.sound)
-            playSoundByIndex(m_services.sound, m_config.CountdownSound, true, name);
+            playSound(m_services.sound, m_config.CountdownSound);
         if (tick.finished) {
             m_tickTimer.stop();
             refreshMenus();

@@ -64,9 +64,7 @@ QString weekDay(const QDate &date)
 {
     if (!date.isValid())
         return {};
-    QString name;
-    weekdayName(date.year(), date.month(), date.day(), name);
-    return name.left(2);
+    return weekdayName(date.year(), date.month(), date.day()).left(2);
 }
 
 QString dayOfMonth(const QDate &date)

@@ -65,38 +65,42 @@ QString soundPath(int index) { return pathFor(sounds(), index, "sounds", "wav");
 
 } // namespace ResourceTables
 
-void playSoundByIndex(ISoundPlayer &player, quint8 index, bool play, QString &name)
+QString soundName(quint8 index)
 {
-    name = pick(ResourceTables::sounds(), index);
-    if (play && !name.isEmpty())
+    return pick(ResourceTables::sounds(), index);
+}
+
+void playSound(ISoundPlayer &player, quint8 index)
+{
+    if (!soundName(index).isEmpty())
         player.play(ResourceTables::soundPath(index));
 }
 
-void frequencyName(quint8 frequency, QString &name)
+QString frequencyName(quint8 frequency)
 {
     static const QStringList table{"only once",  "every hour",  "every day",
                                    "every week", "every month", "every year"};
-    name = pick(table, frequency);
+    return pick(table, frequency);
 }
 
-void monthName(quint8 month, QString &name)
+QString monthName(quint8 month)
 {
     static const QStringList table{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    name = pick(table, int(month) - 1);
+    return pick(table, int(month) - 1);
 }
 
-void actionName(quint8 action, QString &name)
+QString actionName(quint8 action)
 {
     static const QStringList table{"message", "run..", "shut down"};
-    name = pick(table, action);
+    return pick(table, action);
 }
 
-void weekdayName(int year, int month, int day, QString &name)
+QString weekdayName(int year, int month, int day)
 {
     // Fixed English words whatever the desktop's language; Qt counts Monday as 1, Sunday as 7.
     static const QStringList table{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                    "Thursday", "Friday", "Saturday"};
     const QDate date(year, month, day);
-    name = date.isValid() ? table[date.dayOfWeek() % 7] : QString();
+    return date.isValid() ? table[date.dayOfWeek() % 7] : QString();
 }

@@ -22,12 +22,15 @@ QString messageIconPath(int index);
 QString soundPath(int index);
 } // namespace ResourceTables
 
-// Sets name; when play is set, starts the sound and returns at once (a new sound replaces the
-// one playing).
-void playSoundByIndex(ISoundPlayer &player, quint8 index, bool play, QString &name);
+// The built-in sound's name; empty outside the table.
+QString soundName(quint8 index);
+// Starts the built-in sound and returns at once (a new sound replaces the one playing); nothing
+// outside the table.
+void playSound(ISoundPlayer &player, quint8 index);
 
-void frequencyName(quint8 frequency, QString &name); // "only once" .. "every year"
-void monthName(quint8 month, QString &name);         // 1..12: "Jan" .. "Dec"
-void actionName(quint8 action, QString &name);       // "message", "run..", "shut down"
+// Each empty for a value outside its table.
+QString frequencyName(quint8 frequency); // "only once" .. "every year"
+QString monthName(quint8 month);         // 1..12: "Jan" .. "Dec"
+QString actionName(quint8 action);       // "message", "run..", "shut down"
 // The English weekday of a Gregorian date; empty when the date does not exist.
-void weekdayName(int year, int month, int day, QString &name);
+QString weekdayName(int year, int month, int day);

@@ -128,17 +128,16 @@ void runDueTasks(const TaskList &tasks, const QDateTime &T, const SchedulerOutpu
         if ((due && action == TaskAction::Message) || warn)
             out.messages.showMessageWindow(task.MsgTitle, task.MsgText, task.MsgIcon,
                                            task.MsgSound, task.MsgSoundOn, task.MsgCloseSecs);
-        QString name;
         if (due && runs) {
             if (task.RunSoundOn)
-                playSoundByIndex(out.sound, task.RunSound, true, name);
+                playSound(out.sound, task.RunSound);
             QString error;
             if (!openDocument(out.shell, out.data, DocumentKind::Program, task.FileName, &error))
                 out.notices.showNotice(QStringLiteral("Reminder"), error);
         }
         if (due && shutsDown) {
             if (task.ShutSoundOn)
-                playSoundByIndex(out.sound, task.ShutSound, true, name);
+                playSound(out.sound, task.ShutSound);
             shutDownComputer(out.power);
         }
     }

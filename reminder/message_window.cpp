@@ -116,11 +116,10 @@ void MessageWindow::showContents()
                                  : QStringLiteral("<qt>%1</qt>").arg(m_title.toHtmlEscaped()));
     ui->textLabel->setText(m_text);
     QPixmap picture;
-    QString name;
-    loadMessageIcon(m_iconIndex, &picture, name);
+    picture = messageIconPicture(m_iconIndex);
     ui->iconLabel->setPixmap(picture);
     if (m_soundOn)
-        playSoundByIndex(m_services.sound, m_soundIndex, true, name);
+        playSound(m_services.sound, m_soundIndex);
     if (const int interval = closeInterval(m_closeSecs))
         m_closeTimer->start(interval);
 }

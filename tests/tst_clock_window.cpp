@@ -404,8 +404,7 @@ void TestClockWindow::analogFace()
     // seconds a hand towards 4 o'clock.
     const QImage face = w->grab().toImage();
     QPixmap skin;
-    QString name;
-    loadPointerSkin(1, &skin, name);
+    skin = pointerSkinPicture(1);
     const QImage dial = skin.toImage();
     QVERIFY(coloursMatch(face.pixelColor(88, 65), QColor(0, 255, 0)));
     QVERIFY(coloursMatch(face.pixelColor(65, 35), QColor(0, 0, 255)));
@@ -477,8 +476,7 @@ void TestClockWindow::digitalCellsPainted()
     QCOMPARE(w->labels().mid(2), (QStringList{"07", "We"}));
 
     QPixmap strip;
-    QString name;
-    loadDigitalSkin(2, &strip, name);
+    strip = digitalSkinPicture(2);
     const QImage cells = strip.toImage().convertToFormat(QImage::Format_RGB32);
     const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int i = 1; i < w->cells().size(); ++i) {

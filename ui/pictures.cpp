@@ -65,32 +65,21 @@ QIcon iconOfSizes(const char *pattern, std::initializer_list<int> sizes)
     return icon;
 }
 
-void load(const QStringList &table, const QString &path, quint8 index, QPixmap *bitmap,
-          QString &name)
-{
-    name = index < table.size() ? table[index] : QString();
-    if (bitmap)
-        *bitmap = loadBuiltInPicture(path);
-}
-
 } // namespace
 
-void loadPointerSkin(quint8 index, QPixmap *bitmap, QString &name)
+QPixmap pointerSkinPicture(quint8 index)
 {
-    load(ResourceTables::pointerSkins(), ResourceTables::pointerSkinPath(index), index, bitmap,
-         name);
+    return loadBuiltInPicture(ResourceTables::pointerSkinPath(index));
 }
 
-void loadDigitalSkin(quint8 index, QPixmap *bitmap, QString &name)
+QPixmap digitalSkinPicture(quint8 index)
 {
-    load(ResourceTables::digitalSkins(), ResourceTables::digitalSkinPath(index), index, bitmap,
-         name);
+    return loadBuiltInPicture(ResourceTables::digitalSkinPath(index));
 }
 
-void loadMessageIcon(quint8 index, QPixmap *bitmap, QString &name)
+QPixmap messageIconPicture(quint8 index)
 {
-    load(ResourceTables::messageIcons(), ResourceTables::messageIconPath(index), index, bitmap,
-         name);
+    return loadBuiltInPicture(ResourceTables::messageIconPath(index));
 }
 
 QIcon builtInIcon(const QString &path)

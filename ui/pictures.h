@@ -5,12 +5,11 @@
 #include <QIcon>
 #include <QPixmap>
 
-// Each sets name from its table and, when bitmap is given, replaces the bitmap by the built-in
-// picture (the double-size picture on a high-density screen, with the same logical size). An
-// index outside the table gives an empty name and an empty bitmap.
-void loadPointerSkin(quint8 index, QPixmap *bitmap, QString &name);
-void loadDigitalSkin(quint8 index, QPixmap *bitmap, QString &name);
-void loadMessageIcon(quint8 index, QPixmap *bitmap, QString &name);
+// The built-in pictures by table index (the double-size picture on a high-density screen, with
+// the same logical size); a null picture outside the table. Their names are in ResourceTables.
+QPixmap pointerSkinPicture(quint8 index);
+QPixmap digitalSkinPicture(quint8 index);
+QPixmap messageIconPicture(quint8 index);
 
 // The program's window icon (the small sizes) and its tray icon (every built-in size); QIcon
 // picks the @2x files itself on dense screens.
