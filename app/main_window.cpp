@@ -62,6 +62,8 @@ void MainWindow::start(const QString &stateProblem)
     setWindowTitle(QLatin1String(Product::HiddenTitle));
 
     removeSaveLeftovers(m_state.data.AppPath);
+    // A first start has no files and keeps the defaults; anything worse is logged where it
+    // happened, and a state folder that cannot be trusted is told in the tray below.
     loadConfig(m_state.config, m_state.data);
     loadTasks(m_state.tasks, m_state.data.AppPath);
 
@@ -106,7 +108,9 @@ void MainWindow::showAlreadyRunning()
 
 void MainWindow::reloadTasks()
 {
-    loadTasks(m_state.tasks, m_state.data.AppPath);
+    QString error;
+    if (!loadTasks(m_state.tasks, m_state.data.AppPath, &error))
+        m_notices.showNotice(QStringLiteral("Not read"), error);
 }
 
 // The windows behind these items arrive with their own launchers.

@@ -105,7 +105,6 @@ bool XdgAutostart::setEntry(bool present, const QString &exePath, QString *error
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(*exec);
-    if (!writeFileAtomically(path, entry.toUtf8()))
-        return fail(error, QStringLiteral("cannot write %1").arg(path));
-    return true;
+    // The writer says which file and why, and logs it.
+    return writeFileAtomically(path, entry.toUtf8(), error);
 }
