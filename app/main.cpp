@@ -52,9 +52,13 @@ int main(int argc, char *argv[])
     state.data = makeAppPaths(&stateProblem);
     QApplication::setWindowIcon(appWindowIcon());
 
+    SystemTrayIcon tray;
     SystemTimeSource time;
     DesktopShell shell;
-    LogindPower power;
+    LogindPower power([&tray](const QString &error) {
+        tray.showBalloon(QStringLiteral("Not switched off"), error, TrayIcon::BalloonIcon::Error,
+                         15000);
+    });
     ModuleAudioBackend audio(ModuleAudioBackend::defaultFolders());
     SoundPlayer sound(audio);
     XdgAutostart autostart;
@@ -63,7 +67,6 @@ int main(int argc, char *argv[])
 
     ThemeEngine engine;
     engine.attach(&app);
-    SystemTrayIcon tray;
     MainWindow mainWindow(state, services, &tray, &engine);
     QObject::connect(&instance, &SingleInstance::anotherCopyStarted, &mainWindow, &MainWindow::showAlreadyRunning);
     QObject::connect(&mainWindow, &MainWindow::finished, &app, &QApplication::quit);
