@@ -7,27 +7,8 @@
 set -euo pipefail
 exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb openbox xdotool xwininfo python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-num=$((200 + RANDOM % 300))
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb ":$num" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$num ]] && break; sleep 0.1; done
-export DISPLAY=":$num"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+# shellcheck source=private_desktop.sh
+source "$here/private_desktop.sh"
 
 failures=0
 # stored left, stored top, analog (1) or digital (0), expected left, expected top
