@@ -42,6 +42,9 @@ CatalogMessageBox::CatalogMessageBox(const CatalogMessage &message, QWidget *par
 {
     setWindowTitle(catalogCaption(message.kind));
     setModal(true);
+    // A title and a close button; a box of fixed size has nothing to minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     m_icon->setObjectName(QStringLiteral("icon"));
