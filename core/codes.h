@@ -48,3 +48,19 @@ enum class DocumentKind : quint8 {
     Support = 5,
     Feedback = 6,
 };
+
+// The answer of a catalogue message box, as the box returns it: the button pressed, Cancel when
+// the box was closed by its frame, None when nothing was shown.
+enum class CatalogAnswer : int { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+// A value that is none of the answers counts as None: nothing was answered.
+inline CatalogAnswer catalogAnswerOf(int value)
+{
+    switch (value) {
+    case int(CatalogAnswer::Ok):
+    case int(CatalogAnswer::Cancel):
+    case int(CatalogAnswer::Yes):
+    case int(CatalogAnswer::No): return CatalogAnswer(value);
+    default: return CatalogAnswer::None;
+    }
+}

@@ -10,7 +10,9 @@
 #include "core/sound_player.h"
 #include "core/time_source.h"
 #include "core/wall_clock_timer.h"
+#include "ui/prompter.h"
 
+#include <QList>
 #include <QStringList>
 
 class RecordingShell : public IShell
@@ -55,6 +57,21 @@ public:
     }
     QStringList calls;
     bool succeed = true;
+};
+
+// Answers catalogue questions as the test says, and remembers which numbers were asked: the
+// queued replies first, then `answer` for every further question.
+class FakePrompter : public IPrompter
+{
+public:
+    CatalogAnswer ask(int number, QWidget * = nullptr) override
+    {
+        asked << number;
+        return replies.isEmpty() ? answer : replies.takeFirst();
+    }
+    QList<int> asked;
+    QList<CatalogAnswer> replies;
+    CatalogAnswer answer = CatalogAnswer::Ok;
 };
 
 // A clock the test sets and advances. Time passing, awake or asleep, moves the wall clock and the

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/catalog_messages.h"
+#include "core/codes.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The modal box that shows one catalogue message, in the application's current theme: the kind's
+// caption and the style's icon for it, the text word-wrapped at half the screen's width, and the
+// buttons side by side at the bottom, centred on the screen. Its result is the answer: Yes (6),
+// No (7) or OK (1) for the buttons; Enter presses Yes or OK; Esc answers No in a Yes/No box and
+// OK in an OK box; closing it by the frame answers Cancel (2).
+class CatalogMessageBox : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CatalogMessageBox(const CatalogMessage &message, QWidget *parent = nullptr);
+
+    // The text as the box shows it: each carriage return a line break.
+    static QString displayText(const QString &text);
+
+public slots:
+    // Closing the box any way but a button or a key (the frame's close button) is a cancel.
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QPushButton *addAnswerButton(const QString &text, CatalogAnswer answer);
+    void sizeText(int wrapWidth);
+    void centreOnScreen();
+
+    QLabel *m_icon;
+    QLabel *m_text;
+    CatalogAnswer m_escapeAnswer;
+};
+
+// Shows catalogue message `number` modally over `parent` (over no window when null), waits for
+// the user and returns the answer (6 Yes, 7 No, 1 OK, 2 closed). A number the catalogue does not
+// hold shows nothing and returns 0.
+int showCatalogMessage(int number, QWidget *parent = nullptr);
