@@ -337,7 +337,8 @@ void TFrmClock::ShowPointerTime(const QDateTime &Now)
     const QTime time = Now.time();
     QList<HandStroke> hands =
         PointerHands(time.hour(), time.minute(), time.second(), Config.ShowSecond);
-    // One rectangle around what changed: one small repaint and one upload to the screen.
+    // One rectangle around what changed: one small repaint and one upload to the screen, done
+    // at once within the tick rather than at a second wake-up of the event loop.
     QRect dirty;
     for (int i = 0; i < qMax(hands.size(), m_hands.size()); ++i) {
         if (hands.value(i) == m_hands.value(i))
@@ -356,7 +357,7 @@ void TFrmClock::ShowPointerTime(const QDateTime &Now)
         dirty |= PointerLabelsRect;
     }
     if (!dirty.isEmpty())
-        update(dirty);
+        repaint(dirty);
 }
 
 void TFrmClock::ShowDigitalTime(const QDateTime &Now)
@@ -384,15 +385,17 @@ void TFrmClock::setDigitalLabels(const QString &date, const QString &day)
         return;
     LblDigitalDate = date;
     LblDigitalDay = day;
-    update(cellRect(0));
+    repaint(cellRect(0));
 }
 
 void TFrmClock::setCells(const CellList &cells)
 {
     // Only the cells that changed are repainted: at a hundredth's tick that is one or two.
+    // Painted at once, within the tick: a deferred update would wake the event loop a second
+    // time for every tick, a hundred times a second for the hundredths.
     if (cells.size() != m_cells.size()) {
         m_cells = cells;
-        update();
+        repaint();
         return;
     }
     QRect dirty;
@@ -402,7 +405,7 @@ void TFrmClock::setCells(const CellList &cells)
     }
     m_cells = cells;
     if (!dirty.isEmpty())
-        update(dirty);
+        repaint(dirty);
 }
 
 void TFrmClock::paintEvent(QPaintEvent *event)
