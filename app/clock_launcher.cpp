@@ -1,26 +1,26 @@
 #include "app/window_launchers.h"
 
-#include "clock/frm_clock.h"
+#include "clock/clock_window.h"
+#include "core/codes.h"
 #include "core/config.h"
+#include "ui/find_window.h"
 
 #include <QApplication>
 #include <QPointer>
 
-void ShowClockWindow(const Services &services, bool Show)
+void showClockWindow(const Services &services, Config &config, bool Show)
 {
     // Collected first: deleting a window also deletes its menus, which are top-level too.
-    QList<QPointer<TFrmClock>> open;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *clock = qobject_cast<TFrmClock *>(window))
-            open << clock;
-    }
-    for (const QPointer<TFrmClock> &clock : open) {
+    QList<QPointer<ClockWindow>> open;
+    for (ClockWindow *clock : findWindows<ClockWindow>())
+        open << clock;
+    for (const QPointer<ClockWindow> &clock : open) {
         if (!clock)
             continue;
         clock->close();
         delete clock.data(); // gone now, not at the next turn of the event loop
     }
     // A mode without a window (3, or a damaged value) shows nothing.
-    if (Show && Config.ShowMode <= 2)
-        (new TFrmClock(services))->show();
+    if (Show && showModeOf(config.ShowMode) != ShowMode::None)
+        (new ClockWindow(services, config))->show();
 }

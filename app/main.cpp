@@ -1,4 +1,4 @@
-#include "app/frm_main.h"
+#include "app/main_window.h"
 #include "core/config.h"
 #include "core/sound_player.h"
 #include "core/product.h"
@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
 {
     // On a Wayland session, through XWayland: only X11 lets the clock sit at fixed coordinates,
     // on top and out of the taskbar. Decided before the application object picks its platform.
-    const QByteArray platform = PreferredQtPlatform([](const char *name) { return qgetenv(name); });
+    const QByteArray platform = preferredQtPlatform([](const char *name) { return qgetenv(name); });
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
     // Every window of the program is small: uploading its pixels through shared memory saves
@@ -41,19 +41,24 @@ int main(int argc, char *argv[])
 
     // A later copy tells the running one and leaves without touching any file.
     SingleInstance instance;
-    if (const std::optional<int> exitCode = StartAsOnlyCopy(instance, [](const QString &text) {
+    if (const std::optional<int> exitCode = startAsOnlyCopy(instance, [](const QString &text) {
             std::fprintf(stderr, "%s\n", qPrintable(text));
             QMessageBox::critical(nullptr, QLatin1String(Product::Name), text);
         }))
         return *exitCode;
 
     QString stateProblem;
-    Data = MakeAppData(&stateProblem);
-    QApplication::setWindowIcon(AppWindowIcon());
+    AppState state;
+    state.data = makeAppPaths(&stateProblem);
+    QApplication::setWindowIcon(appWindowIcon());
 
+    SystemTrayIcon tray;
     SystemTimeSource time;
     DesktopShell shell;
-    LogindPower power;
+    LogindPower power([&tray](const QString &error) {
+        tray.showBalloon(QStringLiteral("Not switched off"), error, TrayIcon::BalloonIcon::Error,
+                         15000);
+    });
     ModuleAudioBackend audio(ModuleAudioBackend::defaultFolders());
     SoundPlayer sound(audio);
     XdgAutostart autostart;
@@ -62,10 +67,9 @@ int main(int argc, char *argv[])
 
     ThemeEngine engine;
     engine.attach(&app);
-    SystemTrayIcon tray;
-    TFrmMain mainWindow(services, &tray, &engine);
-    QObject::connect(&instance, &SingleInstance::anotherCopyStarted, &mainWindow, &TFrmMain::WmRunning);
-    QObject::connect(&mainWindow, &TFrmMain::finished, &app, &QApplication::quit);
+    MainWindow mainWindow(state, services, &tray, &engine);
+    QObject::connect(&instance, &SingleInstance::anotherCopyStarted, &mainWindow, &MainWindow::showAlreadyRunning);
+    QObject::connect(&mainWindow, &MainWindow::finished, &app, &QApplication::quit);
 
     // The session ending and termination signals close the main window the normal way.
     TerminationSignals signals_;
@@ -73,7 +77,7 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow, &QWidget::close);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &mainWindow, &QWidget::close);
 
-    mainWindow.FormCreate(stateProblem);
+    mainWindow.start(stateProblem);
     const int status = app.exec();
     // The settings are written as the main window closes; a failure must not end in silence.
     if (!mainWindow.closeError().isEmpty()) {

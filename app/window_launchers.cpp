@@ -1,18 +1,18 @@
 #include "window_launchers.h"
 
-#include "reminder/frm_msg.h"
+#include "reminder/message_window.h"
 
-void ShowMessageWindow(const Services &services, const QString &Title, const QString &Text,
-                       quint8 Icon, quint8 Sound, bool SoundOn, qint32 CloseSecs)
+void showMessageWindow(const Services &services, const QString &title, const QString &text,
+                       quint8 icon, quint8 sound, bool soundOn, qint32 closeSecs)
 {
     // Nobody keeps the window: it deletes itself when closed.
-    auto *form = new TFrmMsg(services);
-    form->SetMsgTitle(Title);
-    form->SetMsgText(Text);
-    form->SetMsgIcon(Icon);
-    form->SetMsgSound(Sound);
-    form->SetMsgSoundOn(SoundOn);
-    form->SetMsgCloseSecs(CloseSecs);
+    auto *form = new MessageWindow(services);
+    form->setTitle(title);
+    form->setText(text);
+    form->setIconIndex(icon);
+    form->setSoundIndex(sound);
+    form->setSoundOn(soundOn);
+    form->setCloseSeconds(closeSecs);
     form->show();
     // A later message lies above the earlier ones, even when one of them has the focus.
     form->raise();

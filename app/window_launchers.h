@@ -3,14 +3,15 @@
 #include <QString>
 
 struct Services;
+struct Config;
 
 // The launchers through which every window but the main window is opened. Each knows how its
 // window is shown (modal or not), how many may be open at once, and who frees it.
 
 // A message window: modeless, any number at once; the window frees itself when closed.
-void ShowMessageWindow(const Services &services, const QString &Title, const QString &Text,
-                       quint8 Icon, quint8 Sound, bool SoundOn, qint32 CloseSecs);
+void showMessageWindow(const Services &services, const QString &title, const QString &text,
+                       quint8 icon, quint8 sound, bool soundOn, qint32 closeSecs);
 
-// Closes an open clock window (it frees itself), then, when Show is set, opens a new one built
-// from the current settings.
-void ShowClockWindow(const Services &services, bool Show);
+// Closes an open clock window (it frees itself), then, when show is set, opens a new one built
+// from `config`, which the window keeps using (it writes its position there when dragged).
+void showClockWindow(const Services &services, Config &config, bool show);

@@ -87,7 +87,7 @@ bool FileIo::writeNewFile(int dirFd, const QByteArray &name, const QByteArray &b
     return ok;
 }
 
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     // A relative name would land wherever the program happens to run.
     if (!path.startsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('/')))
@@ -133,7 +133,7 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
     return true;
 }
 
-bool ReadWholeFile(const QString &path, QByteArray &bytes)
+bool readWholeFile(const QString &path, QByteArray &bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

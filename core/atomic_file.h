@@ -13,10 +13,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcFiles)
 // never a mix. A symbolic link at `path` is replaced by the file, never followed; an existing
 // file that is not writable is left alone. Returns false and says which file and why in `error`,
 // leaving the old file, on any failure.
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const QString &path, QByteArray &bytes);
+bool readWholeFile(const QString &path, QByteArray &bytes);
 
 // Building blocks for writers that work inside an open folder.
 namespace FileIo

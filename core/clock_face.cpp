@@ -22,9 +22,9 @@ int roundHalfEven(double value)
 
 } // namespace
 
-HandStroke DrawHand(int Width, int Length, int Angle, quint32 Colour)
+HandStroke drawHand(int width, int length, int angle, quint32 colour)
 {
-    const int a = ((Angle % 360) + 360) % 360;
+    const int a = ((angle % 360) + 360) % 360;
     const int quadrant = a / 90 + 1;
     int d = 0;
     switch (quadrant) {
@@ -34,8 +34,8 @@ HandStroke DrawHand(int Width, int Length, int Angle, quint32 Colour)
     default: d = a - 270; break;
     }
     const double r = d / 180.0 * Pi;
-    const int u = roundHalfEven(Length * std::sin(r));
-    const int v = roundHalfEven(Length * std::cos(r));
+    const int u = roundHalfEven(length * std::sin(r));
+    const int v = roundHalfEven(length * std::cos(r));
     QPoint end;
     switch (quadrant) {
     case 1: end = {FaceCentre + v, FaceCentre - u}; break;
@@ -43,34 +43,32 @@ HandStroke DrawHand(int Width, int Length, int Angle, quint32 Colour)
     case 3: end = {FaceCentre - v, FaceCentre + u}; break;
     default: end = {FaceCentre - v, FaceCentre - u}; break;
     }
-    return {Width, Length, Angle, Colour, end};
+    return {width, length, angle, colour, end};
 }
 
-QList<HandStroke> PointerHands(int Hour, int Minute, int Second, bool ShowSecond)
+QList<HandStroke> pointerHands(int hour, int minute, int second, bool showSecond)
 {
     constexpr quint32 hourColour = 0x00FF00, minuteColour = 0x0000FF, secondColour = 0xFF0000;
-    const int h = (Hour % 12) * 30 + Minute / 2;
-    const int m = Minute * 6;
-    const int s = Second * 6;
-    QList<HandStroke> strokes{DrawHand(3, 30, h, hourColour), DrawHand(3, 6, h + 180, hourColour),
-                              DrawHand(3, 40, m, minuteColour),
-                              DrawHand(3, 8, m + 180, minuteColour)};
-    if (ShowSecond)
-        strokes << DrawHand(1, 50, s, secondColour) << DrawHand(1, 12, s + 180, secondColour);
+    const int h = (hour % 12) * 30 + minute / 2;
+    const int m = minute * 6;
+    const int s = second * 6;
+    QList<HandStroke> strokes{drawHand(3, 30, h, hourColour), drawHand(3, 6, h + 180, hourColour),
+                              drawHand(3, 40, m, minuteColour),
+                              drawHand(3, 8, m + 180, minuteColour)};
+    if (showSecond)
+        strokes << drawHand(1, 50, s, secondColour) << drawHand(1, 12, s + 180, secondColour);
     return strokes;
 }
 
-QString WeekDay(const QDate &Date)
+QString weekDay(const QDate &date)
 {
-    if (!Date.isValid())
+    if (!date.isValid())
         return {};
-    QString name;
-    WeekdayName(Date.year(), Date.month(), Date.day(), name);
-    return name.left(2);
+    return weekdayName(date.year(), date.month(), date.day()).left(2);
 }
 
-QString DayOfMonth(const QDate &Date)
+QString dayOfMonth(const QDate &date)
 {
-    return Date.isValid() ? QStringLiteral("%1").arg(Date.day(), 2, 10, QLatin1Char('0'))
+    return date.isValid() ? QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'))
                           : QString();
 }

@@ -26,13 +26,13 @@ struct HandStroke {
 // The stroke of a hand: its end point is worked out on the reduced angle within the quadrant
 // (pi taken as 3.142, sine and cosine rounded half to even), so rounding is alike in every
 // quadrant and a hand at 12, 3, 6 or 9 o'clock is exactly vertical or horizontal.
-HandStroke DrawHand(int Width, int Length, int Angle, quint32 Colour);
+HandStroke drawHand(int width, int length, int angle, quint32 colour);
 
 // The strokes of a face in drawing order: hour hand and tail, minute hand and tail, then (when
-// ShowSecond) second hand and tail. Hour 0..23.
-QList<HandStroke> PointerHands(int Hour, int Minute, int Second, bool ShowSecond);
+// showSecond) second hand and tail. hour 0..23.
+QList<HandStroke> pointerHands(int hour, int minute, int second, bool showSecond);
 
 // The two-letter English weekday, Sunday first ("Su", "Mo", ... "Sa"); empty for an invalid date.
-QString WeekDay(const QDate &Date);
+QString weekDay(const QDate &date);
 // The day of the month in two digits ("07", "23"); empty for an invalid date.
-QString DayOfMonth(const QDate &Date);
+QString dayOfMonth(const QDate &date);

@@ -1,5 +1,7 @@
 #include "clock_layout.h"
 
+#include "core/codes.h"
+
 #include "core/clock_face.h"
 #include "core/config.h"
 #include "core/digit_layouts.h"
@@ -7,34 +9,35 @@
 #include <algorithm>
 #include <limits>
 
-int DigitalCellCount(bool Hour24, bool ShowDate, bool ShowSecond)
+int digitalCellCount(bool hour24, bool showDate, bool showSecond)
 {
-    return 10 - (ShowSecond ? 0 : 3) - (Hour24 ? 1 : 0) - (ShowDate ? 0 : 1);
+    return 10 - (showSecond ? 0 : 3) - (hour24 ? 1 : 0) - (showDate ? 0 : 1);
 }
 
-int StopwatchCellCount(bool TwoDecimals)
+int stopwatchCellCount(bool twoDecimals)
 {
-    return TwoDecimals ? 11 : 8;
+    return twoDecimals ? 11 : 8;
 }
 
-QSize ClockWindowSize(const TConfig &Config)
+QSize clockWindowSize(const Config &config)
 {
     auto cells = [](int n) { return QSize(n * CellWidth, CellHeight); };
-    switch (Config.ShowMode) {
-    case 0:
-        if (Config.PointerStyle)
+    switch (showModeOf(config.ShowMode)) {
+    case ShowMode::Clock:
+        if (config.PointerStyle)
             return {FaceSize, FaceSize};
-        return cells(DigitalCellCount(Config.Hour24, Config.ShowDate, Config.ShowSecond));
-    case 1:
-        return cells(StopwatchCellCount(Config.Stopwatch2dp));
-    case 2:
+        return cells(digitalCellCount(config.Hour24, config.ShowDate, config.ShowSecond));
+    case ShowMode::Stopwatch:
+        return cells(stopwatchCellCount(config.Stopwatch2dp));
+    case ShowMode::Countdown:
         return cells(CountdownCellCount);
-    default:
-        return {};
+    case ShowMode::None:
+        break;
     }
+    return {};
 }
 
-QPoint PlaceClockWindow(QPoint Stored, QSize Size, const QRect &Screen)
+QPoint placeClockWindow(QPoint stored, QSize size, const QRect &screen)
 {
     // The stored values come from a file and may be anywhere in the int range, so the edges are
     // summed in 64 bits and the result is brought back into the int range.
@@ -46,12 +49,12 @@ QPoint PlaceClockWindow(QPoint Stored, QSize Size, const QRect &Screen)
         return int(std::clamp<qint64>(pos, std::numeric_limits<int>::min(),
                                       std::numeric_limits<int>::max()));
     };
-    return {place(Stored.x(), Size.width(), Screen.left(), Screen.width()),
-            place(Stored.y(), Size.height(), Screen.top(), Screen.height())};
+    return {place(stored.x(), size.width(), screen.left(), screen.width()),
+            place(stored.y(), size.height(), screen.top(), screen.height())};
 }
 
-int NextTickDelayMs(qint64 IntoSecondMs)
+int nextTickDelayMs(qint64 intoSecondMs)
 {
-    const qint64 into = ((IntoSecondMs % 1000) + 1000) % 1000;
+    const qint64 into = ((intoSecondMs % 1000) + 1000) % 1000;
     return int(1000 - into) + TickMarginMs;
 }

@@ -2,79 +2,79 @@
 
 #include <algorithm>
 
-SecondSpan AlarmSeconds::advance(qint64 Now)
+SecondSpan AlarmSeconds::advance(qint64 now)
 {
     if (!m_last) {
-        m_last = Now;
-        return {Now, Now};
+        m_last = now;
+        return {now, now};
     }
     const qint64 last = *m_last;
-    if (Now == last)
+    if (now == last)
         return {};
-    if (Now < last && last - Now <= ClockBackHoldSeconds)
+    if (now < last && last - now <= ClockBackHoldSeconds)
         return {}; // wait until the clock passes the last evaluated second again
-    m_last = Now;
-    if (Now > last && Now - last <= AlarmCatchUpSeconds)
-        return {last + 1, Now};
-    return {Now, Now};
+    m_last = now;
+    if (now > last && now - last <= AlarmCatchUpSeconds)
+        return {last + 1, now};
+    return {now, now};
 }
 
-int AlarmPeriod(int Minutes)
+int alarmPeriod(int minutes)
 {
-    return Minutes < 1 ? 1 : Minutes;
+    return minutes < 1 ? 1 : minutes;
 }
 
-qint64 LocalSecond(const QDateTime &Time)
+qint64 localSecond(const QDateTime &time)
 {
-    return Time.date().toJulianDay() * 86400 + Time.time().msecsSinceStartOfDay() / 1000;
+    return time.date().toJulianDay() * 86400 + time.time().msecsSinceStartOfDay() / 1000;
 }
 
-bool HourlyAlarmSecond(qint64 LocalSecond)
+bool hourlyAlarmSecond(qint64 localSecond)
 {
-    return LocalSecond % 3600 == 0;
+    return localSecond % 3600 == 0;
 }
 
-bool StopwatchAlarmSecond(qint64 ElapsedSecond, int PeriodMinutes)
+bool stopwatchAlarmSecond(qint64 elapsedSecond, int periodMinutes)
 {
-    return ElapsedSecond >= 0 && ElapsedSecond % 60 == 0 &&
-           (ElapsedSecond / 60 % 60) % AlarmPeriod(PeriodMinutes) == 0;
+    return elapsedSecond >= 0 && elapsedSecond % 60 == 0 &&
+           (elapsedSecond / 60 % 60) % alarmPeriod(periodMinutes) == 0;
 }
 
-bool CountdownAlarmSecond(qint64 Remaining, bool ZeroOnly, int PeriodMinutes)
+bool countdownAlarmSecond(qint64 remaining, bool zeroOnly, int periodMinutes)
 {
-    if (ZeroOnly)
-        return Remaining <= 0;
-    return Remaining >= 0 && Remaining % 60 == 0 &&
-           (Remaining / 60 % 60) % AlarmPeriod(PeriodMinutes) == 0;
+    if (zeroOnly)
+        return remaining <= 0;
+    return remaining >= 0 && remaining % 60 == 0 &&
+           (remaining / 60 % 60) % alarmPeriod(periodMinutes) == 0;
 }
 
-bool HourlyChime::tick(const QDateTime &Now)
+bool HourlyChime::tick(const QDateTime &now)
 {
-    const SecondSpan span = m_seconds.advance(LocalSecond(Now));
-    for (qint64 s = span.First; s <= span.Last; ++s) {
-        if (HourlyAlarmSecond(s))
+    const SecondSpan span = m_seconds.advance(localSecond(now));
+    for (qint64 s = span.first; s <= span.last; ++s) {
+        if (hourlyAlarmSecond(s))
             return true;
     }
     return false;
 }
 
-void Stopwatch::start(qint64 NowMs)
+void Stopwatch::start(qint64 nowMs)
 {
     if (m_state != State::Idle)
         return;
-    StartMark = NowMs;
+    m_startMark = nowMs;
     // The moment of Start is no alarm: the first periodic alarm comes one period later.
     m_alarmSeconds.startAfter(0);
     m_state = State::Running;
 }
 
-void Stopwatch::pauseResume(qint64 NowMs)
+void Stopwatch::pauseResume(qint64 nowMs)
 {
     if (m_state == State::Running) {
-        PauseMark = NowMs;
+        m_pauseMark = nowMs;
         m_state = State::Paused;
     } else if (m_state == State::Paused) {
-        StartMark += NowMs - PauseMark;
+        m_startMark += nowMs - m_pauseMark;
         m_state = State::Running;
     }
 }
@@ -86,40 +86,40 @@ void Stopwatch::reset()
     m_state = State::Idle;
 }
 
-void Stopwatch::doubleClick(qint64 NowMs)
+void Stopwatch::doubleClick(qint64 nowMs)
 {
     if (pauseResumeEnabled())
-        pauseResume(NowMs);
+        pauseResume(nowMs);
     else
-        start(NowMs);
+        start(nowMs);
 }
 
-qint64 Stopwatch::elapsedMs(qint64 NowMs) const
+qint64 Stopwatch::elapsedMs(qint64 nowMs) const
 {
     switch (m_state) {
-    case State::Running: return NowMs - StartMark;
-    case State::Paused: return PauseMark - StartMark;
+    case State::Running: return nowMs - m_startMark;
+    case State::Paused: return m_pauseMark - m_startMark;
     default: return 0;
     }
 }
 
-Stopwatch::Tick Stopwatch::tick(qint64 NowMs, bool Alarm, int PeriodMinutes)
+Stopwatch::Tick Stopwatch::tick(qint64 nowMs, bool alarm, int periodMinutes)
 {
-    const qint64 elapsed = std::max<qint64>(elapsedMs(NowMs), 0);
+    const qint64 elapsed = std::max<qint64>(elapsedMs(nowMs), 0);
     Tick result{elapsed / 10, false};
     if (m_state != State::Running)
         return result;
     const SecondSpan span = m_alarmSeconds.advance(elapsed / 1000);
-    for (qint64 s = span.First; Alarm && s <= span.Last && !result.Sound; ++s)
-        result.Sound = StopwatchAlarmSecond(s, PeriodMinutes);
+    for (qint64 s = span.first; alarm && s <= span.last && !result.sound; ++s)
+        result.sound = stopwatchAlarmSecond(s, periodMinutes);
     return result;
 }
 
-void Countdown::start(qint64 NowMs)
+void Countdown::start(qint64 nowMs)
 {
     if (m_state != State::Ready)
         return;
-    StartMark = NowMs;
+    m_startMark = nowMs;
     // The moment of Start is no alarm, except for a countdown that starts at zero: its only
     // second is the end of the run.
     if (m_startSeconds > 0)
@@ -134,41 +134,41 @@ void Countdown::reset()
     m_state = State::Ready;
 }
 
-void Countdown::doubleClick(qint64 NowMs)
+void Countdown::doubleClick(qint64 nowMs)
 {
     if (startEnabled())
-        start(NowMs);
+        start(nowMs);
 }
 
-qint64 Countdown::elapsedMs(qint64 NowMs) const
+qint64 Countdown::elapsedMs(qint64 nowMs) const
 {
-    return m_state == State::Running ? std::max<qint64>(NowMs - StartMark, 0) : 0;
+    return m_state == State::Running ? std::max<qint64>(nowMs - m_startMark, 0) : 0;
 }
 
-qint64 Countdown::remaining(qint64 NowMs) const
+qint64 Countdown::remaining(qint64 nowMs) const
 {
     switch (m_state) {
-    case State::Running: return m_startSeconds - elapsedMs(NowMs) / 1000;
+    case State::Running: return m_startSeconds - elapsedMs(nowMs) / 1000;
     case State::Finished: return m_lastRemaining;
     default: return m_startSeconds;
     }
 }
 
-Countdown::Tick Countdown::tick(qint64 NowMs, bool Alarm, bool ZeroOnly, int PeriodMinutes)
+Countdown::Tick Countdown::tick(qint64 nowMs, bool alarm, bool zeroOnly, int periodMinutes)
 {
-    Tick result{remaining(NowMs), false, false};
+    Tick result{remaining(nowMs), false, false};
     if (m_state != State::Running)
         return result;
-    const SecondSpan span = m_alarmSeconds.advance(m_startSeconds - result.Remaining);
-    for (qint64 s = span.First; Alarm && s <= span.Last && !result.Sound; ++s) {
+    const SecondSpan span = m_alarmSeconds.advance(m_startSeconds - result.remaining);
+    for (qint64 s = span.first; alarm && s <= span.last && !result.sound; ++s) {
         // A second past zero is tested as zero: it is the end of the run.
-        result.Sound = CountdownAlarmSecond(std::max<qint64>(m_startSeconds - s, 0), ZeroOnly,
-                                            PeriodMinutes);
+        result.sound = countdownAlarmSecond(std::max<qint64>(m_startSeconds - s, 0), zeroOnly,
+                                            periodMinutes);
     }
-    if (result.Remaining <= 0) {
+    if (result.remaining <= 0) {
         m_state = State::Finished;
-        m_lastRemaining = result.Remaining;
-        result.Finished = true;
+        m_lastRemaining = result.remaining;
+        result.finished = true;
     }
     return result;
 }

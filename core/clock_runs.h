@@ -10,9 +10,9 @@
 
 // An inclusive span of seconds; empty when First > Last.
 struct SecondSpan {
-    qint64 First = 0;
-    qint64 Last = -1;
-    bool isEmpty() const { return First > Last; }
+    qint64 first = 0;
+    qint64 last = -1;
+    bool isEmpty() const { return first > last; }
     friend bool operator==(const SecondSpan &, const SecondSpan &) = default;
 };
 
@@ -29,34 +29,34 @@ inline constexpr qint64 ClockBackHoldSeconds = 3600;
 class AlarmSeconds
 {
 public:
-    SecondSpan advance(qint64 Now);
+    SecondSpan advance(qint64 now);
     void reset() { m_last.reset(); }
-    // Counts `Second` as evaluated already: the next tick starts after it.
-    void startAfter(qint64 Second) { m_last = Second; }
+    // Counts `second` as evaluated already: the next tick starts after it.
+    void startAfter(qint64 second) { m_last = second; }
 
 private:
     std::optional<qint64> m_last;
 };
 
 // A period of 0 minutes (only a damaged settings file holds one) counts as 1.
-int AlarmPeriod(int Minutes);
+int alarmPeriod(int minutes);
 
 // Local seconds counted linearly over dates (they jump when the clock or the offset does).
-qint64 LocalSecond(const QDateTime &Time);
+qint64 localSecond(const QDateTime &time);
 // hh:00:00.
-bool HourlyAlarmSecond(qint64 LocalSecond);
+bool hourlyAlarmSecond(qint64 localSecond);
 // The elapsed time's seconds part is 0 and its minutes within the hour are a multiple of the
 // period.
-bool StopwatchAlarmSecond(qint64 ElapsedSecond, int PeriodMinutes);
+bool stopwatchAlarmSecond(qint64 elapsedSecond, int periodMinutes);
 // Zero only: the remaining time has reached zero. Otherwise a remaining time of whole minutes
 // whose minutes within the hour are a multiple of the period (zero included).
-bool CountdownAlarmSecond(qint64 Remaining, bool ZeroOnly, int PeriodMinutes);
+bool countdownAlarmSecond(qint64 remaining, bool zeroOnly, int periodMinutes);
 
 // The hourly chime: true once for each hour begun since the previous tick.
 class HourlyChime
 {
 public:
-    bool tick(const QDateTime &Now);
+    bool tick(const QDateTime &now);
 
 private:
     AlarmSeconds m_seconds;
@@ -69,8 +69,8 @@ class Stopwatch
 public:
     enum class State { Idle, Running, Paused };
     struct Tick {
-        qint64 Hundredths = 0;
-        bool Sound = false;
+        qint64 hundredths = 0;
+        bool sound = false;
     };
 
     State state() const { return m_state; }
@@ -78,21 +78,21 @@ public:
     bool pauseResumeEnabled() const { return m_state != State::Idle; }
     bool resetEnabled() const { return m_state == State::Paused; }
 
-    void start(qint64 NowMs);
-    void pauseResume(qint64 NowMs);
+    void start(qint64 nowMs);
+    void pauseResume(qint64 nowMs);
     void reset();
     // Pause or resume when that command is enabled, else start.
-    void doubleClick(qint64 NowMs);
+    void doubleClick(qint64 nowMs);
 
-    qint64 elapsedMs(qint64 NowMs) const;
+    qint64 elapsedMs(qint64 nowMs) const;
     // A tick of the running stopwatch: the elapsed hundredths, and whether an alarm second passed
     // since the previous tick (the run's first second included).
-    Tick tick(qint64 NowMs, bool Alarm, int PeriodMinutes);
+    Tick tick(qint64 nowMs, bool alarm, int periodMinutes);
 
 private:
     State m_state = State::Idle;
-    qint64 StartMark = 0;
-    qint64 PauseMark = 0;
+    qint64 m_startMark = 0;
+    qint64 m_pauseMark = 0;
     AlarmSeconds m_alarmSeconds;
 };
 
@@ -103,33 +103,33 @@ class Countdown
 public:
     enum class State { Ready, Running, Finished };
     struct Tick {
-        qint64 Remaining = 0; // whole seconds; negative when the tick landed past zero
-        bool Sound = false;
-        bool Finished = false;
+        qint64 remaining = 0; // whole seconds; negative when the tick landed past zero
+        bool sound = false;
+        bool finished = false;
     };
 
-    explicit Countdown(qint64 StartSeconds = 0) : m_startSeconds(StartSeconds) {}
+    explicit Countdown(qint64 startSeconds = 0) : m_startSeconds(startSeconds) {}
 
     State state() const { return m_state; }
     bool startEnabled() const { return m_state == State::Ready; }
     bool resetEnabled() const { return m_state != State::Ready; }
     qint64 startSeconds() const { return m_startSeconds; }
 
-    void start(qint64 NowMs);
+    void start(qint64 nowMs);
     void reset();
     // Start when that command is enabled, else nothing.
-    void doubleClick(qint64 NowMs);
+    void doubleClick(qint64 nowMs);
 
-    qint64 elapsedMs(qint64 NowMs) const;
-    qint64 remaining(qint64 NowMs) const;
+    qint64 elapsedMs(qint64 nowMs) const;
+    qint64 remaining(qint64 nowMs) const;
     // A tick of the running countdown. The tick that first sees zero or less finishes the run;
     // its alarm (zero always matches) sounds even when the tick landed past zero.
-    Tick tick(qint64 NowMs, bool Alarm, bool ZeroOnly, int PeriodMinutes);
+    Tick tick(qint64 nowMs, bool alarm, bool zeroOnly, int periodMinutes);
 
 private:
     State m_state = State::Ready;
     qint64 m_startSeconds;
-    qint64 StartMark = 0;
+    qint64 m_startMark = 0;
     qint64 m_lastRemaining = 0;
     AlarmSeconds m_alarmSeconds;
 };

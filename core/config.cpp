@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <cstring>
 
-TConfig Config;
-TData Data;
 
 namespace {
 
@@ -35,52 +33,82 @@ bool folderIsWritable(const QString &dir)
 
 } // namespace
 
-bool LoadSaveConfig(bool Load, TConfig &config, const TData &data, IAutostart &autostart,
-                    QString *error)
+void configFromBytes(const QByteArray &bytes, Config &config)
 {
-    const QString path = data.AppPath + QLatin1String(ConfigFileName);
-    const auto failed = [error](const QString &why) {
-        qCWarning(lcFiles).noquote() << why;
+    std::memcpy(&config, bytes.constData(),
+                std::min<size_t>(sizeof(Config), static_cast<size_t>(bytes.size())));
+}
+
+QByteArray configToBytes(const Config &config)
+{
+    return QByteArray(reinterpret_cast<const char *>(&config), sizeof config);
+}
+
+namespace {
+
+bool failed(QString *error, const QString &why)
+{
+    qCWarning(lcFiles).noquote() << why;
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
+bool loadConfig(Config &config, const AppPaths &paths, QString *error)
+{
+    if (paths.AppPath.isEmpty())
+        return failed(error, QStringLiteral("%1 was not read: no private folder to keep it")
+                                 .arg(QLatin1String(ConfigFileName)));
+    const QString path = paths.AppPath + QLatin1String(ConfigFileName);
+    QByteArray bytes;
+    if (!readWholeFile(path, bytes)) {
+        // A first start has no file: not a failure worth a warning.
+        qCInfo(lcFiles).noquote() << path << "not read; the settings keep their values";
         if (error)
-            *error = why;
+            *error = QStringLiteral("%1 could not be read").arg(path);
         return false;
-    };
-    if (data.AppPath.isEmpty())
-        return failed(QStringLiteral("%1 was not %2: no private folder to keep it")
-                          .arg(QLatin1String(ConfigFileName), Load ? "read" : "saved"));
-    if (Load) {
-        QByteArray bytes;
-        if (!ReadWholeFile(path, bytes)) {
-            qCInfo(lcFiles).noquote() << path << "not read; the settings keep their values";
-            if (error)
-                *error = QStringLiteral("%1 could not be read").arg(path);
-            return false;
-        }
-        std::memcpy(&config, bytes.constData(),
-                    std::min<size_t>(sizeof(TConfig), static_cast<size_t>(bytes.size())));
-        return true;
     }
-    const bool autostartSet = autostart.setEntry(config.Autorun != 0, data.ExePath);
-    QString why;
-    if (!MakePrivateFolder(data.AppPath, &why))
-        return failed(QStringLiteral("%1 was not saved: %2").arg(path, why));
-    // Logged where it failed.
-    if (!WriteFileAtomically(
-            path, QByteArray(reinterpret_cast<const char *>(&config), sizeof config), error))
-        return false;
-    if (!autostartSet)
-        return failed(QStringLiteral("The autostart entry could not be %1")
-                          .arg(config.Autorun ? "written" : "removed"));
+    if (bytes.size() != qsizetype(sizeof(Config)))
+        qCWarning(lcFiles).noquote()
+            << path << "holds" << bytes.size() << "bytes instead of" << sizeof(Config)
+            << "; the missing ones keep their values, the extra ones are ignored";
+    configFromBytes(bytes, config);
     return true;
 }
 
-QString ResolveAppPath(const QString &exeDir, const QString &dataHome, QString *problem)
+bool saveConfig(const Config &config, const AppPaths &paths, IAutostart &autostart,
+                QString *error)
+{
+    if (paths.AppPath.isEmpty())
+        return failed(error, QStringLiteral("%1 was not saved: no private folder to keep it")
+                                 .arg(QLatin1String(ConfigFileName)));
+    const QString path = paths.AppPath + QLatin1String(ConfigFileName);
+    QString autostartWhy;
+    const bool autostartSet =
+        autostart.setEntry(config.Autorun != 0, paths.ExePath, &autostartWhy);
+    QString why;
+    if (!makePrivateFolder(paths.AppPath, &why))
+        return failed(error, QStringLiteral("%1 was not saved: %2").arg(path, why));
+    // Logged where it failed.
+    if (!writeFileAtomically(path, configToBytes(config), error))
+        return false;
+    if (!autostartSet)
+        return failed(error, QStringLiteral("The autostart entry could not be %1: %2")
+                                 .arg(config.Autorun ? QStringLiteral("written")
+                                                     : QStringLiteral("removed"),
+                                      autostartWhy));
+    return true;
+}
+
+QString resolveAppPath(const QString &exeDir, const QString &dataHome, QString *problem)
 {
     QString why;
-    if (IsPrivateFolder(exeDir, &why) && folderIsWritable(exeDir))
+    if (isPrivateFolder(exeDir, &why) && folderIsWritable(exeDir))
         return withSlash(exeDir);
     const QString dataFolder = withSlash(dataHome) + QStringLiteral("chronelle/");
-    if (QFileInfo::exists(dataFolder) && !IsPrivateFolder(dataFolder, &why)) {
+    if (QFileInfo::exists(dataFolder) && !isPrivateFolder(dataFolder, &why)) {
         const QString text = QStringLiteral("Settings and tasks are not saved: %1").arg(why);
         qCWarning(lcFiles).noquote() << text;
         if (problem)
@@ -90,7 +118,7 @@ QString ResolveAppPath(const QString &exeDir, const QString &dataHome, QString *
     return dataFolder;
 }
 
-QString ResolveShippedPath(const QString &exeDir)
+QString resolveShippedPath(const QString &exeDir)
 {
     const QString beside = withSlash(exeDir);
     if (QFileInfo::exists(beside + QStringLiteral("Readme.txt")))
@@ -102,14 +130,14 @@ QString ResolveShippedPath(const QString &exeDir)
     return beside;
 }
 
-TData MakeAppData(QString *stateProblem)
+AppPaths makeAppPaths(QString *stateProblem)
 {
-    TData data;
+    AppPaths data;
     const QString exeDir = QCoreApplication::applicationDirPath();
     data.ExePath = QCoreApplication::applicationFilePath();
-    data.AppPath = ResolveAppPath(
+    data.AppPath = resolveAppPath(
         exeDir, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
         stateProblem);
-    data.ShippedPath = ResolveShippedPath(exeDir);
+    data.ShippedPath = resolveShippedPath(exeDir);
     return data;
 }

@@ -23,43 +23,43 @@ void hoursMinutesSeconds(CellList &cells, qint64 seconds)
 
 } // namespace
 
-CellList DigitalTimeCells(const QTime &Time, bool Hour24, bool ShowDate, bool ShowSecond)
+CellList digitalTimeCells(const QTime &time, bool hour24, bool showDate, bool showSecond)
 {
     CellList cells;
-    if (ShowDate)
+    if (showDate)
         cells << CellBlank;
-    int hour = Time.hour();
-    if (!Hour24) {
+    int hour = time.hour();
+    if (!hour24) {
         cells << (hour < 12 ? CellAm : CellPm);
         if (hour > 12)
             hour -= 12;
     }
     twoDigits(cells, hour);
-    cells << (!ShowSecond && Time.second() % 2 == 1 ? CellBlank : CellColon);
-    twoDigits(cells, Time.minute());
-    if (ShowSecond) {
+    cells << (!showSecond && time.second() % 2 == 1 ? CellBlank : CellColon);
+    twoDigits(cells, time.minute());
+    if (showSecond) {
         cells << CellColon;
-        twoDigits(cells, Time.second());
+        twoDigits(cells, time.second());
     }
     return cells;
 }
 
-CellList StopwatchCells(qint64 Hundredths, bool TwoDecimals)
+CellList stopwatchCells(qint64 hundredths, bool twoDecimals)
 {
     constexpr qint64 largest = (99 * 3600 + 59 * 60 + 59) * qint64(100) + 99;
-    const qint64 count = std::clamp<qint64>(Hundredths, 0, largest);
+    const qint64 count = std::clamp<qint64>(hundredths, 0, largest);
     CellList cells;
     hoursMinutesSeconds(cells, count / 100);
-    if (TwoDecimals) {
+    if (twoDecimals) {
         cells << CellColon;
         twoDigits(cells, int(count % 100));
     }
     return cells;
 }
 
-CellList CountdownCells(qint64 Seconds)
+CellList countdownCells(qint64 seconds)
 {
     CellList cells;
-    hoursMinutesSeconds(cells, Seconds);
+    hoursMinutesSeconds(cells, seconds);
     return cells;
 }

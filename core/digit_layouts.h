@@ -16,12 +16,12 @@ using CellList = QList<int>;
 // The digital clock: [blank date cell] [AM/PM] HH : MM [: SS]. With seconds hidden the colon is
 // blank on odd seconds, so it blinks. In 12-hour mode hour 0 stays 00 and 12 stays 12; 13 to 23
 // show as 01 to 11.
-CellList DigitalTimeCells(const QTime &Time, bool Hour24, bool ShowDate, bool ShowSecond);
+CellList digitalTimeCells(const QTime &time, bool hour24, bool showDate, bool showSecond);
 
 // The stopwatch: HH:MM:SS, and :hh with hundredths. The hours are not wrapped at a day; the
 // display stops at 99:59:59(:99), and a negative count shows as zero.
-CellList StopwatchCells(qint64 Hundredths, bool TwoDecimals);
+CellList stopwatchCells(qint64 hundredths, bool twoDecimals);
 
 // The countdown: HH:MM:SS, hours not wrapped at a day, stopping at 99:59:59; a negative
 // remaining time (a last tick that landed past zero) shows as 00:00:00.
-CellList CountdownCells(qint64 Seconds);
+CellList countdownCells(qint64 seconds);

@@ -49,7 +49,7 @@ bool removeFolder(int parentFd, const QByteArray &name)
 
 } // namespace
 
-bool ReplaceFolderAtomically(const QString &parent, const QString &name,
+bool replaceFolderAtomically(const QString &parent, const QString &name,
                              const QList<FolderFile> &files, QString *error)
 {
     const QString target = QDir(parent).filePath(name);
@@ -131,7 +131,7 @@ bool ReplaceFolderAtomically(const QString &parent, const QString &name,
     return true;
 }
 
-void RemoveFolderLeftovers(const QString &parent, const QString &name)
+void removeFolderLeftovers(const QString &parent, const QString &name)
 {
     const QDir dir(parent);
     if (!dir.exists())

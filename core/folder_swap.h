@@ -14,10 +14,10 @@ using FolderFile = std::pair<QByteArray, QByteArray>;
 // flushed to disk, and the two folders are then exchanged atomically, so a crash at any moment
 // leaves either the whole old folder or the whole new one. The old folder is removed after the
 // exchange. Returns false and says why in `error` when the old folder was left in place.
-bool ReplaceFolderAtomically(const QString &parent, const QString &name,
+bool replaceFolderAtomically(const QString &parent, const QString &name,
                              const QList<FolderFile> &files, QString *error);
 
-// Clears what an interrupted ReplaceFolderAtomically() of `parent` + `name` left behind: a
+// Clears what an interrupted replaceFolderAtomically() of `parent` + `name` left behind: a
 // folder that was set aside and never replaced is put back, and the "<name>.new-XXXXXX" and
 // "<name>.old-XXXXXX" folders are removed.
-void RemoveFolderLeftovers(const QString &parent, const QString &name);
+void removeFolderLeftovers(const QString &parent, const QString &name);

@@ -8,6 +8,6 @@ class IMessageSink
 {
 public:
     virtual ~IMessageSink() = default;
-    virtual void ShowMessageWindow(const QString &Title, const QString &Text, quint8 Icon,
-                                   quint8 Sound, bool SoundOn, qint32 CloseSecs) = 0;
+    virtual void showMessageWindow(const QString &title, const QString &text, quint8 icon,
+                                   quint8 sound, bool soundOn, qint32 closeSecs) = 0;
 };

@@ -7,7 +7,7 @@ namespace
 
 constexpr int MaxNamed = 5;
 
-QString taskLabel(const TTask &task)
+QString taskLabel(const Task &task)
 {
     if (!task.TaskName.trimmed().isEmpty())
         return task.TaskName.trimmed();
@@ -16,7 +16,7 @@ QString taskLabel(const TTask &task)
 
 } // namespace
 
-QList<MissedReminder> FindMissedReminders(const TTaskList &tasks, const QDateTime &first,
+QList<MissedReminder> findMissedReminders(const TaskList &tasks, const QDateTime &first,
                                           const QDateTime &last)
 {
     QList<MissedReminder> missed;
@@ -33,7 +33,7 @@ QList<MissedReminder> FindMissedReminders(const TTaskList &tasks, const QDateTim
         const QDate date = t.date();
         const QTime time = t.time();
         for (qsizetype i = 0; i < tasks.size(); ++i) {
-            if (found[i] || !tasks[i].Enabled || !TaskDue(tasks[i], date, time))
+            if (found[i] || !tasks[i].Enabled || !isTaskDue(tasks[i], date, time))
                 continue;
             found[i] = true;
             missed << MissedReminder{taskLabel(tasks[i]), t};
@@ -42,7 +42,7 @@ QList<MissedReminder> FindMissedReminders(const TTaskList &tasks, const QDateTim
     return missed;
 }
 
-QString MissedRemindersText(const QList<MissedReminder> &missed, MissReason reason,
+QString missedRemindersText(const QList<MissedReminder> &missed, MissReason reason,
                             const QDate &today)
 {
     if (missed.isEmpty() || reason == MissReason::None)

@@ -20,10 +20,10 @@ inline constexpr qint64 MissedSearchMinutes = 7 * 24 * 60;
 
 // Every enabled task whose action came due in the local minutes first..last (inclusive), each
 // once with its first missed occurrence, in the order of those occurrences.
-QList<MissedReminder> FindMissedReminders(const TTaskList &tasks, const QDateTime &first,
+QList<MissedReminder> findMissedReminders(const TaskList &tasks, const QDateTime &first,
                                           const QDateTime &last);
 
 // One line for the tray: "Missed while the computer was asleep: Standup 09:00, Pills 10:00", at
 // most five names, then "and N more". An occurrence on another day than `today` carries its date.
-QString MissedRemindersText(const QList<MissedReminder> &missed, MissReason reason,
+QString missedRemindersText(const QList<MissedReminder> &missed, MissReason reason,
                             const QDate &today);

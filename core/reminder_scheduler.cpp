@@ -18,7 +18,7 @@ void ReminderScheduler::start()
     m_minutes.start(m_time.now(), m_time.bootTimeMs());
 }
 
-qint64 ReminderScheduler::tick(const TTaskList &tasks)
+qint64 ReminderScheduler::tick(const TaskList &tasks)
 {
     // One reading of the clock per tick; a late tick also covers the minutes it missed.
     const QDateTime now = m_time.now();
@@ -31,13 +31,13 @@ qint64 ReminderScheduler::tick(const TTaskList &tasks)
                qPrintable(step.skippedLast.toString(format)),
                step.reason == MissReason::Asleep ? "after a sleep" : "after a clock change");
         const QList<MissedReminder> missed =
-            FindMissedReminders(tasks, step.skippedFirst, step.skippedLast);
+            findMissedReminders(tasks, step.skippedFirst, step.skippedLast);
         if (!missed.isEmpty())
             m_outputs.notices.showNotice(
                 QStringLiteral("Missed reminders"),
-                MissedRemindersText(missed, step.reason, step.minutes.value(0).date()));
+                missedRemindersText(missed, step.reason, step.minutes.value(0).date()));
     }
     for (const QDateTime &minute : step.minutes)
-        RunDueTasks(tasks, minute, m_outputs);
-    return NextMinuteStartMs(m_time.now());
+        runDueTasks(tasks, minute, m_outputs);
+    return nextMinuteStartMs(m_time.now());
 }

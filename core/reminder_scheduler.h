@@ -13,7 +13,7 @@ public:
 
     void start();
     // One tick over `tasks`; returns the moment (ms since the epoch) for the next tick.
-    qint64 tick(const TTaskList &tasks);
+    qint64 tick(const TaskList &tasks);
 
 private:
     ITimeSource &m_time;

@@ -65,38 +65,42 @@ QString soundPath(int index) { return pathFor(sounds(), index, "sounds", "wav");
 
 } // namespace ResourceTables
 
-void PlaySoundByIndex(ISoundPlayer &player, quint8 Index, bool Play, QString &Name)
+QString soundName(quint8 index)
 {
-    Name = pick(ResourceTables::sounds(), Index);
-    if (Play && !Name.isEmpty())
-        player.play(ResourceTables::soundPath(Index));
+    return pick(ResourceTables::sounds(), index);
 }
 
-void FrequencyName(quint8 Frequency, QString &Name)
+void playSound(ISoundPlayer &player, quint8 index)
+{
+    if (!soundName(index).isEmpty())
+        player.play(ResourceTables::soundPath(index));
+}
+
+QString frequencyName(quint8 frequency)
 {
     static const QStringList table{"only once",  "every hour",  "every day",
                                    "every week", "every month", "every year"};
-    Name = pick(table, Frequency);
+    return pick(table, frequency);
 }
 
-void MonthName(quint8 Month, QString &Name)
+QString monthName(quint8 month)
 {
     static const QStringList table{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    Name = pick(table, int(Month) - 1);
+    return pick(table, int(month) - 1);
 }
 
-void ActionName(quint8 Action, QString &Name)
+QString actionName(quint8 action)
 {
     static const QStringList table{"message", "run..", "shut down"};
-    Name = pick(table, Action);
+    return pick(table, action);
 }
 
-void WeekdayName(int Year, int Month, int Day, QString &Name)
+QString weekdayName(int year, int month, int day)
 {
     // Fixed English words whatever the desktop's language; Qt counts Monday as 1, Sunday as 7.
     static const QStringList table{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                    "Thursday", "Friday", "Saturday"};
-    const QDate date(Year, Month, Day);
-    Name = date.isValid() ? table[date.dayOfWeek() % 7] : QString();
+    const QDate date(year, month, day);
+    return date.isValid() ? table[date.dayOfWeek() % 7] : QString();
 }

@@ -22,12 +22,15 @@ QString messageIconPath(int index);
 QString soundPath(int index);
 } // namespace ResourceTables
 
-// Sets Name; when Play is set, starts the sound and returns at once (a new sound replaces the
-// one playing).
-void PlaySoundByIndex(ISoundPlayer &player, quint8 Index, bool Play, QString &Name);
+// The built-in sound's name; empty outside the table.
+QString soundName(quint8 index);
+// Starts the built-in sound and returns at once (a new sound replaces the one playing); nothing
+// outside the table.
+void playSound(ISoundPlayer &player, quint8 index);
 
-void FrequencyName(quint8 Frequency, QString &Name); // "only once" .. "every year"
-void MonthName(quint8 Month, QString &Name);         // 1..12: "Jan" .. "Dec"
-void ActionName(quint8 Action, QString &Name);       // "message", "run..", "shut down"
+// Each empty for a value outside its table.
+QString frequencyName(quint8 frequency); // "only once" .. "every year"
+QString monthName(quint8 month);         // 1..12: "Jan" .. "Dec"
+QString actionName(quint8 action);       // "message", "run..", "shut down"
 // The English weekday of a Gregorian date; empty when the date does not exist.
-void WeekdayName(int Year, int Month, int Day, QString &Name);
+QString weekdayName(int year, int month, int day);

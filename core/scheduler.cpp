@@ -1,5 +1,7 @@
 #include "scheduler.h"
 
+#include "core/codes.h"
+
 #include "core/message_sink.h"
 #include "core/notices.h"
 #include "core/resource_names.h"
@@ -31,40 +33,42 @@ constexpr qint64 kMaxSetBackMinutes = 60;
 
 namespace {
 
-bool due(quint8 Frequency, quint16 Year, quint8 Month, quint8 Day, quint8 Hour, quint8 Minute,
+bool due(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute,
          const QDate &date, const QTime &time)
 {
-    const bool minute = time.minute() == Minute;
-    const bool hourMinute = minute && time.hour() == Hour;
-    switch (Frequency) {
-    case 0:
-        return hourMinute && date.year() == Year && date.month() == Month && date.day() == Day;
-    case 1:
-        return minute;
-    case 2:
+    const bool minuteMatches = time.minute() == minute;
+    const bool hourMinute = minuteMatches && time.hour() == hour;
+    const std::optional<Frequency> often = frequencyOf(frequency);
+    if (!often)
+        return false;
+    switch (*often) {
+    case Frequency::Once:
+        return hourMinute && date.year() == year && date.month() == month && date.day() == day;
+    case Frequency::Hourly:
+        return minuteMatches;
+    case Frequency::Daily:
         return hourMinute;
-    case 3: {
-        const QDate taskDate(Year, Month, Day);
+    case Frequency::Weekly: {
+        const QDate taskDate(year, month, day);
         return hourMinute && taskDate.isValid() && taskDate.dayOfWeek() == date.dayOfWeek();
     }
-    case 4:
-        return hourMinute && date.day() == Day;
-    case 5:
-        return hourMinute && date.month() == Month && date.day() == Day;
-    default:
-        return false;
+    case Frequency::Monthly:
+        return hourMinute && date.day() == day;
+    case Frequency::Yearly:
+        return hourMinute && date.month() == month && date.day() == day;
     }
+    return false;
 }
 
 } // namespace
 
-bool TaskDue(quint8 Frequency, quint16 Year, quint8 Month, quint8 Day, quint8 Hour, quint8 Minute,
-             const QDateTime &Moment)
+bool isTaskDue(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute,
+             const QDateTime &moment)
 {
-    return due(Frequency, Year, Month, Day, Hour, Minute, Moment.date(), Moment.time());
+    return due(frequency, year, month, day, hour, minute, moment.date(), moment.time());
 }
 
-bool TaskDue(const TTask &task, const QDate &date, const QTime &time)
+bool isTaskDue(const Task &task, const QDate &date, const QTime &time)
 {
     return due(task.Frequency, task.Year, task.Month, task.Day, task.Hour, task.Minute, date, time);
 }
@@ -105,44 +109,46 @@ MinuteStep MinuteTracker::step(const QDateTime &now, qint64 bootTimeMs)
     return result;
 }
 
-void RunDueTasks(const TTaskList &tasks, const QDateTime &T, const SchedulerOutputs &out)
+void runDueTasks(const TaskList &tasks, const QDateTime &T, const SchedulerOutputs &out)
 {
-    for (const TTask &task : tasks) {
+    for (const Task &task : tasks) {
         if (!task.Enabled)
             continue;
         const bool due =
-            TaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour, task.Minute, T);
+            isTaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour, task.Minute, T);
         bool warn = false;
-        if ((task.Action == 1 && task.RunMsgOn) || (task.Action == 2 && task.ShutMsgOn)) {
-            const int lead = task.Action == 1 ? task.RunLeadMins : task.ShutLeadMins;
-            warn = TaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour,
+        const std::optional<TaskAction> action = actionOf(task.Action);
+        const bool runs = action == TaskAction::Run;
+        const bool shutsDown = action == TaskAction::ShutDown;
+        if ((runs && task.RunMsgOn) || (shutsDown && task.ShutMsgOn)) {
+            const int lead = runs ? task.RunLeadMins : task.ShutLeadMins;
+            warn = isTaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour,
                            task.Minute, T.addSecs(qint64(lead) * 60));
         }
-        if ((due && task.Action == 0) || warn)
-            out.messages.ShowMessageWindow(task.MsgTitle, task.MsgText, task.MsgIcon,
+        if ((due && action == TaskAction::Message) || warn)
+            out.messages.showMessageWindow(task.MsgTitle, task.MsgText, task.MsgIcon,
                                            task.MsgSound, task.MsgSoundOn, task.MsgCloseSecs);
-        QString name;
-        if (due && task.Action == 1) {
+        if (due && runs) {
             if (task.RunSoundOn)
-                PlaySoundByIndex(out.sound, task.RunSound, true, name);
+                playSound(out.sound, task.RunSound);
             QString error;
-            if (!OpenDocument(out.shell, out.data, 0, task.FileName, &error))
+            if (!openDocument(out.shell, out.data, DocumentKind::Program, task.FileName, &error))
                 out.notices.showNotice(QStringLiteral("Reminder"), error);
         }
-        if (due && task.Action == 2) {
+        if (due && shutsDown) {
             if (task.ShutSoundOn)
-                PlaySoundByIndex(out.sound, task.ShutSound, true, name);
-            ShutDownComputer(out.power);
+                playSound(out.sound, task.ShutSound);
+            shutDownComputer(out.power);
         }
     }
 }
 
-qint64 NextMinuteStartMs(const QDateTime &now)
+qint64 nextMinuteStartMs(const QDateTime &now)
 {
-    return now.toMSecsSinceEpoch() + MsToNextMinute(now);
+    return now.toMSecsSinceEpoch() + msToNextMinute(now);
 }
 
-int MsToNextMinute(const QDateTime &now)
+int msToNextMinute(const QDateTime &now)
 {
     const QTime t = now.time();
     const int intoMinute = t.second() * 1000 + t.msec();

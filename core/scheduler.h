@@ -14,13 +14,13 @@ class IShell;
 class ISoundPlayer;
 class ITimeSource;
 
-// Whether a schedule matches the minute that holds Moment. Only Moment's date, hour and minute
+// Whether a schedule matches the minute that holds moment. Only moment's date, hour and minute
 // count; they are taken as they stand (a local wall-clock reading), so a minute that the clock
 // skips when it goes forward can still be evaluated. A weekly schedule on a date that does not
 // exist, and a frequency outside 0..5, never match.
-bool TaskDue(quint8 Frequency, quint16 Year, quint8 Month, quint8 Day, quint8 Hour, quint8 Minute,
-             const QDateTime &Moment);
-bool TaskDue(const TTask &task, const QDate &date, const QTime &time);
+bool isTaskDue(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute,
+             const QDateTime &moment);
+bool isTaskDue(const Task &task, const QDate &date, const QTime &time);
 
 // Why a tick passed over minutes without evaluating them.
 enum class MissReason { None, Asleep, ClockForward };
@@ -28,7 +28,7 @@ enum class MissReason { None, Asleep, ClockForward };
 // What one scheduler tick evaluates, and what it passes over.
 struct MinuteStep {
     QList<QDateTime> minutes; // to evaluate, oldest first, as local wall-clock readings
-    // Minutes passed over without being evaluated (after a sleep or a clock set far forward),
+    // minutes passed over without being evaluated (after a sleep or a clock set far forward),
     // inclusive; only meaningful when `reason` is not None.
     QDateTime skippedFirst, skippedLast;
     MissReason reason = MissReason::None;
@@ -68,15 +68,15 @@ struct SchedulerOutputs {
     IShell &shell;
     IPower &power;
     ISoundPlayer &sound;
-    const TData &data;
+    const AppPaths &data;
     INotices &notices;
 };
 
 // Fires every enabled task of `tasks` due in the local minute `T`, in list order: its message,
 // its advance warning (shown before the action), its program or document, or the power-off.
-void RunDueTasks(const TTaskList &tasks, const QDateTime &T, const SchedulerOutputs &out);
+void runDueTasks(const TaskList &tasks, const QDateTime &T, const SchedulerOutputs &out);
 
 // Milliseconds from `now` until just after the next minute begins.
-int MsToNextMinute(const QDateTime &now);
+int msToNextMinute(const QDateTime &now);
 // The moment (milliseconds since the epoch) just after the minute following `now` begins.
-qint64 NextMinuteStartMs(const QDateTime &now);
+qint64 nextMinuteStartMs(const QDateTime &now);

@@ -39,7 +39,7 @@ void removeMatching(const QString &dir, const QRegularExpression &pattern)
 
 } // namespace
 
-bool IsPrivateFolder(const QString &dir, QString *why)
+bool isPrivateFolder(const QString &dir, QString *why)
 {
     struct stat st;
     if (::stat(QFile::encodeName(dir).constData(), &st) != 0)
@@ -53,7 +53,7 @@ bool IsPrivateFolder(const QString &dir, QString *why)
     return true;
 }
 
-bool MakePrivateFolder(const QString &dir, QString *error)
+bool makePrivateFolder(const QString &dir, QString *error)
 {
     const QString clean = QDir::cleanPath(dir);
     if (!clean.startsWith(QLatin1Char('/')))
@@ -72,14 +72,14 @@ bool MakePrivateFolder(const QString &dir, QString *error)
                         QStringLiteral("cannot create %1: %2").arg(path, FileIo::lastError()));
         }
     }
-    return IsPrivateFolder(clean, error);
+    return isPrivateFolder(clean, error);
 }
 
-void RemoveSaveLeftovers(const QString &appPath)
+void removeSaveLeftovers(const QString &appPath)
 {
     if (appPath.isEmpty())
         return;
-    RemoveFolderLeftovers(appPath, QStringLiteral("Tasks"));
+    removeFolderLeftovers(appPath, QStringLiteral("Tasks"));
     // The temporary names of the atomic writes ("<name>.XXXXXX") and of the writability probe.
     static const QRegularExpression stateTemp(
         QStringLiteral("^((Config|Params1)\\.cfg\\.|\\.chronelle-probe-)[A-Za-z0-9]{6}$"));

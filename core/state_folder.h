@@ -7,14 +7,14 @@
 
 // True when `dir` is a folder owned by the user that no group or other user may write; otherwise
 // false with the reason in `why`.
-bool IsPrivateFolder(const QString &dir, QString *why);
+bool isPrivateFolder(const QString &dir, QString *why);
 
 // Creates `dir` and every missing folder above it for the user alone (0700, whatever the umask),
 // then checks that `dir` is private. False with the reason in `error` otherwise.
-bool MakePrivateFolder(const QString &dir, QString *error);
+bool makePrivateFolder(const QString &dir, QString *error);
 
 // Removes what an interrupted save left in the state folder `appPath`: the temporary files named
 // after the program's own files ("Config.cfg.XXXXXX", "Params1.cfg.XXXXXX",
 // "Tasks/Bin3.XXXXXX", ...) and the folders of an interrupted task-library save. Nothing that
 // does not carry one of these names is touched.
-void RemoveSaveLeftovers(const QString &appPath);
+void removeSaveLeftovers(const QString &appPath);

@@ -4,31 +4,31 @@
 #include "core/power.h"
 #include "core/shell.h"
 
-void ShutDownComputer(IPower &power)
+void shutDownComputer(IPower &power)
 {
     power.powerOff();
 }
 
 namespace {
 
-// The target OpenDocument opens for `Kind`, or an empty string when it opens nothing.
-QString documentTarget(quint8 Kind, const QString &Path, const TData &data)
+// The target openDocument opens for `kind`, or an empty string when it opens nothing.
+QString documentTarget(DocumentKind kind, const QString &path, const AppPaths &data)
 {
     const QString home = QLatin1String(Product::HomePage);
-    switch (Kind) {
-    case 0:
-        return Path;
-    case 1:
+    switch (kind) {
+    case DocumentKind::Program:
+        return path;
+    case DocumentKind::Readme:
         return data.ShippedPath + QStringLiteral("Readme.txt");
-    case 2:
+    case DocumentKind::License:
         return data.ShippedPath + QStringLiteral("License.txt");
-    case 3:
+    case DocumentKind::Help:
         return data.ShippedPath + QStringLiteral("Help.html");
-    case 4:
+    case DocumentKind::HomePage:
         return home;
-    case 5:
+    case DocumentKind::Support:
         return home + QStringLiteral("/support.htm");
-    case 6:
+    case DocumentKind::Feedback:
         return home + QStringLiteral("/feedback.htm");
     default:
         return {};
@@ -37,9 +37,9 @@ QString documentTarget(quint8 Kind, const QString &Path, const TData &data)
 
 } // namespace
 
-bool OpenDocument(IShell &shell, const TData &data, quint8 Kind, const QString &Path,
+bool openDocument(IShell &shell, const AppPaths &data, DocumentKind kind, const QString &path,
                   QString *error)
 {
-    const QString target = documentTarget(Kind, Path, data);
+    const QString target = documentTarget(kind, path, data);
     return target.isEmpty() || shell.open(target, error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/codes.h"
 #include "core/config.h"
 
 #include <QString>
@@ -9,11 +10,11 @@ class IShell;
 
 // Asks the system for an ordinary (never forced) power-off; the session then asks every program,
 // this one included, to close. Failures are not reported.
-void ShutDownComputer(IPower &power);
+void shutDownComputer(IPower &power);
 
-// Opens a program, document or web page: kind 0 `Path` itself (a run task), 1 the readme,
+// Opens a program, document or web page: kind 0 `path` itself (a run task), 1 the readme,
 // 2 the licence, 3 the help, 4 the home page, 5 the support page, 6 the feedback page. Other
 // kinds and an empty target open nothing and succeed. Returns false when the shell could not
 // open the target, with the text to show the user in `error` (when given).
-bool OpenDocument(IShell &shell, const TData &data, quint8 Kind, const QString &Path = {},
+bool openDocument(IShell &shell, const AppPaths &data, DocumentKind kind, const QString &path = {},
                   QString *error = nullptr);

@@ -54,7 +54,7 @@ bool keepOtherFiles(const QString &appPath, int count, QList<FolderFile> &files,
         if ((isNumber && n < surplusEnd) || temp.match(name).hasMatch())
             continue;
         QByteArray bytes;
-        if (!ReadWholeFile(info.filePath(), bytes)) {
+        if (!readWholeFile(info.filePath(), bytes)) {
             why = QStringLiteral("%1 could not be read to be kept").arg(info.filePath());
             return false;
         }
@@ -70,37 +70,37 @@ QString strLine(QString text)
     return text + QStringLiteral("\r\n");
 }
 
-bool loadTask(const QString &appPath, int i, TTask &task)
+bool loadTask(const QString &appPath, int i, Task &task)
 {
     QByteArray bin, str;
-    if (!ReadWholeFile(binPath(appPath, i), bin) || !ReadWholeFile(strPath(appPath, i), str))
+    if (!readWholeFile(binPath(appPath, i), bin) || !readWholeFile(strPath(appPath, i), str))
         return false;
-    if (!DecodeTaskStrings(str, task))
+    if (!decodeTaskStrings(str, task))
         return false;
     // A Bin file shorter than it should be reads its missing bytes as zero.
     const qsizetype offset = qsizetype(TaskFixedSize) * i;
     const qsizetype available = std::clamp<qsizetype>(bin.size() - offset, 0, TaskFixedSize);
-    TTaskFixed fixed; // all zero
+    TaskFixed fixed; // all zero
     if (available > 0)
         std::memcpy(&fixed, bin.constData() + offset, size_t(available));
-    static_cast<TTaskFixed &>(task) = fixed;
+    static_cast<TaskFixed &>(task) = fixed;
     return true;
 }
 
 } // namespace
 
-QByteArray EncodeTaskStrings(const TTask &task)
+QByteArray encodeTaskStrings(const Task &task)
 {
     // The file is encoded as a whole, as it is decoded: one encoding for all four lines.
-    return EncodeText(strLine(task.TaskName) + strLine(task.FileName) + strLine(task.MsgTitle) +
+    return encodeText(strLine(task.TaskName) + strLine(task.FileName) + strLine(task.MsgTitle) +
                       strLine(task.MsgText));
 }
 
-bool DecodeTaskStrings(const QByteArray &bytes, TTask &task)
+bool decodeTaskStrings(const QByteArray &bytes, Task &task)
 {
     // A line ends at CR, LF or CR LF; the file's last line break ends the last line.
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = DecodeText(bytes).split(lineEnd);
+    QStringList lines = decodeText(bytes).split(lineEnd);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (lines.size() < 4)
@@ -112,7 +112,7 @@ bool DecodeTaskStrings(const QByteArray &bytes, TTask &task)
     return true;
 }
 
-int CountTaskFiles(const QString &appPath)
+int countTaskFiles(const QString &appPath)
 {
     int n = 0;
     while (QFile::exists(binPath(appPath, n)) && QFile::exists(strPath(appPath, n)))
@@ -120,41 +120,44 @@ int CountTaskFiles(const QString &appPath)
     return n;
 }
 
-bool LoadSaveTasks(bool Load, TTaskList &list, const QString &appPath, QString *error)
+bool loadTasks(TaskList &list, const QString &appPath, QString *error)
 {
     const QString library = appPath + QStringLiteral("Tasks");
     if (appPath.isEmpty())
-        return fail(error,
-                    QStringLiteral("The task library was not %1: no private folder to keep it")
-                        .arg(Load ? "read" : "saved"));
-    if (Load) {
-        list.clear();
-        const int n = CountTaskFiles(appPath);
-        for (int i = 0; i < n; ++i) {
-            TTask task;
-            if (loadTask(appPath, i, task))
-                list.append(task);
-            else
-                qCInfo(lcFiles).noquote()
-                    << "task" << i << "of" << library << "left out: unreadable";
-        }
-        return true;
+        return fail(error, QStringLiteral("The task library was not read: no private folder to "
+                                          "keep it"));
+    list.clear();
+    const int n = countTaskFiles(appPath);
+    for (int i = 0; i < n; ++i) {
+        Task task;
+        if (loadTask(appPath, i, task))
+            list.append(task);
+        else
+            qCWarning(lcFiles).noquote() << "task" << i << "of" << library << "left out: unreadable";
     }
+    return true;
+}
 
+bool saveTasks(const TaskList &list, const QString &appPath, QString *error)
+{
+    const QString library = appPath + QStringLiteral("Tasks");
+    if (appPath.isEmpty())
+        return fail(error, QStringLiteral("The task library was not saved: no private folder to "
+                                          "keep it"));
     QString why;
-    if (!MakePrivateFolder(appPath, &why))
+    if (!makePrivateFolder(appPath, &why))
         return fail(error, QStringLiteral("%1 was not saved: %2").arg(library, why));
     QList<FolderFile> files;
     QByteArray fixedParts; // grows over the whole save: Bin<i> holds tasks 0..i
     for (int i = 0; i < list.size(); ++i) {
-        const TTask &task = list[i];
-        fixedParts.append(reinterpret_cast<const char *>(static_cast<const TTaskFixed *>(&task)),
+        const Task &task = list[i];
+        fixedParts.append(reinterpret_cast<const char *>(static_cast<const TaskFixed *>(&task)),
                           TaskFixedSize);
         const QByteArray number = QByteArray::number(i);
         files.append({"Bin" + number, fixedParts});
-        files.append({"Str" + number, EncodeTaskStrings(task)});
+        files.append({"Str" + number, encodeTaskStrings(task)});
     }
     if (!keepOtherFiles(appPath, int(list.size()), files, why))
         return fail(error, QStringLiteral("%1 was not saved: %2").arg(library, why));
-    return ReplaceFolderAtomically(appPath, QStringLiteral("Tasks"), files, error);
+    return replaceFolderAtomically(appPath, QStringLiteral("Tasks"), files, error);
 }

@@ -10,7 +10,7 @@
 // The stored part of a reminder task: 36 bytes, little-endian, written byte for byte into the
 // "Bin" task files. Booleans are single bytes (any non-zero byte reads as true); reserved bytes
 // are carried through unchanged.
-struct TTaskFixed {
+struct TaskFixed {
     uint8_t Enabled = 0;
     uint8_t Reserved1 = 0;
     uint16_t Year = 0;
@@ -36,50 +36,51 @@ struct TTaskFixed {
     uint8_t Reserved31 = 0;
     int32_t ShutLeadMins = 0;
 
-    friend bool operator==(const TTaskFixed &, const TTaskFixed &) = default;
+    friend bool operator==(const TaskFixed &, const TaskFixed &) = default;
 };
 
 inline constexpr int TaskFixedSize = 36;
-static_assert(sizeof(TTaskFixed) == TaskFixedSize);
-static_assert(offsetof(TTaskFixed, Year) == 2 && offsetof(TTaskFixed, Month) == 4);
-static_assert(offsetof(TTaskFixed, Day) == 5 && offsetof(TTaskFixed, Hour) == 6);
-static_assert(offsetof(TTaskFixed, Minute) == 7 && offsetof(TTaskFixed, Frequency) == 8);
-static_assert(offsetof(TTaskFixed, Action) == 9 && offsetof(TTaskFixed, MsgSoundOn) == 10);
-static_assert(offsetof(TTaskFixed, MsgSound) == 11 && offsetof(TTaskFixed, MsgIcon) == 12);
-static_assert(offsetof(TTaskFixed, MsgCloseSecs) == 16 && offsetof(TTaskFixed, RunSoundOn) == 20);
-static_assert(offsetof(TTaskFixed, RunSound) == 21 && offsetof(TTaskFixed, RunMsgOn) == 22);
-static_assert(offsetof(TTaskFixed, RunLeadMins) == 24 && offsetof(TTaskFixed, ShutSound) == 28);
-static_assert(offsetof(TTaskFixed, ShutSoundOn) == 29 && offsetof(TTaskFixed, ShutMsgOn) == 30);
-static_assert(offsetof(TTaskFixed, ShutLeadMins) == 32);
+static_assert(sizeof(TaskFixed) == TaskFixedSize);
+static_assert(offsetof(TaskFixed, Year) == 2 && offsetof(TaskFixed, Month) == 4);
+static_assert(offsetof(TaskFixed, Day) == 5 && offsetof(TaskFixed, Hour) == 6);
+static_assert(offsetof(TaskFixed, Minute) == 7 && offsetof(TaskFixed, Frequency) == 8);
+static_assert(offsetof(TaskFixed, Action) == 9 && offsetof(TaskFixed, MsgSoundOn) == 10);
+static_assert(offsetof(TaskFixed, MsgSound) == 11 && offsetof(TaskFixed, MsgIcon) == 12);
+static_assert(offsetof(TaskFixed, MsgCloseSecs) == 16 && offsetof(TaskFixed, RunSoundOn) == 20);
+static_assert(offsetof(TaskFixed, RunSound) == 21 && offsetof(TaskFixed, RunMsgOn) == 22);
+static_assert(offsetof(TaskFixed, RunLeadMins) == 24 && offsetof(TaskFixed, ShutSound) == 28);
+static_assert(offsetof(TaskFixed, ShutSoundOn) == 29 && offsetof(TaskFixed, ShutMsgOn) == 30);
+static_assert(offsetof(TaskFixed, ShutLeadMins) == 32);
 
 // One reminder task: the stored fixed part plus four strings kept in the "Str" task file.
-struct TTask : TTaskFixed {
+struct Task : TaskFixed {
     QString TaskName;
     QString MsgTitle;
     QString MsgText;
     QString FileName;
 
-    friend bool operator==(const TTask &, const TTask &) = default;
+    friend bool operator==(const Task &, const Task &) = default;
 };
 
 // Value semantics: a copy is independent of the list it came from.
-using TTaskList = QList<TTask>;
+using TaskList = QList<Task>;
 
 // The bytes of a task's "Str" file: TaskName, FileName, MsgTitle and MsgText, each on a line
 // ended by CR LF (a line break inside a string is written as a space), the whole file encoded at
-// once as EncodeText does, so every string reads back exactly.
-QByteArray EncodeTaskStrings(const TTask &task);
+// once as encodeText does, so every string reads back exactly.
+QByteArray encodeTaskStrings(const Task &task);
 
 // Sets the four strings from a "Str" file's bytes (a line ends at CR, LF or CR LF; lines after
 // the fourth are ignored); false, leaving `task` as it was, when there are fewer than four.
-bool DecodeTaskStrings(const QByteArray &bytes, TTask &task);
+bool decodeTaskStrings(const QByteArray &bytes, Task &task);
 
 // Number of consecutive pairs Tasks/Bin<n> and Tasks/Str<n> from 0 under appPath.
-int CountTaskFiles(const QString &appPath);
+int countTaskFiles(const QString &appPath);
 
-// Load replaces `list` by the library on disk (a pair that cannot be read is left out); false
-// only when there is no state folder to read. Save replaces the whole library at once: the
-// pairs of `list`, without the surplus pairs of a longer, older library (other files of the
-// folder are kept). A failed save leaves the old library entirely, is logged, and returns false
-// with which file and why in `error`.
-bool LoadSaveTasks(bool Load, TTaskList &list, const QString &appPath, QString *error = nullptr);
+// Replaces `list` by the library on disk (a pair that cannot be read is left out and logged);
+// false only when there is no state folder to read.
+bool loadTasks(TaskList &list, const QString &appPath, QString *error = nullptr);
+// Replaces the whole library at once: the pairs of `list`, without the surplus pairs of a
+// longer, older library (other files of the folder are kept). A failed save leaves the old
+// library entirely, is logged, and returns false with which file and why in `error`.
+bool saveTasks(const TaskList &list, const QString &appPath, QString *error = nullptr);

@@ -53,7 +53,7 @@ std::optional<QString> decodeUtf8(const QByteArray &bytes)
 
 } // namespace
 
-QString DecodeText(const QByteArray &bytes)
+QString decodeText(const QByteArray &bytes)
 {
     if (std::optional<QString> text = decodeUtf8(bytes))
         return *text;
@@ -73,7 +73,7 @@ QString DecodeText(const QByteArray &bytes)
     return text;
 }
 
-QByteArray EncodeText(const QString &text)
+QByteArray encodeText(const QString &text)
 {
     QByteArray out;
     out.reserve(text.size());

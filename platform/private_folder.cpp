@@ -32,12 +32,12 @@ bool makePrivateFolder(const QString &path, QString *error)
         *error = QStringLiteral("%1: %2").arg(path, reason(errno));
         return false;
     }
-    return IsUserOnlyFolder(path, error);
+    return isUserOnlyFolder(path, error);
 }
 
 } // namespace
 
-bool IsUserOnlyFolder(const QString &path, QString *error)
+bool isUserOnlyFolder(const QString &path, QString *error)
 {
     QString unused;
     if (!error)
@@ -65,7 +65,7 @@ bool IsUserOnlyFolder(const QString &path, QString *error)
     return true;
 }
 
-std::optional<QString> PrivateRuntimeFolder(const QProcessEnvironment &env, QString *error)
+std::optional<QString> privateRuntimeFolder(const QProcessEnvironment &env, QString *error)
 {
     QStringList reasons;
     auto tryParent = [&reasons](const QString &parent) -> std::optional<QString> {

@@ -10,8 +10,8 @@
 // folder ($XDG_CACHE_HOME, default ~/.cache). Created mode 0700 when missing. A folder is used
 // only when it is a real folder (not a link), owned by the user and open to nobody else, so no
 // other user can have placed a lock or a socket in it. Empty with the reason when none fits.
-std::optional<QString> PrivateRuntimeFolder(const QProcessEnvironment &env, QString *error);
+std::optional<QString> privateRuntimeFolder(const QProcessEnvironment &env, QString *error);
 
 // True when `path` is a folder (not a link to one) owned by this user with mode 0700 or
 // tighter; otherwise false with the reason (when `error` is given).
-bool IsUserOnlyFolder(const QString &path, QString *error);
+bool isUserOnlyFolder(const QString &path, QString *error);

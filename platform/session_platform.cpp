@@ -1,6 +1,6 @@
 #include "session_platform.h"
 
-QByteArray PreferredQtPlatform(const std::function<QByteArray(const char *)> &environment)
+QByteArray preferredQtPlatform(const std::function<QByteArray(const char *)> &environment)
 {
     if (!environment("QT_QPA_PLATFORM").isEmpty())
         return {};

@@ -8,4 +8,4 @@
 // on X11, so on a Wayland session the program runs through XWayland ("xcb") when the session
 // offers it (DISPLAY is set). A platform the user chose (QT_QPA_PLATFORM) is kept. Empty: let Qt
 // choose.
-QByteArray PreferredQtPlatform(const std::function<QByteArray(const char *)> &environment);
+QByteArray preferredQtPlatform(const std::function<QByteArray(const char *)> &environment);

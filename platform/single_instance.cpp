@@ -104,7 +104,7 @@ SingleInstance::SingleInstance(QString folder, QObject *parent)
 {
     if (m_folder.isEmpty()) {
         const std::optional<QString> found =
-            PrivateRuntimeFolder(QProcessEnvironment::systemEnvironment(), &m_error);
+            privateRuntimeFolder(QProcessEnvironment::systemEnvironment(), &m_error);
         m_folder = found.value_or(QString());
     }
 }
@@ -242,7 +242,7 @@ bool SingleInstance::notifyRunningCopy(int timeoutMs)
     return false;
 }
 
-std::optional<int> StartAsOnlyCopy(SingleInstance &instance,
+std::optional<int> startAsOnlyCopy(SingleInstance &instance,
                                    const std::function<void(const QString &)> &tellUser,
                                    int timeoutMs)
 {

@@ -26,7 +26,7 @@ public:
     };
 
     // `folder` holds the lock and the socket; empty means the user's private runtime folder
-    // (PrivateRuntimeFolder over this process's environment). Tests pass their own.
+    // (privateRuntimeFolder over this process's environment). Tests pass their own.
     explicit SingleInstance(QString folder = {}, QObject *parent = nullptr);
     ~SingleInstance() override;
 
@@ -56,6 +56,6 @@ private:
 // lock can be had at all: that is logged, and the program runs rather than never starting).
 // Otherwise this is a later copy, and the result is its exit status: 0 when the running copy
 // acknowledged, 1 when it did not, after `tellUser` was given a sentence saying so.
-std::optional<int> StartAsOnlyCopy(SingleInstance &instance,
+std::optional<int> startAsOnlyCopy(SingleInstance &instance,
                                    const std::function<void(const QString &)> &tellUser,
                                    int timeoutMs = 5000);

@@ -102,7 +102,7 @@ public:
 
 } // namespace
 
-void SetSkipTaskbar(QWidget *window, bool skip)
+void setSkipTaskbar(QWidget *window, bool skip)
 {
     if (!window)
         return;
@@ -115,7 +115,7 @@ void SetSkipTaskbar(QWidget *window, bool skip)
     }
 }
 
-bool SkipsTaskbar(const QWidget *window)
+bool skipsTaskbar(const QWidget *window)
 {
     return window && window->property(kProperty).toBool();
 }

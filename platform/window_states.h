@@ -6,5 +6,5 @@ class QWidget;
 // set explicitly on the X11 window (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER): a tool-window
 // type alone is not honoured by every panel. Works before and after the window is shown; on
 // other platforms only the widget property is kept.
-void SetSkipTaskbar(QWidget *window, bool skip);
-bool SkipsTaskbar(const QWidget *window);
+void setSkipTaskbar(QWidget *window, bool skip);
+bool skipsTaskbar(const QWidget *window);

@@ -27,7 +27,7 @@ bool fail(QString *error, const QString &reason)
 
 } // namespace
 
-std::optional<QString> DesktopExecValue(const QString &exePath, QString *error)
+std::optional<QString> desktopExecValue(const QString &exePath, QString *error)
 {
     // A relative name would be looked up in PATH and could start another program.
     if (!exePath.startsWith(QLatin1Char('/'))) {
@@ -90,7 +90,7 @@ bool XdgAutostart::setEntry(bool present, const QString &exePath, QString *error
             return true;
         return fail(error, QStringLiteral("cannot remove %1").arg(path));
     }
-    const std::optional<QString> exec = DesktopExecValue(exePath, error);
+    const std::optional<QString> exec = desktopExecValue(exePath, error);
     if (!exec)
         return false; // an old entry is left as it was
     const QString folder = path.section(QLatin1Char('/'), 0, -2);
@@ -105,7 +105,6 @@ bool XdgAutostart::setEntry(bool present, const QString &exePath, QString *error
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(*exec);
-    if (!WriteFileAtomically(path, entry.toUtf8()))
-        return fail(error, QStringLiteral("cannot write %1").arg(path));
-    return true;
+    // The writer says which file and why, and logs it.
+    return writeFileAtomically(path, entry.toUtf8(), error);
 }

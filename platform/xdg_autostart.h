@@ -21,4 +21,4 @@ private:
 
 // The Exec value for one absolute program path, quoted and escaped as desktop entries require;
 // nothing, with the reason in `error`, for a path the format cannot hold.
-std::optional<QString> DesktopExecValue(const QString &exePath, QString *error = nullptr);
+std::optional<QString> desktopExecValue(const QString &exePath, QString *error = nullptr);

@@ -98,14 +98,14 @@ void TestClockLogic::handEnds()
     QFETCH(QTime, time);
     QFETCH(int, stroke);
     QFETCH(QPoint, end);
-    const QList<HandStroke> hands = PointerHands(time.hour(), time.minute(), time.second(), true);
+    const QList<HandStroke> hands = pointerHands(time.hour(), time.minute(), time.second(), true);
     QCOMPARE(hands.value(stroke).End, end);
 }
 
 void TestClockLogic::handsInDrawingOrder()
 {
     // Hour, minute, then second strokes, each hand before its tail; no second hand when hidden.
-    const QList<HandStroke> withSeconds = PointerHands(3, 30, 15, true);
+    const QList<HandStroke> withSeconds = pointerHands(3, 30, 15, true);
     QList<QList<int>> described;
     for (const HandStroke &h : withSeconds)
         described << QList<int>{h.Width, h.Length, h.Angle, int(h.Colour)};
@@ -113,7 +113,7 @@ void TestClockLogic::handsInDrawingOrder()
                                      {3, 40, 180, 0x0000FF}, {3, 8, 360, 0x0000FF},
                                      {1, 50, 90, 0xFF0000},  {1, 12, 270, 0xFF0000}};
     QCOMPARE(described, expected);
-    QCOMPARE(PointerHands(3, 30, 15, false), withSeconds.mid(0, 4));
+    QCOMPARE(pointerHands(3, 30, 15, false), withSeconds.mid(0, 4));
 }
 
 void TestClockLogic::dateLabels_data()
@@ -134,8 +134,8 @@ void TestClockLogic::dateLabels()
     QFETCH(QDate, date);
     QFETCH(QString, day);
     QFETCH(QString, weekday);
-    QCOMPARE(DayOfMonth(date), day);
-    QCOMPARE(WeekDay(date), weekday);
+    QCOMPARE(dayOfMonth(date), day);
+    QCOMPARE(weekDay(date), weekday);
 }
 
 void TestClockLogic::digitalLayouts_data()
@@ -175,10 +175,10 @@ void TestClockLogic::digitalLayouts()
     QFETCH(bool, showDate);
     QFETCH(bool, showSecond);
     QFETCH(QString, display);
-    const CellList cells = DigitalTimeCells(time, hour24, showDate, showSecond);
+    const CellList cells = digitalTimeCells(time, hour24, showDate, showSecond);
     QCOMPARE(cells, cellsOf(display));
     // The window is as wide as its display.
-    QCOMPARE(cells.size(), DigitalCellCount(hour24, showDate, showSecond));
+    QCOMPARE(cells.size(), digitalCellCount(hour24, showDate, showSecond));
 }
 
 void TestClockLogic::durationDisplays_data()
@@ -209,7 +209,7 @@ void TestClockLogic::durationDisplays()
     QFETCH(qint64, count);
     QFETCH(bool, twoDecimals);
     QFETCH(QString, display);
-    QCOMPARE(stopwatch ? StopwatchCells(count, twoDecimals) : CountdownCells(count),
+    QCOMPARE(stopwatch ? stopwatchCells(count, twoDecimals) : countdownCells(count),
              cellsOf(display));
 }
 
@@ -249,14 +249,14 @@ void TestClockLogic::windowSizes()
     QFETCH(bool, showSecond);
     QFETCH(bool, twoDecimals);
     QFETCH(QSize, size);
-    TConfig config;
+    Config config;
     config.ShowMode = quint8(mode);
     config.PointerStyle = pointer;
     config.Hour24 = hour24;
     config.ShowDate = showDate;
     config.ShowSecond = showSecond;
     config.Stopwatch2dp = twoDecimals;
-    QCOMPARE(ClockWindowSize(config), size);
+    QCOMPARE(clockWindowSize(config), size);
 }
 
 void TestClockLogic::placement_data()
@@ -310,7 +310,7 @@ void TestClockLogic::placement()
     QFETCH(QSize, size);
     QFETCH(QRect, screen);
     QFETCH(QPoint, placed);
-    QCOMPARE(PlaceClockWindow(stored, size, screen), placed);
+    QCOMPARE(placeClockWindow(stored, size, screen), placed);
 }
 
 void TestClockLogic::tickLandsJustAfterTheSecond_data()
@@ -326,7 +326,7 @@ void TestClockLogic::tickLandsJustAfterTheSecond_data()
 void TestClockLogic::tickLandsJustAfterTheSecond()
 {
     QFETCH(int, intoSecond);
-    const int delay = NextTickDelayMs(intoSecond);
+    const int delay = nextTickDelayMs(intoSecond);
     const int next = intoSecond + delay;
     // The next tick is in the following second, a few milliseconds in.
     QCOMPARE(next / 1000, intoSecond / 1000 + 1);
@@ -535,7 +535,7 @@ void TestClockLogic::stopwatchAlarms()
     watch.start(0);
     QList<int> sounded;
     for (int i = 0; i < ticks.size(); ++i) {
-        if (watch.tick(ticks[i], true, period).Sound)
+        if (watch.tick(ticks[i], true, period).sound)
             sounded << i;
     }
     QCOMPARE(sounded, sounding);
@@ -544,7 +544,7 @@ void TestClockLogic::stopwatchAlarms()
     Stopwatch quiet;
     quiet.start(0);
     for (qint64 ms : ticks)
-        QVERIFY(!quiet.tick(ms, false, period).Sound);
+        QVERIFY(!quiet.tick(ms, false, period).sound);
 }
 
 void TestClockLogic::countdownAlarms_data()
@@ -603,9 +603,9 @@ void TestClockLogic::countdownAlarms()
     int finished = -1;
     for (int i = 0; i < ticks.size(); ++i) {
         const Countdown::Tick tick = countdown.tick(ticks[i], true, zeroOnly, period);
-        if (tick.Sound)
+        if (tick.sound)
             sounded << i;
-        if (tick.Finished)
+        if (tick.finished)
             finished = i;
     }
     QCOMPARE(sounded, sounding);

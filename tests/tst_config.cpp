@@ -19,14 +19,14 @@
 
 namespace {
 
-QByteArray bytesOf(const TConfig &c)
+QByteArray bytesOf(const Config &c)
 {
     return QByteArray(reinterpret_cast<const char *>(&c), sizeof c);
 }
 
-TConfig configOf(const QByteArray &bytes)
+Config configOf(const QByteArray &bytes)
 {
-    TConfig c;
+    Config c;
     std::memcpy(&c, bytes.constData(), sizeof c);
     return c;
 }
@@ -51,8 +51,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-#define FIELD(name) {#name, [](const TConfig &c) { return qint64(c.name); }}
-const std::map<QString, std::function<qint64(const TConfig &)>> kFields = {
+#define FIELD(name) {#name, [](const Config &c) { return qint64(c.name); }}
+const std::map<QString, std::function<qint64(const Config &)>> kFields = {
     FIELD(ClockLeft),      FIELD(ClockTop),           FIELD(ShowMode),
     FIELD(Autorun),        FIELD(ThemeIndex),         FIELD(DeltaBrightness),
     FIELD(DeltaHue),       FIELD(TipIndex),           FIELD(ShowTips),
@@ -130,7 +130,7 @@ void TestConfig::fieldLayout()
 
     QByteArray image(68, '\0');
     putLE(image, offset, width, value);
-    const TConfig config = configOf(image);
+    const Config config = configOf(image);
     QCOMPARE(kFields.at(field)(config), value);
     for (const auto &[other, read] : kFields)
         if (other != field)
@@ -169,21 +169,21 @@ void TestConfig::loadFile()
     QFETCH(QByteArray, expected);
 
     QTemporaryDir dir;
-    const TData data{dir.path() + "/", dir.path() + "/", "/opt/chronelle/chronelle"};
+    const AppPaths data{dir.path() + "/", dir.path() + "/", "/opt/chronelle/chronelle"};
     if (exists)
         writeFile(data.AppPath + "Config.cfg", file);
     QByteArray before(68, '\0');
     for (int i = 0; i < 68; ++i)
         before[i] = char(0xA0 + i % 16);
-    TConfig config = configOf(before);
+    Config config = configOf(before);
     RecordingAutostart autostart;
 
-    LoadSaveConfig(true, config, data, autostart);
+    loadConfig(config, data);
     QCOMPARE(bytesOf(config), expected);
     QVERIFY(autostart.calls.isEmpty());
 
     // The next save writes exactly the 68 bytes of the record, reserved bytes included.
-    LoadSaveConfig(false, config, data, autostart);
+    saveConfig(config, data, autostart);
     QCOMPARE(readFile(data.AppPath + "Config.cfg"), expected);
 }
 
@@ -191,17 +191,17 @@ void TestConfig::saveWritesWholeRecordAndAutostart()
 {
     QTemporaryDir dir;
     // The per-user folder does not exist before the first save.
-    const TData data{dir.path() + "/data/chronelle/", dir.path() + "/", "/opt/my apps/chronelle"};
+    const AppPaths data{dir.path() + "/data/chronelle/", dir.path() + "/", "/opt/my apps/chronelle"};
     RecordingAutostart autostart;
     autostart.succeed = false; // a refused autostart change must not stop the save
-    TConfig config;
+    Config config;
     config.Autorun = 1;
     QString error;
-    QVERIFY(!LoadSaveConfig(false, config, data, autostart, &error));
+    QVERIFY(!saveConfig(config, data, autostart, &error));
     QVERIFY2(error.contains("autostart"), qPrintable(error)); // but it is reported
     config.Autorun = 0;
     autostart.succeed = true;
-    QVERIFY(LoadSaveConfig(false, config, data, autostart));
+    QVERIFY(saveConfig(config, data, autostart));
 
     QCOMPARE(autostart.calls, QStringList({"set /opt/my apps/chronelle", "remove"}));
     QCOMPARE(readFile(data.AppPath + "Config.cfg"), bytesOf(config));
@@ -228,7 +228,7 @@ void TestConfig::failedSaveReported()
     QFETCH(QString, fault);
     QFETCH(QString, reason);
     QTemporaryDir dir;
-    TData data{dir.path() + "/", dir.path() + "/", "/x"};
+    AppPaths data{dir.path() + "/", dir.path() + "/", "/x"};
     const QByteArray old(68, char(0x33));
     writeFile(data.AppPath + "Config.cfg", old);
     if (fault == "read-only folder")
@@ -244,11 +244,11 @@ void TestConfig::failedSaveReported()
     const QString error = ChildProcess::run([&] {
         if (fault == "file-size limit")
             ChildProcess::limitFileSize(10);
-        TConfig config;
+        Config config;
         config.ClockLeft = 99;
         RecordingAutostart autostart;
         QString why;
-        return LoadSaveConfig(false, config, data, autostart, &why) ? QStringLiteral("saved") : why;
+        return saveConfig(config, data, autostart, &why) ? QStringLiteral("saved") : why;
     });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -262,15 +262,15 @@ void TestConfig::linkedConfigNotFollowed()
     // Another user's link in place of the settings file: the save replaces the link and never
     // writes through it.
     QTemporaryDir dir, outside;
-    const TData data{dir.path() + "/", dir.path() + "/", "/x"};
+    const AppPaths data{dir.path() + "/", dir.path() + "/", "/x"};
     const QString target = outside.path() + "/important.txt";
     writeFile(target, "keep me");
     QVERIFY(QFile::link(target, data.AppPath + "Config.cfg"));
 
-    TConfig config;
+    Config config;
     config.ClockTop = 5;
     RecordingAutostart autostart;
-    QVERIFY(LoadSaveConfig(false, config, data, autostart));
+    QVERIFY(saveConfig(config, data, autostart));
     QCOMPARE(readFile(target), QByteArray("keep me"));
     QVERIFY(!QFileInfo(data.AppPath + "Config.cfg").isSymLink());
     QCOMPARE(readFile(data.AppPath + "Config.cfg"), bytesOf(config));
@@ -280,18 +280,18 @@ void TestConfig::privateWhateverUmask()
 {
     QTemporaryDir dir;
     const QString home = dir.path() + "/home";
-    const TData data{home + "/share/chronelle/", dir.path() + "/", "/x"};
+    const AppPaths data{home + "/share/chronelle/", dir.path() + "/", "/x"};
     QDir().mkpath(home);
     writeFile(dir.path() + "/old.cfg", "x"); // a file made before is tightened when replaced
     const mode_t saved = ::umask(0);
-    TConfig config;
+    Config config;
     RecordingAutostart autostart;
-    const bool configSaved = LoadSaveConfig(false, config, data, autostart);
-    TTaskList tasks(2);
-    const bool tasksSaved = LoadSaveTasks(false, tasks, data.AppPath);
-    const TData beside{dir.path() + "/", dir.path() + "/", "/x"};
+    const bool configSaved = saveConfig(config, data, autostart);
+    TaskList tasks(2);
+    const bool tasksSaved = saveTasks(tasks, data.AppPath);
+    const AppPaths beside{dir.path() + "/", dir.path() + "/", "/x"};
     QFile::setPermissions(dir.path() + "/Config.cfg", QFileDevice::Permissions(0x6644));
-    const bool besideSaved = LoadSaveConfig(false, config, beside, autostart);
+    const bool besideSaved = saveConfig(config, beside, autostart);
     ::umask(saved);
     QVERIFY(configSaved && tasksSaved && besideSaved);
 
@@ -358,7 +358,7 @@ void TestConfig::appPath()
     }
 
     QString problem;
-    const QString appPath = ResolveAppPath(exeDir, dataHome, &problem);
+    const QString appPath = resolveAppPath(exeDir, dataHome, &problem);
     if (ours)
         ::chmod(QFile::encodeName(exeDir).constData(), 0700);
     const QString wanted = expected == "exe"    ? exeDir + "/"
@@ -408,7 +408,7 @@ void TestConfig::leftoversRemoved()
         writeFile(path, "x");
     }
 
-    RemoveSaveLeftovers(app);
+    removeSaveLeftovers(app);
     QCOMPARE(QFileInfo::exists(path), !removed);
     QCOMPARE(readFile(app + "Config.cfg"), QByteArray("kept"));
     QVERIFY(QDir(app + "Tasks").exists());
@@ -420,18 +420,18 @@ void TestConfig::setAsideLibraryPutBack()
     // puts the complete old library back and drops the new one.
     QTemporaryDir dir;
     const QString app = dir.path() + "/";
-    TTaskList tasks(3);
+    TaskList tasks(3);
     tasks[2].TaskName = "third";
-    QVERIFY(LoadSaveTasks(false, tasks, app));
+    QVERIFY(saveTasks(tasks, app));
     QVERIFY(QDir(app).rename("Tasks", "Tasks.old-AbC123"));
     QDir().mkpath(app + "Tasks.new-AbC123");
     writeFile(app + "Tasks.new-AbC123/Bin0", "partial");
 
-    RemoveSaveLeftovers(app);
+    removeSaveLeftovers(app);
     QCOMPARE(QDir(app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Tasks"});
-    TTaskList loaded;
-    LoadSaveTasks(true, loaded, app);
+    TaskList loaded;
+    loadTasks(loaded, app);
     QCOMPARE(loaded, tasks);
 }
 

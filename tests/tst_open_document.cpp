@@ -41,35 +41,35 @@ void TestOpenDocument::kinds()
     QFETCH(QStringList, opened);
 
     // Shipped documents come from the shipped folder, not from the per-user state folder.
-    const TData data{"/home/me/.local/share/chronelle/", "/usr/share/chronelle/", "/usr/bin/chronelle"};
+    const AppPaths data{"/home/me/.local/share/chronelle/", "/usr/share/chronelle/", "/usr/bin/chronelle"};
     RecordingShell shell;
     QString error;
-    QVERIFY(OpenDocument(shell, data, quint8(kind), path, &error));
+    QVERIFY(openDocument(shell, data, DocumentKind(kind), path, &error));
     QCOMPARE(shell.opened, opened);
     QVERIFY(error.isEmpty());
 }
 
 void TestOpenDocument::passesOnTheShellsFailure()
 {
-    const TData data{"/home/me/.local/share/chronelle/", "/usr/share/chronelle/",
+    const AppPaths data{"/home/me/.local/share/chronelle/", "/usr/share/chronelle/",
                      "/usr/bin/chronelle"};
     RecordingShell shell;
     QString error;
     shell.failWith = QStringLiteral("Could not open /home/me/notes.txt: it does not exist.");
-    QVERIFY(!OpenDocument(shell, data, 0, "/home/me/notes.txt", &error));
+    QVERIFY(!openDocument(shell, data, DocumentKind::Program, "/home/me/notes.txt", &error));
     QCOMPARE(error, shell.failWith);
     // Callers that show no error need not ask for it.
-    QVERIFY(!OpenDocument(shell, data, 1));
+    QVERIFY(!openDocument(shell, data, DocumentKind::Readme));
     // Opening nothing is no failure, even with a shell that would fail.
-    QVERIFY(OpenDocument(shell, data, 0, QString(), &error));
-    QVERIFY(OpenDocument(shell, data, 7, "/home/me/notes.txt", &error));
+    QVERIFY(openDocument(shell, data, DocumentKind::Program, QString(), &error));
+    QVERIFY(openDocument(shell, data, DocumentKind(7), "/home/me/notes.txt", &error));
     QCOMPARE(shell.opened.size(), 2);
 }
 
 void TestOpenDocument::shutDownAsksPowerOff()
 {
     RecordingPower power;
-    ShutDownComputer(power);
+    shutDownComputer(power);
     QCOMPARE(power.powerOffs, 1);
 }
 

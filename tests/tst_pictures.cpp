@@ -21,7 +21,7 @@ private slots:
 
 namespace {
 
-using Loader = void (*)(quint8, QPixmap *, QString &);
+using Loader = QPixmap (*)(quint8);
 
 int colourCount(const QImage &image)
 {
@@ -126,13 +126,13 @@ void TestPictures::outsideTables_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("skin 7") << quintptr(&LoadPointerSkin) << 7 << "sand" << QSize(130, 130);
-    QTest::newRow("skin 8") << quintptr(&LoadPointerSkin) << 8 << "" << QSize();
-    QTest::newRow("strip 3") << quintptr(&LoadDigitalSkin) << 3 << "indigo" << QSize(224, 21);
-    QTest::newRow("strip 4") << quintptr(&LoadDigitalSkin) << 4 << "" << QSize();
-    QTest::newRow("icon 12") << quintptr(&LoadMessageIcon) << 12 << "Felix" << QSize(32, 32);
-    QTest::newRow("icon 39") << quintptr(&LoadMessageIcon) << 39 << "" << QSize();
-    QTest::newRow("icon 255") << quintptr(&LoadMessageIcon) << 255 << "" << QSize();
+    QTest::newRow("skin 7") << quintptr(&pointerSkinPicture) << 7 << "sand" << QSize(130, 130);
+    QTest::newRow("skin 8") << quintptr(&pointerSkinPicture) << 8 << "" << QSize();
+    QTest::newRow("strip 3") << quintptr(&digitalSkinPicture) << 3 << "indigo" << QSize(224, 21);
+    QTest::newRow("strip 4") << quintptr(&digitalSkinPicture) << 4 << "" << QSize();
+    QTest::newRow("icon 12") << quintptr(&messageIconPicture) << 12 << "Felix" << QSize(32, 32);
+    QTest::newRow("icon 39") << quintptr(&messageIconPicture) << 39 << "" << QSize();
+    QTest::newRow("icon 255") << quintptr(&messageIconPicture) << 255 << "" << QSize();
 }
 
 void TestPictures::outsideTables()
@@ -143,12 +143,13 @@ void TestPictures::outsideTables()
     QFETCH(QSize, size);
     const auto load = reinterpret_cast<Loader>(loader);
 
-    QString got = "stale";
-    load(quint8(index), nullptr, got); // names only, as when filling a list
-    QCOMPARE(got, name);
-    QPixmap bitmap(5, 5);
-    load(quint8(index), &bitmap, got);
-    QCOMPARE(got, name);
+    // Each table gives the names of its pictures, for filling a list.
+    const QStringList &table = loader == quintptr(&pointerSkinPicture) ? ResourceTables::pointerSkins()
+                               : loader == quintptr(&digitalSkinPicture)
+                                   ? ResourceTables::digitalSkins()
+                                   : ResourceTables::messageIcons();
+    QCOMPARE(table.value(index), name);
+    const QPixmap bitmap = load(quint8(index));
     QCOMPARE(bitmap.isNull(), size.isEmpty());
     if (!size.isEmpty())
         QCOMPARE(bitmap.deviceIndependentSize().toSize(), size);

@@ -78,13 +78,9 @@ void TestResourceTables::wordTables()
     QFETCH(QString, table);
     QFETCH(int, value);
     QFETCH(QString, name);
-    QString got = "stale";
-    if (table == "frequency")
-        FrequencyName(quint8(value), got);
-    else if (table == "month")
-        MonthName(quint8(value), got);
-    else
-        ActionName(quint8(value), got);
+    const QString got = table == "frequency" ? frequencyName(quint8(value))
+                        : table == "month"   ? monthName(quint8(value))
+                                             : actionName(quint8(value));
     QCOMPARE(got, name);
 }
 
@@ -108,9 +104,7 @@ void TestResourceTables::weekdays()
     QFETCH(int, month);
     QFETCH(int, day);
     QFETCH(QString, name);
-    QString got = "stale";
-    WeekdayName(year, month, day, got);
-    QCOMPARE(got, name);
+    QCOMPARE(weekdayName(year, month, day), name);
 }
 
 void TestResourceTables::playByIndex_data()
@@ -133,9 +127,9 @@ void TestResourceTables::playByIndex()
     QFETCH(QString, name);
     QFETCH(QStringList, played);
     RecordingSound sound;
-    QString got = "stale";
-    PlaySoundByIndex(sound, quint8(index), play, got);
-    QCOMPARE(got, name);
+    QCOMPARE(soundName(quint8(index)), name);
+    if (play)
+        playSound(sound, quint8(index));
     QCOMPARE(sound.played, played);
 }
 
@@ -155,15 +149,14 @@ void TestResourceTables::replaceRule()
 {
     FakeBackend backend;
     SoundPlayer player(backend);
-    QString name;
-    PlaySoundByIndex(player, 0, true, name);
-    PlaySoundByIndex(player, 1, true, name);
+    playSound(player, 0);
+    playSound(player, 1);
     QCOMPARE(backend.playing, QStringList{":/sounds/applause.wav"}); // no queue, no mixing
-    PlaySoundByIndex(player, 1, true, name); // the same sound again starts over
+    playSound(player, 1); // the same sound again starts over
     QCOMPARE(backend.log, (QStringList{"start :/sounds/alarm.wav", "stop :/sounds/alarm.wav",
                                        "start :/sounds/applause.wav", "stop :/sounds/applause.wav",
                                        "start :/sounds/applause.wav"}));
-    PlaySoundByIndex(player, 99, true, name); // nothing to play: the current sound goes on
+    playSound(player, 99); // nothing to play: the current sound goes on
     QCOMPARE(backend.playing, QStringList{":/sounds/applause.wav"});
 }
 

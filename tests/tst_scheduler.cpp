@@ -13,7 +13,7 @@ namespace {
 class RecordingMessages : public IMessageSink
 {
 public:
-    void ShowMessageWindow(const QString &Title, const QString &, quint8, quint8, bool,
+    void showMessageWindow(const QString &Title, const QString &, quint8, quint8, bool,
                            qint32) override
     {
         log << "message " + Title;
@@ -35,7 +35,7 @@ struct Recorder {
     RecordingPower power;
     RecordingSound sound;
     RecordingNotices notices;
-    TData data{"/app/", "/app/", "/app/chronelle"};
+    AppPaths data{"/app/", "/app/", "/app/chronelle"};
     SchedulerOutputs outputs() { return {messages, shell, power, sound, data, notices}; }
     QStringList all() const
     {
@@ -50,10 +50,10 @@ struct Recorder {
     }
 };
 
-TTask task(quint8 frequency, QDate date, int hour, int minute, quint8 action = 0,
+Task task(quint8 frequency, QDate date, int hour, int minute, quint8 action = 0,
            const QString &title = "T")
 {
-    TTask t;
+    Task t;
     t.Enabled = 1;
     t.Frequency = frequency;
     t.Year = quint16(date.year());
@@ -75,7 +75,7 @@ QDateTime inBerlin(const QString &text)
     return t;
 }
 
-TTask named(TTask t, const QString &name)
+Task named(Task t, const QString &name)
 {
     t.TaskName = name;
     t.MsgTitle = name;
@@ -146,74 +146,74 @@ void TestScheduler::taskDue()
     QFETCH(bool, due);
     const QStringList d = taskDate.split('-');
     const QStringList t = taskTime.split(':');
-    QCOMPARE(TaskDue(quint8(frequency), quint16(d[0].toInt()), quint8(d[1].toInt()),
+    QCOMPARE(isTaskDue(quint8(frequency), quint16(d[0].toInt()), quint8(d[1].toInt()),
                      quint8(d[2].toInt()), quint8(t[0].toInt()), quint8(t[1].toInt()), at(moment)),
              due);
 }
 
 void TestScheduler::ticks_data()
 {
-    QTest::addColumn<TTaskList>("tasks");
+    QTest::addColumn<TaskList>("tasks");
     QTest::addColumn<QString>("minute");
     QTest::addColumn<QStringList>("done");
 
     const QDate day(2026, 12, 15);
-    TTask disabled = task(2, day, 8, 30);
+    Task disabled = task(2, day, 8, 30);
     disabled.Enabled = 0;
-    TTask disabledRun = task(2, day, 8, 40, 1);
+    Task disabledRun = task(2, day, 8, 40, 1);
     disabledRun.Enabled = 0;
     disabledRun.RunMsgOn = 1;
     disabledRun.RunLeadMins = 10;
-    TTask run = task(2, day, 0, 5, 1, "ahead");
+    Task run = task(2, day, 0, 5, 1, "ahead");
     run.RunMsgOn = 1;
     run.RunLeadMins = 10;
     run.FileName = "/usr/bin/backup";
-    TTask hourly = task(1, day, 0, 5, 2, "hourly");
+    Task hourly = task(1, day, 0, 5, 2, "hourly");
     hourly.ShutMsgOn = 1;
     hourly.ShutLeadMins = 10;
-    TTask leadZero = task(2, day, 8, 30, 1, "now");
+    Task leadZero = task(2, day, 8, 30, 1, "now");
     leadZero.RunMsgOn = 1;
     leadZero.FileName = "/usr/bin/x";
-    TTask noWarning = task(2, day, 8, 40, 1, "quiet");
+    Task noWarning = task(2, day, 8, 40, 1, "quiet");
     noWarning.RunLeadMins = 10; // warning switched off
     noWarning.FileName = "/usr/bin/y";
 
-    QTest::newRow("disabled never fires") << TTaskList{disabled} << "2026-12-15T08:30:00" << QStringList();
-    QTest::newRow("disabled never warns") << TTaskList{disabledRun} << "2026-12-15T08:30:00" << QStringList();
-    QTest::newRow("run warns the day before") << TTaskList{run} << "2026-12-14T23:55:00" << QStringList{"message ahead"};
-    QTest::newRow("run runs at 00:05") << TTaskList{run} << "2026-12-15T00:05:00" << QStringList{"open /usr/bin/backup"};
-    QTest::newRow("hourly warns at minute 55") << TTaskList{hourly} << "2026-12-15T13:55:00" << QStringList{"message hourly"};
-    QTest::newRow("lead 0 warns before running") << TTaskList{leadZero} << "2026-12-15T08:30:00"
+    QTest::newRow("disabled never fires") << TaskList{disabled} << "2026-12-15T08:30:00" << QStringList();
+    QTest::newRow("disabled never warns") << TaskList{disabledRun} << "2026-12-15T08:30:00" << QStringList();
+    QTest::newRow("run warns the day before") << TaskList{run} << "2026-12-14T23:55:00" << QStringList{"message ahead"};
+    QTest::newRow("run runs at 00:05") << TaskList{run} << "2026-12-15T00:05:00" << QStringList{"open /usr/bin/backup"};
+    QTest::newRow("hourly warns at minute 55") << TaskList{hourly} << "2026-12-15T13:55:00" << QStringList{"message hourly"};
+    QTest::newRow("lead 0 warns before running") << TaskList{leadZero} << "2026-12-15T08:30:00"
         << QStringList{"message now", "open /usr/bin/x"};
-    QTest::newRow("warning off") << TTaskList{noWarning} << "2026-12-15T08:30:00" << QStringList();
+    QTest::newRow("warning off") << TaskList{noWarning} << "2026-12-15T08:30:00" << QStringList();
     QTest::newRow("list order, one time")
-        << TTaskList{task(2, day, 8, 30, 0, "a"), task(1, day, 0, 29, 0, "b"), task(1, day, 0, 30, 0, "c"),
+        << TaskList{task(2, day, 8, 30, 0, "a"), task(1, day, 0, 29, 0, "b"), task(1, day, 0, 30, 0, "c"),
                      task(0, day, 8, 30, 0, "d")}
         << "2026-12-15T08:30:00" << QStringList{"message a", "message c", "message d"};
 }
 
 void TestScheduler::ticks()
 {
-    QFETCH(TTaskList, tasks);
+    QFETCH(TaskList, tasks);
     QFETCH(QString, minute);
     QFETCH(QStringList, done);
     Recorder r;
-    RunDueTasks(tasks, at(minute), r.outputs());
+    runDueTasks(tasks, at(minute), r.outputs());
     QCOMPARE(r.all(), done);
 }
 
 void TestScheduler::runAndShutDown()
 {
     const QDate day(2026, 12, 15);
-    TTask run = task(2, day, 9, 0, 1);
+    Task run = task(2, day, 9, 0, 1);
     run.RunSoundOn = 1;
     run.RunSound = 6;
     run.FileName = "/home/me/report.ods";
-    TTask shut = task(2, day, 9, 0, 2);
+    Task shut = task(2, day, 9, 0, 2);
     shut.ShutSoundOn = 1;
     shut.ShutSound = 17;
     Recorder r;
-    RunDueTasks({run, shut}, at("2026-12-15T09:00:00"), r.outputs());
+    runDueTasks({run, shut}, at("2026-12-15T09:00:00"), r.outputs());
     QCOMPARE(r.shell.opened, QStringList{"/home/me/report.ods"});
     QCOMPARE(r.sound.played, (QStringList{":/sounds/chime.wav", ":/sounds/siren.wav"}));
     QCOMPARE(r.power.powerOffs, 1);
@@ -221,11 +221,11 @@ void TestScheduler::runAndShutDown()
 
 void TestScheduler::runFailureIsTold()
 {
-    TTask run = task(2, QDate(2026, 12, 15), 9, 0, 1);
+    Task run = task(2, QDate(2026, 12, 15), 9, 0, 1);
     run.FileName = "calc.exe";
     Recorder r;
     r.shell.failWith = "Could not open calc.exe: it does not exist.";
-    RunDueTasks({run}, at("2026-12-15T09:00:00"), r.outputs());
+    runDueTasks({run}, at("2026-12-15T09:00:00"), r.outputs());
     QCOMPARE(r.all(), (QStringList{"notice Could not open calc.exe: it does not exist.",
                                    "open calc.exe"}));
 }
@@ -298,7 +298,7 @@ void TestScheduler::daylightSaving()
     QFETCH(QString, firedAt);
     const QTimeZone berlin("Europe/Berlin");
     QVERIFY(berlin.isValid());
-    const TTaskList tasks{task(2, day, 2, 30, 0, "daily")};
+    const TaskList tasks{task(2, day, 2, 30, 0, "daily")};
 
     // Minute ticks from 23:00 UTC the evening before to 03:00 UTC, read as Berlin time.
     QDateTime utc(day.addDays(-1), QTime(23, 0), Qt::UTC);
@@ -310,7 +310,7 @@ void TestScheduler::daylightSaving()
         boot += 60000;
         for (const QDateTime &m : tracker.minutesFor(utc.toTimeZone(berlin), boot)) {
             Recorder r;
-            RunDueTasks(tasks, m, r.outputs());
+            runDueTasks(tasks, m, r.outputs());
             if (!r.messages.log.isEmpty())
                 fired << utc.time().toString("hh:mm");
         }
@@ -331,7 +331,7 @@ void TestScheduler::nextMinute()
 {
     QFETCH(QTime, now);
     QFETCH(int, ms);
-    QCOMPARE(MsToNextMinute(QDateTime(QDate(2026, 12, 15), now)), ms);
+    QCOMPARE(msToNextMinute(QDateTime(QDate(2026, 12, 15), now)), ms);
 }
 
 void TestScheduler::clockChanges_data()
@@ -388,9 +388,9 @@ void TestScheduler::clockChanges()
     QFETCH(QStringList, done);
 
     const QDate day(2026, 1, 1);
-    TTask backup = named(task(2, day, 9, 30, 1), "Backup");
+    Task backup = named(task(2, day, 9, 30, 1), "Backup");
     backup.FileName = "/usr/bin/backup";
-    const TTaskList tasks{named(task(2, day, 9, 0), "Standup"), backup,
+    const TaskList tasks{named(task(2, day, 9, 0), "Standup"), backup,
                           named(task(2, day, 10, 0), "Pills"),
                           named(task(2, day, 10, 30, 2), "Power off"),
                           named(task(2, day, 2, 30), "Night")};
@@ -450,14 +450,14 @@ void TestScheduler::missedText()
 {
     QFETCH(int, count);
     QFETCH(QString, text);
-    TTaskList tasks;
+    TaskList tasks;
     for (int i = count; i >= 1; --i) // list order is not the order they fell due
         tasks << named(task(2, QDate(2026, 1, 1), 9, i), QStringLiteral("R%1").arg(i));
     tasks << named(task(2, QDate(2026, 1, 1), 12, 0), "Later"); // outside the gap
     const QList<MissedReminder> missed =
-        FindMissedReminders(tasks, at("2026-12-15T08:30:00"), at("2026-12-15T11:59:00"));
+        findMissedReminders(tasks, at("2026-12-15T08:30:00"), at("2026-12-15T11:59:00"));
     QCOMPARE(missed.size(), count);
-    QCOMPARE(MissedRemindersText(missed, MissReason::Asleep, QDate(2026, 12, 15)), text);
+    QCOMPARE(missedRemindersText(missed, MissReason::Asleep, QDate(2026, 12, 15)), text);
 }
 
 QTEST_GUILESS_MAIN(TestScheduler)

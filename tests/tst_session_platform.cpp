@@ -43,7 +43,7 @@ void TestSessionPlatform::choice()
     QMap<QByteArray, QByteArray> env;
     for (const QString &entry : environment)
         env.insert(entry.section('=', 0, 0).toUtf8(), entry.section('=', 1).toUtf8());
-    QCOMPARE(PreferredQtPlatform([&](const char *name) { return env.value(name); }), platform);
+    QCOMPARE(preferredQtPlatform([&](const char *name) { return env.value(name); }), platform);
 }
 
 QTEST_GUILESS_MAIN(TestSessionPlatform)

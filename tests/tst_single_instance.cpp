@@ -25,7 +25,7 @@
 namespace
 {
 
-// A private folder of the test's own, as PrivateRuntimeFolder makes it.
+// A private folder of the test's own, as privateRuntimeFolder makes it.
 struct Folder {
     QTemporaryDir dir;
     QString path() const { return dir.path(); }
@@ -110,7 +110,7 @@ void TestSingleInstance::secondCopyIsRefusedAndAnnounced()
     std::optional<int> exitCode;
     std::thread later([&] {
         SingleInstance second(folder.path());
-        exitCode = StartAsOnlyCopy(second, [&](const QString &) { told = true; });
+        exitCode = startAsOnlyCopy(second, [&](const QString &) { told = true; });
     });
     QTRY_COMPARE_WITH_TIMEOUT(started.count(), 2, 10000);
     later.join();
@@ -242,7 +242,7 @@ void TestSingleInstance::unansweredSecondCopyIsReported()
 
     SingleInstance second(folder.path());
     QString told;
-    const std::optional<int> exitCode = StartAsOnlyCopy(
+    const std::optional<int> exitCode = startAsOnlyCopy(
         second, [&](const QString &text) { told = text; }, 300);
     if (answering.joinable())
         answering.join();
@@ -291,7 +291,7 @@ void TestSingleInstance::noLockStillStarts()
     SingleInstance instance(base.path() + "/missing");
     bool told = false;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot make sure that only one copy"));
-    QCOMPARE(StartAsOnlyCopy(instance, [&](const QString &) { told = true; }), std::nullopt);
+    QCOMPARE(startAsOnlyCopy(instance, [&](const QString &) { told = true; }), std::nullopt);
     QVERIFY(!told);
 }
 
@@ -323,7 +323,7 @@ void TestSingleInstance::privateFolder()
 
     const mode_t oldMask = ::umask(0);
     QString error;
-    const std::optional<QString> folder = PrivateRuntimeFolder(env, &error);
+    const std::optional<QString> folder = privateRuntimeFolder(env, &error);
     ::umask(oldMask);
     QVERIFY2(folder, qPrintable(error));
     QCOMPARE(*folder, base.path() + '/' + expected);
@@ -376,19 +376,19 @@ void TestSingleInstance::folderNotPrivateIsRefused()
             QSKIP("making another user's folder needs root");
     }
     QString error;
-    QVERIFY(!IsUserOnlyFolder(planted, &error));
+    QVERIFY(!isUserOnlyFolder(planted, &error));
     QVERIFY(!error.isEmpty());
 
     QProcessEnvironment env;
     env.insert("XDG_RUNTIME_DIR", base.path() + "/run");
     env.insert("XDG_CACHE_HOME", base.path() + "/cache");
-    const std::optional<QString> folder = PrivateRuntimeFolder(env, &error);
+    const std::optional<QString> folder = privateRuntimeFolder(env, &error);
     QVERIFY2(folder, qPrintable(error));
     QCOMPARE(*folder, base.path() + "/cache/chronelle");
 
     // With no other place, no folder at all: the start goes on without the lock.
     env.remove("XDG_CACHE_HOME");
-    QVERIFY(!PrivateRuntimeFolder(env, &error));
+    QVERIFY(!privateRuntimeFolder(env, &error));
     QVERIFY(error.contains(planted));
 }
 

@@ -17,8 +17,8 @@
 
 namespace {
 
-#define FIELD(name) {#name, [](const TTaskFixed &t) { return qint64(t.name); }}
-const std::map<QString, std::function<qint64(const TTaskFixed &)>> kFields = {
+#define FIELD(name) {#name, [](const TaskFixed &t) { return qint64(t.name); }}
+const std::map<QString, std::function<qint64(const TaskFixed &)>> kFields = {
     FIELD(Enabled),     FIELD(Year),         FIELD(Month),       FIELD(Day),
     FIELD(Hour),        FIELD(Minute),       FIELD(Frequency),   FIELD(Action),
     FIELD(MsgSoundOn),  FIELD(MsgSound),     FIELD(MsgIcon),     FIELD(MsgCloseSecs),
@@ -40,9 +40,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-TTask makeTask(int n)
+Task makeTask(int n)
 {
-    TTask t;
+    Task t;
     t.Enabled = 1;
     t.Year = uint16_t(2020 + n);
     t.Month = uint8_t(1 + n);
@@ -139,28 +139,28 @@ void TestTasks::fixedLayout()
     writeFile(m_app + "Tasks/Bin0", image);
     writeFile(m_app + "Tasks/Str0", "a\r\nb\r\nc\r\nd\r\n");
 
-    TTaskList list;
-    LoadSaveTasks(true, list, m_app);
+    TaskList list;
+    loadTasks(list, m_app);
     QCOMPARE(list.size(), 1);
     for (const auto &[name, read] : kFields)
         QCOMPARE(read(list[0]), name == field ? value : 0);
-    LoadSaveTasks(false, list, m_app);
+    saveTasks(list, m_app);
     QCOMPARE(readFile(m_app + "Tasks/Bin0"), image);
 }
 
 void TestTasks::saveThreeAndLoadBack()
 {
-    TTaskList list{makeTask(0), makeTask(1), makeTask(2)};
-    LoadSaveTasks(false, list, m_app);
+    TaskList list{makeTask(0), makeTask(1), makeTask(2)};
+    saveTasks(list, m_app);
 
     QCOMPARE(QFileInfo(m_app + "Tasks/Bin0").size(), 36);
     QCOMPARE(QFileInfo(m_app + "Tasks/Bin1").size(), 72);
     QCOMPARE(QFileInfo(m_app + "Tasks/Bin2").size(), 108);
     QCOMPARE(readFile(m_app + "Tasks/Str1"), "Task 1\r\n/usr/bin/prog1\r\nTitle 1\r\n\r\n");
-    QCOMPARE(CountTaskFiles(m_app), 3);
+    QCOMPARE(countTaskFiles(m_app), 3);
 
-    TTaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    TaskList loaded;
+    loadTasks(loaded, m_app);
     QCOMPARE(loaded, list);
 }
 
@@ -178,46 +178,46 @@ void TestTasks::saveReplacesLibrary()
     QFETCH(int, before);
     QFETCH(int, after);
 
-    TTaskList list;
+    TaskList list;
     for (int i = 0; i < before; ++i)
         list << makeTask(i);
-    LoadSaveTasks(false, list, m_app);
+    saveTasks(list, m_app);
     list.resize(after);
     for (int i = 0; i < after; ++i)
         list[i] = makeTask(10 + i);
-    LoadSaveTasks(false, list, m_app);
+    saveTasks(list, m_app);
 
-    QCOMPARE(CountTaskFiles(m_app), after);
+    QCOMPARE(countTaskFiles(m_app), after);
     for (int i = after; i < std::max(before, after) + 1; ++i) {
         QVERIFY(!QFile::exists(m_app + QStringLiteral("Tasks/Bin%1").arg(i)));
         QVERIFY(!QFile::exists(m_app + QStringLiteral("Tasks/Str%1").arg(i)));
     }
     QVERIFY(QDir(m_app + "Tasks").exists());
-    TTaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    TaskList loaded;
+    loadTasks(loaded, m_app);
     QCOMPARE(loaded, list);
 }
 
 void TestTasks::missingPairEndsLibrary()
 {
-    TTaskList list{makeTask(0), makeTask(1), makeTask(2), makeTask(3), makeTask(4)};
-    LoadSaveTasks(false, list, m_app);
+    TaskList list{makeTask(0), makeTask(1), makeTask(2), makeTask(3), makeTask(4)};
+    saveTasks(list, m_app);
     QFile::remove(m_app + "Tasks/Str2");
 
-    TTaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    TaskList loaded;
+    loadTasks(loaded, m_app);
     QCOMPARE(loaded, list.mid(0, 2));
 
     // A save of two tasks does not reach pair 2, so pairs 3 and 4 are left alone.
-    LoadSaveTasks(false, loaded, m_app);
+    saveTasks(loaded, m_app);
     QVERIFY(QFile::exists(m_app + "Tasks/Bin3") && QFile::exists(m_app + "Tasks/Str4"));
     QVERIFY(QFile::exists(m_app + "Tasks/Bin2"));
 
     // A save of three writes pair 2 again; the library then runs on into pairs 3 and 4, which
     // the same save deletes as surplus.
     loaded << makeTask(7);
-    LoadSaveTasks(false, loaded, m_app);
-    QCOMPARE(CountTaskFiles(m_app), 3);
+    saveTasks(loaded, m_app);
+    QCOMPARE(countTaskFiles(m_app), 3);
     QVERIFY(!QFile::exists(m_app + "Tasks/Bin3") && !QFile::exists(m_app + "Tasks/Str4"));
 }
 
@@ -241,14 +241,14 @@ void TestTasks::strFiles()
     QFETCH(QStringList, expected);
 
     QDir().mkpath(m_app + "Tasks");
-    TTaskList list{makeTask(0), makeTask(1)};
-    LoadSaveTasks(false, list, m_app);
+    TaskList list{makeTask(0), makeTask(1)};
+    saveTasks(list, m_app);
     writeFile(m_app + "Tasks/Str0", str);
 
-    TTaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    TaskList loaded;
+    loadTasks(loaded, m_app);
     if (expected.isEmpty()) {
-        QCOMPARE(loaded, TTaskList{list[1]}); // the broken task is skipped, the next loads
+        QCOMPARE(loaded, TaskList{list[1]}); // the broken task is skipped, the next loads
         return;
     }
     QCOMPARE(loaded.size(), 2);
@@ -309,17 +309,17 @@ void TestTasks::strings()
     QFETCH(QByteArray, onDisk);
     QFETCH(QStringList, loaded);
 
-    TTask task = makeTask(0);
+    Task task = makeTask(0);
     task.TaskName = strings[0];
     task.FileName = strings[1];
     task.MsgTitle = strings[2];
     task.MsgText = strings[3];
-    TTaskList list{task, makeTask(1)};
-    LoadSaveTasks(false, list, m_app);
+    TaskList list{task, makeTask(1)};
+    saveTasks(list, m_app);
     QCOMPARE(readFile(m_app + "Tasks/Str0"), onDisk);
 
-    TTaskList back;
-    LoadSaveTasks(true, back, m_app);
+    TaskList back;
+    loadTasks(back, m_app);
     QCOMPARE(back.size(), 2); // the following task is not shifted by a stray line break
     QCOMPARE((QStringList{back[0].TaskName, back[0].FileName, back[0].MsgTitle, back[0].MsgText}),
              loaded);
@@ -359,13 +359,13 @@ void TestTasks::oldWindows1252Files()
 
     if (logged)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no character"));
-    TTaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    TaskList loaded;
+    loadTasks(loaded, m_app);
     QCOMPARE(loaded.size(), 1);
     QCOMPARE((QStringList{loaded[0].TaskName, loaded[0].FileName, loaded[0].MsgTitle,
                           loaded[0].MsgText}),
              expected);
-    LoadSaveTasks(false, loaded, m_app);
+    saveTasks(loaded, m_app);
     QCOMPARE(readFile(m_app + "Tasks/Str0"), str);
 }
 
@@ -454,14 +454,14 @@ void TestTasks::randomTextComesBack()
     for (int n = 0; n < 5000; ++n) {
         // One repertoire per task, as the file's encoding depends on all four strings together.
         const auto repertoire = Repertoire(rng.bounded(3));
-        TTask task;
+        Task task;
         task.TaskName = randomString(rng, repertoire);
         task.FileName = randomString(rng, repertoire);
         task.MsgTitle = randomString(rng, repertoire);
         task.MsgText = randomString(rng, repertoire);
-        const QByteArray file = EncodeTaskStrings(task);
-        TTask back;
-        QVERIFY(DecodeTaskStrings(file, back));
+        const QByteArray file = encodeTaskStrings(task);
+        Task back;
+        QVERIFY(decodeTaskStrings(file, back));
         const QStringList sent{withoutLineBreaks(task.TaskName), withoutLineBreaks(task.FileName),
                                withoutLineBreaks(task.MsgTitle), withoutLineBreaks(task.MsgText)};
         const QStringList got{back.TaskName, back.FileName, back.MsgTitle, back.MsgText};
@@ -474,21 +474,21 @@ void TestTasks::randomTextComesBack()
 
 void TestTasks::shortBinReadsZero()
 {
-    TTaskList list{makeTask(0), makeTask(1)};
-    LoadSaveTasks(false, list, m_app);
+    TaskList list{makeTask(0), makeTask(1)};
+    saveTasks(list, m_app);
     writeFile(m_app + "Tasks/Bin1", readFile(m_app + "Tasks/Bin1").left(36 + 8));
 
-    TTaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    TaskList loaded;
+    loadTasks(loaded, m_app);
     QCOMPARE(loaded.size(), 2);
     QCOMPARE(loaded[1].Minute, list[1].Minute); // offset 7 is within the short file
     QCOMPARE(loaded[1].Frequency, uint8_t(0));  // offset 8 and on are beyond it
     QCOMPARE(loaded[1].MsgIcon, uint8_t(0));
 }
 
-TTaskList libraryOf(int count, int first)
+TaskList libraryOf(int count, int first)
 {
-    TTaskList list;
+    TaskList list;
     for (int i = 0; i < count; ++i)
         list << makeTask(first + i);
     return list;
@@ -507,13 +507,13 @@ void TestTasks::killedSaveLeavesOldOrNew()
 {
     QFETCH(int, before);
     QFETCH(int, after);
-    const TTaskList oldList = libraryOf(std::max(before, 0), 0);
-    const TTaskList newList = libraryOf(after, 20);
+    const TaskList oldList = libraryOf(std::max(before, 0), 0);
+    const TaskList newList = libraryOf(after, 20);
     // The old library's files, laid down afresh before every run.
     std::map<QString, QByteArray> oldFiles;
     if (before >= 0) {
-        TTaskList list = oldList;
-        QVERIFY(LoadSaveTasks(false, list, m_app));
+        TaskList list = oldList;
+        QVERIFY(saveTasks(list, m_app));
         for (const QString &name : QDir(m_app + "Tasks").entryList(QDir::Files))
             oldFiles[name] = readFile(m_app + "Tasks/" + name);
     }
@@ -530,28 +530,28 @@ void TestTasks::killedSaveLeavesOldOrNew()
             writeFile(m_app + "Tasks/" + name, bytes);
         const auto outcome = ChildProcess::runKilledAt(
             [&] {
-                TTaskList list = newList;
-                LoadSaveTasks(false, list, m_app);
+                TaskList list = newList;
+                saveTasks(list, m_app);
             },
             killPoints);
         if (outcome == ChildProcess::KillOutcome::Untraceable)
             QSKIP("this system does not let a test trace its child processes");
         done = outcome == ChildProcess::KillOutcome::Finished;
 
-        TTaskList loaded;
-        QVERIFY(LoadSaveTasks(true, loaded, m_app));
+        TaskList loaded;
+        QVERIFY(loadTasks(loaded, m_app));
         if (loaded != oldList && loaded != newList)
             ++mixed;
         if (done)
             QCOMPARE(loaded, newList);
         // The next start clears what the killed save left; the library stays as it was.
-        RemoveSaveLeftovers(m_app);
+        removeSaveLeftovers(m_app);
         const QStringList entries =
             QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         if (!entries.isEmpty() && entries != QStringList{"Tasks"})
             ++leftoversKept;
-        TTaskList reloaded;
-        LoadSaveTasks(true, reloaded, m_app);
+        TaskList reloaded;
+        loadTasks(reloaded, m_app);
         QCOMPARE(reloaded, loaded);
     }
     QLoggingCategory::setFilterRules(QString());
@@ -577,8 +577,8 @@ void TestTasks::failedSaveKeepsOldLibrary()
 {
     QFETCH(QString, fault);
     QFETCH(QString, reason);
-    TTaskList oldList = libraryOf(4, 0);
-    QVERIFY(LoadSaveTasks(false, oldList, m_app));
+    TaskList oldList = libraryOf(4, 0);
+    QVERIFY(saveTasks(oldList, m_app));
     const QStringList before =
         QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     if (fault == "read-only")
@@ -589,23 +589,23 @@ void TestTasks::failedSaveKeepsOldLibrary()
     const QString error = ChildProcess::run([&] {
         if (fault == "file-size limit")
             ChildProcess::limitFileSize(100);
-        TTaskList list = libraryOf(5, 20);
+        TaskList list = libraryOf(5, 20);
         QString why;
-        return LoadSaveTasks(false, list, m_app, &why) ? QStringLiteral("saved") : why;
+        return saveTasks(list, m_app, &why) ? QStringLiteral("saved") : why;
     });
     QFile::setPermissions(m_app, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QVERIFY2(error.contains(m_app + "Tasks") && error.contains(reason), qPrintable(error));
-    TTaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    TaskList loaded;
+    loadTasks(loaded, m_app);
     QCOMPARE(loaded, oldList);
     QCOMPARE(QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
 void TestTasks::linkedTaskFileNotFollowed()
 {
-    TTaskList list = libraryOf(2, 0);
-    QVERIFY(LoadSaveTasks(false, list, m_app));
+    TaskList list = libraryOf(2, 0);
+    QVERIFY(saveTasks(list, m_app));
     // A link planted in the library's place: the save replaces it and never writes through it.
     QTemporaryDir outside;
     const QString target = outside.path() + "/important.txt";
@@ -614,11 +614,11 @@ void TestTasks::linkedTaskFileNotFollowed()
     QVERIFY(QFile::link(target, m_app + "Tasks/Bin0"));
 
     list[0].Minute = 7;
-    QVERIFY(LoadSaveTasks(false, list, m_app));
+    QVERIFY(saveTasks(list, m_app));
     QCOMPARE(readFile(target), QByteArray("keep me"));
     QVERIFY(!QFileInfo(m_app + "Tasks/Bin0").isSymLink());
-    TTaskList loaded;
-    LoadSaveTasks(true, loaded, m_app);
+    TaskList loaded;
+    loadTasks(loaded, m_app);
     QCOMPARE(loaded, list);
 }
 

@@ -3,13 +3,21 @@
 #include <QApplication>
 #include <QWidget>
 
-// The first open top-level window (shown or not) of class T or a class derived from it, or
-// nullptr when there is none.
-template <class T> T *FindFormHandle()
+#include <QList>
+
+// Every open top-level window (shown or not) of class T or a class derived from it.
+template <class T> QList<T *> findWindows()
 {
+    QList<T *> found;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *form = qobject_cast<T *>(w))
-            return form;
+        if (auto *window = qobject_cast<T *>(w))
+            found << window;
     }
-    return nullptr;
+    return found;
+}
+
+// The first of them, or nullptr when there is none.
+template <class T> T *findWindow()
+{
+    return findWindows<T>().value(0, nullptr);
 }

@@ -24,7 +24,7 @@ bool denseScreen()
 
 } // namespace
 
-QPixmap LoadBuiltInPicture(const QString &path)
+QPixmap loadBuiltInPicture(const QString &path)
 {
     if (path.isEmpty())
         return {};
@@ -65,42 +65,31 @@ QIcon iconOfSizes(const char *pattern, std::initializer_list<int> sizes)
     return icon;
 }
 
-void load(const QStringList &table, const QString &path, quint8 index, QPixmap *bitmap,
-          QString &name)
-{
-    name = index < table.size() ? table[index] : QString();
-    if (bitmap)
-        *bitmap = LoadBuiltInPicture(path);
-}
-
 } // namespace
 
-void LoadPointerSkin(quint8 Index, QPixmap *Bitmap, QString &Name)
+QPixmap pointerSkinPicture(quint8 index)
 {
-    load(ResourceTables::pointerSkins(), ResourceTables::pointerSkinPath(Index), Index, Bitmap,
-         Name);
+    return loadBuiltInPicture(ResourceTables::pointerSkinPath(index));
 }
 
-void LoadDigitalSkin(quint8 Index, QPixmap *Bitmap, QString &Name)
+QPixmap digitalSkinPicture(quint8 index)
 {
-    load(ResourceTables::digitalSkins(), ResourceTables::digitalSkinPath(Index), Index, Bitmap,
-         Name);
+    return loadBuiltInPicture(ResourceTables::digitalSkinPath(index));
 }
 
-void LoadMessageIcon(quint8 Index, QPixmap *Bitmap, QString &Name)
+QPixmap messageIconPicture(quint8 index)
 {
-    load(ResourceTables::messageIcons(), ResourceTables::messageIconPath(Index), Index, Bitmap,
-         Name);
+    return loadBuiltInPicture(ResourceTables::messageIconPath(index));
 }
 
-QIcon BuiltInIcon(const QString &path)
+QIcon builtInIcon(const QString &path)
 {
     QIcon icon;
     addPicture(icon, path);
     return icon;
 }
 
-QIcon AppWindowIcon()
+QIcon appWindowIcon()
 {
     // Only the sizes a panel, a title bar or a window switcher shows: every size here is sent to
     // the X server with each window (_NET_WM_ICON, 4 bytes a pixel), and the six sizes up to 256
@@ -109,7 +98,7 @@ QIcon AppWindowIcon()
     return iconOfSizes(":/ui/app-%1.png", {16, 32, 48});
 }
 
-QIcon TrayIconPicture()
+QIcon trayIconPicture()
 {
     return iconOfSizes(":/ui/tray-%1.png", {16, 22, 24, 32, 48});
 }

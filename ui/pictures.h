@@ -5,20 +5,19 @@
 #include <QIcon>
 #include <QPixmap>
 
-// Each sets Name from its table and, when Bitmap is given, replaces the bitmap by the built-in
-// picture (the double-size picture on a high-density screen, with the same logical size). An
-// index outside the table gives an empty name and an empty bitmap.
-void LoadPointerSkin(quint8 Index, QPixmap *Bitmap, QString &Name);
-void LoadDigitalSkin(quint8 Index, QPixmap *Bitmap, QString &Name);
-void LoadMessageIcon(quint8 Index, QPixmap *Bitmap, QString &Name);
+// The built-in pictures by table index (the double-size picture on a high-density screen, with
+// the same logical size); a null picture outside the table. Their names are in ResourceTables.
+QPixmap pointerSkinPicture(quint8 index);
+QPixmap digitalSkinPicture(quint8 index);
+QPixmap messageIconPicture(quint8 index);
 
 // The program's window icon (the small sizes) and its tray icon (every built-in size); QIcon
 // picks the @2x files itself on dense screens.
-QIcon AppWindowIcon();
-QIcon TrayIconPicture();
+QIcon appWindowIcon();
+QIcon trayIconPicture();
 
 // A built-in picture by resource path, crisp at the screen's density ("@2x" file when dense).
 // Read as PNG without probing, so no image plugin is loaded.
-QPixmap LoadBuiltInPicture(const QString &path);
+QPixmap loadBuiltInPicture(const QString &path);
 // The same as an icon (for menus and buttons).
-QIcon BuiltInIcon(const QString &path);
+QIcon builtInIcon(const QString &path);

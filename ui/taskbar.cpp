@@ -2,7 +2,7 @@
 
 #include "platform/window_states.h"
 
-void ShowTaskbarButton(QWidget *window, bool Show)
+void showTaskbarEntry(QWidget *window, bool show)
 {
-    SetSkipTaskbar(window, !Show);
+    setSkipTaskbar(window, !show);
 }

@@ -6,4 +6,4 @@ class QWidget;
 // has an entry of its own, so the program is in the taskbar exactly while one of its dialogs is
 // open: dialogs show theirs, and the hidden main window, the clock window and the About dialog
 // keep out of the taskbar and pager.
-void ShowTaskbarButton(QWidget *window, bool Show);
+void showTaskbarEntry(QWidget *window, bool show);

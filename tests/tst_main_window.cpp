@@ -1,4 +1,4 @@
-#include "app/frm_main.h"
+#include "app/main_window.h"
 #include "ui/find_window.h"
 #include "core/config.h"
 #include "fakes/fakes.h"
@@ -60,7 +60,7 @@ QAction *item(const QMenu *menu, const QString &caption)
 
 } // namespace
 
-class TestFrmMain : public QObject
+class TestMainWindow : public QObject
 {
     Q_OBJECT
 
@@ -81,47 +81,48 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    AppState m_state;
     FakeServices m_fakes;
     Services services() { return m_fakes.services(); }
 };
 
-void TestFrmMain::init()
+void TestMainWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    Data = TData{m_dir->path() + "/", m_dir->path() + "/docs/", m_dir->path() + "/chronelle"};
-    Config = TConfig{};
+    m_state.data = AppPaths{m_dir->path() + "/", m_dir->path() + "/docs/", m_dir->path() + "/chronelle"};
+    m_state.config = Config{};
     m_fakes.shell.opened.clear();
     m_fakes.autostart.calls.clear();
 }
 
-void TestFrmMain::startUpLoadsStateAndShowsTray()
+void TestMainWindow::startUpLoadsStateAndShowsTray()
 {
-    TConfig stored;
+    Config stored;
     stored.ThemeIndex = 3;
     stored.DeltaHue = 40;
     stored.DeltaBrightness = -20;
     stored.ShowMode = 3;
-    QFile f(Data.AppPath + "Config.cfg");
+    QFile f(m_state.data.AppPath + "Config.cfg");
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(reinterpret_cast<const char *>(&stored), sizeof stored);
     f.close();
-    TTaskList tasks(2);
+    TaskList tasks(2);
     tasks[1].TaskName = "second";
-    LoadSaveTasks(false, tasks, Data.AppPath);
+    saveTasks(tasks, m_state.data.AppPath);
 
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
-    main.FormCreate();
+    MainWindow main(m_state, services(), &tray, &engine);
+    main.start();
 
-    QCOMPARE(Config, stored);
+    QCOMPARE(m_state.config, stored);
     QCOMPARE(main.tasks(), tasks);
     QCOMPARE(engine.themeClass(), 3);
     QCOMPARE(engine.deltaHue(), 40);
     QCOMPARE(engine.deltaBrightness(), -20);
     QVERIFY(tray.visible);
     QCOMPARE(tray.hint, QStringLiteral("Chronelle 1.0 Vaved Aviz"));
-    QCOMPARE(tray.menu, main.popup());
+    QCOMPARE(tray.menu, main.trayMenu());
     QCOMPARE(main.windowTitle(), QStringLiteral("Chronelle 1.0 Hide Form"));
     // The fake clock reads 12:00:00.000: the first tick comes just after 12:01:00.
     QVERIFY(m_fakes.minuteTimer.isActive());
@@ -132,17 +133,17 @@ void TestFrmMain::startUpLoadsStateAndShowsTray()
     QVERIFY(!main.testAttribute(Qt::WA_WState_Created));
 }
 
-void TestFrmMain::menuInDisplayOrder()
+void TestMainWindow::menuInDisplayOrder()
 {
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
-    QCOMPARE(describe(main.popup()),
+    MainWindow main(m_state, services(), &tray, &engine);
+    QCOMPARE(describe(main.trayMenu()),
              (QStringList{"Setup Program", "-", "Themes", "Password", "Help", "  Contents",
                           "  License", "  Readme", "  A tip a day", "  -", "  Homepage",
                           "  Feedback", "  Technical support", "  -", "  About", "-", "Exit"}));
     // Every item carries a small picture, the submenu's items included.
-    QList<QAction *> items = main.popup()->actions();
+    QList<QAction *> items = main.trayMenu()->actions();
     for (int i = 0; i < items.size(); ++i) {
         if (items[i]->menu())
             items << items[i]->menu()->actions();
@@ -151,7 +152,7 @@ void TestFrmMain::menuInDisplayOrder()
     }
 }
 
-void TestFrmMain::helpItemsOpenDocuments_data()
+void TestMainWindow::helpItemsOpenDocuments_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("opened");
@@ -163,33 +164,33 @@ void TestFrmMain::helpItemsOpenDocuments_data()
     QTest::newRow("Technical support") << "Technical support" << "https://www.chronelle.app/support.htm";
 }
 
-void TestFrmMain::helpItemsOpenDocuments()
+void TestMainWindow::helpItemsOpenDocuments()
 {
     QFETCH(QString, caption);
     QFETCH(QString, opened);
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
-    item(main.popup(), caption)->trigger();
+    MainWindow main(m_state, services(), &tray, &engine);
+    item(main.trayMenu(), caption)->trigger();
     if (!opened.startsWith("https:"))
-        opened = Data.AppPath + opened;
+        opened = m_state.data.AppPath + opened;
     QCOMPARE(m_fakes.shell.opened, QStringList{opened});
     QVERIFY(tray.balloons.isEmpty());
 
     // A document that cannot be opened is told in the tray.
     m_fakes.shell.failWith = "Could not open it: it does not exist.";
-    item(main.popup(), caption)->trigger();
+    item(main.trayMenu(), caption)->trigger();
     m_fakes.shell.failWith.clear();
     QCOMPARE(tray.balloons.size(), 1);
     QCOMPARE(tray.balloons[0][1], QStringLiteral("Could not open it: it does not exist."));
 }
 
-void TestFrmMain::secondCopyBalloon()
+void TestMainWindow::secondCopyBalloon()
 {
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
-    main.WmRunning();
+    MainWindow main(m_state, services(), &tray, &engine);
+    main.showAlreadyRunning();
     QCOMPARE(tray.balloons.size(), 1);
     QCOMPARE(tray.balloons[0],
              (QStringList{"Error",
@@ -197,52 +198,52 @@ void TestFrmMain::secondCopyBalloon()
                           QString::number(int(TrayIcon::BalloonIcon::Error)), "15000"}));
 }
 
-void TestFrmMain::exitWritesSettingsOnce()
+void TestMainWindow::exitWritesSettingsOnce()
 {
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
-    main.FormCreate();
-    Config.ClockLeft = 321; // as the clock window does when dragged
-    Config.Autorun = 1;
-    QSignalSpy finished(&main, &TFrmMain::finished);
+    MainWindow main(m_state, services(), &tray, &engine);
+    main.start();
+    m_state.config.ClockLeft = 321; // as the clock window does when dragged
+    m_state.config.Autorun = 1;
+    QSignalSpy finished(&main, &MainWindow::finished);
 
-    item(main.popup(), "Exit")->trigger();
+    item(main.trayMenu(), "Exit")->trigger();
     main.close(); // a second request (e.g. the session ending as well) writes nothing new
 
     QCOMPARE(finished.count(), 1);
-    QFile f(Data.AppPath + "Config.cfg");
+    QFile f(m_state.data.AppPath + "Config.cfg");
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray(reinterpret_cast<const char *>(&Config), sizeof Config));
-    QCOMPARE(m_fakes.autostart.calls, QStringList{"set " + Data.ExePath});
+    QCOMPARE(f.readAll(), QByteArray(reinterpret_cast<const char *>(&m_state.config), sizeof m_state.config));
+    QCOMPARE(m_fakes.autostart.calls, QStringList{"set " + m_state.data.ExePath});
     QVERIFY(m_fakes.shell.opened.isEmpty());
 }
 
-void TestFrmMain::failedExitSaveReported()
+void TestMainWindow::failedExitSaveReported()
 {
     QFile blocker(m_dir->path() + "/file");
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    Data.AppPath = blocker.fileName() + "/"; // a file where the state folder should be
+    m_state.data.AppPath = blocker.fileName() + "/"; // a file where the state folder should be
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
-    main.FormCreate();
+    MainWindow main(m_state, services(), &tray, &engine);
+    main.start();
     QVERIFY(main.closeError().isEmpty());
-    QSignalSpy finished(&main, &TFrmMain::finished);
+    QSignalSpy finished(&main, &MainWindow::finished);
 
-    item(main.popup(), "Exit")->trigger();
+    item(main.trayMenu(), "Exit")->trigger();
     QCOMPARE(finished.count(), 1);
-    QVERIFY2(main.closeError().contains(Data.AppPath + "Config.cfg"),
+    QVERIFY2(main.closeError().contains(m_state.data.AppPath + "Config.cfg"),
              qPrintable(main.closeError()));
 }
 
-void TestFrmMain::stateProblemShownInTray()
+void TestMainWindow::stateProblemShownInTray()
 {
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
-    main.FormCreate("Settings and tasks are not saved: /x can be written by other users");
+    MainWindow main(m_state, services(), &tray, &engine);
+    main.start("Settings and tasks are not saved: /x can be written by other users");
     QCOMPARE(tray.balloons.size(), 1);
     QCOMPARE(tray.balloons[0],
              (QStringList{"Not saved",
@@ -250,62 +251,62 @@ void TestFrmMain::stateProblemShownInTray()
                           QString::number(int(TrayIcon::BalloonIcon::Error)), "15000"}));
 }
 
-void TestFrmMain::startClearsLeftovers()
+void TestMainWindow::startClearsLeftovers()
 {
-    TTaskList tasks(1);
-    QVERIFY(LoadSaveTasks(false, tasks, Data.AppPath));
-    QDir().mkpath(Data.AppPath + "Tasks.new-AbC123");
-    QFile leftover(Data.AppPath + "Config.cfg.AbC123");
+    TaskList tasks(1);
+    QVERIFY(saveTasks(tasks, m_state.data.AppPath));
+    QDir().mkpath(m_state.data.AppPath + "Tasks.new-AbC123");
+    QFile leftover(m_state.data.AppPath + "Config.cfg.AbC123");
     QVERIFY(leftover.open(QIODevice::WriteOnly));
     leftover.close();
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
-    main.FormCreate();
-    QCOMPARE(QDir(Data.AppPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    MainWindow main(m_state, services(), &tray, &engine);
+    main.start();
+    QCOMPARE(QDir(m_state.data.AppPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Tasks"});
     QCOMPARE(main.tasks(), tasks);
     QVERIFY(tray.balloons.isEmpty());
 }
 
-void TestFrmMain::updateTaskListReloads()
+void TestMainWindow::updateTaskListReloads()
 {
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
-    main.FormCreate();
+    MainWindow main(m_state, services(), &tray, &engine);
+    main.start();
     QVERIFY(main.tasks().isEmpty());
-    TTaskList saved(3);
-    LoadSaveTasks(false, saved, Data.AppPath);
-    main.WmUpdateTaskList();
+    TaskList saved(3);
+    saveTasks(saved, m_state.data.AppPath);
+    main.reloadTasks();
     QCOMPARE(main.tasks(), saved);
 }
 
-void TestFrmMain::findFormHandle()
+void TestMainWindow::findFormHandle()
 {
-    QVERIFY(!FindFormHandle<QDialog>());
+    QVERIFY(!findWindow<QDialog>());
     // Shown or not, and a derived class counts as its base.
     auto *box = new QMessageBox;
-    QCOMPARE(FindFormHandle<QDialog>(), box);
-    QCOMPARE(FindFormHandle<QMessageBox>(), box);
+    QCOMPARE(findWindow<QDialog>(), box);
+    QCOMPARE(findWindow<QMessageBox>(), box);
     delete box;
-    QVERIFY(!FindFormHandle<QDialog>());
+    QVERIFY(!findWindow<QDialog>());
 }
 
-void TestFrmMain::minuteTimerDrivesTheScheduler()
+void TestMainWindow::minuteTimerDrivesTheScheduler()
 {
-    TTaskList tasks(1);
+    TaskList tasks(1);
     tasks[0].Enabled = 1;
     tasks[0].Frequency = 2; // daily at 12:30
     tasks[0].Hour = 12;
     tasks[0].Minute = 30;
     tasks[0].TaskName = "Lunch";
-    LoadSaveTasks(false, tasks, Data.AppPath);
-    Config.ShowMode = 3;
+    saveTasks(tasks, m_state.data.AppPath);
+    m_state.config.ShowMode = 3;
     FakeTray tray;
     ThemeEngine engine;
-    TFrmMain main(services(), &tray, &engine);
-    main.FormCreate();
+    MainWindow main(m_state, services(), &tray, &engine);
+    main.start();
 
     // Two hours asleep: on waking the timer fires; nothing runs late, the tray says what was
     // missed, and the next tick is armed for the next minute of the new time.
@@ -328,5 +329,5 @@ void TestFrmMain::minuteTimerDrivesTheScheduler()
     QVERIFY(!m_fakes.minuteTimer.isActive());
 }
 
-QTEST_MAIN(TestFrmMain)
-#include "tst_frm_main.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

@@ -1,11 +1,12 @@
-#include "frm_clock.h"
+#include "clock_window.h"
 
 #include "core/clock_layout.h"
+#include "core/codes.h"
 #include "core/config.h"
 #include "ui/pictures.h"
 #include "core/time_source.h"
 #include "platform/window_states.h"
-#include "ui_frm_clock.h"
+#include "ui_clock_window.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -63,10 +64,10 @@ void drawLabel(QPainter &painter, QPoint topLeft, const QString &text)
 
 } // namespace
 
-TFrmClock::TFrmClock(const Services &services, QWidget *parent)
+ClockWindow::ClockWindow(const Services &services, Config &config, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus),
-      ui(std::make_unique<Ui::TFrmClock>()), m_services(services),
+      ui(std::make_unique<Ui::ClockWindow>()), m_services(services), m_config(config),
       m_pointerFont(labelFont(PointerLabelPx, true)),
       m_digitalFont(labelFont(DigitalLabelPx, false))
 {
@@ -74,66 +75,68 @@ TFrmClock::TFrmClock(const Services &services, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    SetSkipTaskbar(this, true);
+    setSkipTaskbar(this, true);
 
-    PopupStopWatch = new QMenu(this);
-    PopupStopWatch->addActions(
+    m_stopwatchMenu = new QMenu(this);
+    m_stopwatchMenu->addActions(
         {ui->StopwatchStart, ui->StopwatchPauseResume, ui->StopwatchReset});
-    PopupCountdown = new QMenu(this);
-    PopupCountdown->addActions({ui->CountdownStart, ui->CountdownReset});
-    for (QAction *item : {ui->StopwatchStart, ui->StopwatchPauseResume, ui->StopwatchReset,
-                          ui->CountdownStart, ui->CountdownReset})
-        connect(item, &QAction::triggered, this, [this, item] { PopupEvent(item); });
+    m_countdownMenu = new QMenu(this);
+    m_countdownMenu->addActions({ui->CountdownStart, ui->CountdownReset});
+    connect(ui->StopwatchStart, &QAction::triggered, this, &ClockWindow::startStopwatch);
+    connect(ui->StopwatchPauseResume, &QAction::triggered, this, &ClockWindow::pauseResumeStopwatch);
+    connect(ui->StopwatchReset, &QAction::triggered, this, &ClockWindow::resetStopwatch);
+    connect(ui->CountdownStart, &QAction::triggered, this, &ClockWindow::startCountdown);
+    connect(ui->CountdownReset, &QAction::triggered, this, &ClockWindow::resetCountdown);
 
-    Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, &TFrmClock::UpdateClock);
+    m_tickTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_tickTimer, &QTimer::timeout, this, &ClockWindow::onTick);
 }
 
-TFrmClock::~TFrmClock() = default;
+ClockWindow::~ClockWindow() = default;
 
-QStringList TFrmClock::labels() const
+QStringList ClockWindow::labels() const
 {
-    return {LblPointerDate, LblPointerDay, LblDigitalDate, LblDigitalDay};
+    return {m_analogDate, m_analogDay, m_digitalDate, m_digitalDay};
 }
 
-void TFrmClock::showEvent(QShowEvent *event)
+void ClockWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_formShown) {
         m_formShown = true;
-        FormShow();
+        setUpForMode();
     }
 }
 
-void TFrmClock::FormShow()
+void ClockWindow::setUpForMode()
 {
-    switch (Config.ShowMode) {
-    case 0:
-        if (Config.PointerStyle)
-            UsePointer();
+    switch (showModeOf(m_config.ShowMode)) {
+    case ShowMode::Clock:
+        if (m_config.PointerStyle)
+            useAnalogFace();
         else
-            UseDigital();
-        UpdateClock();
+            useDigitalClock();
+        onTick();
         break;
-    case 1:
-        UseStopwatch();
-        ShowStopwatch(0);
+    case ShowMode::Stopwatch:
+        useStopwatch();
+        showStopwatch(0);
         break;
-    case 2:
-        UseCountdown();
-        ShowCountdown(Config.CountdownStart);
+    case ShowMode::Countdown:
+        useCountdown();
+        showCountdown(m_config.CountdownStart);
         break;
-    default:
+    case ShowMode::None:
         break;
     }
     refreshMenus();
 
     // Pulled onto the primary screen; the stored place changes only by dragging.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        placeAt(PlaceClockWindow({Config.ClockLeft, Config.ClockTop}, size(), screen->geometry()));
+        placeAt(placeClockWindow({m_config.ClockLeft, m_config.ClockTop}, size(), screen->geometry()));
 }
 
-void TFrmClock::placeAt(const QPoint &topLeft)
+void ClockWindow::placeAt(const QPoint &topLeft)
 {
     move(topLeft);
     // Said explicitly to the native window, even when the place equals the one it had: only a
@@ -143,13 +146,13 @@ void TFrmClock::placeAt(const QPoint &topLeft)
         window->setGeometry(QRect(topLeft, size()));
 }
 
-void TFrmClock::closeEvent(QCloseEvent *event)
+void ClockWindow::closeEvent(QCloseEvent *event)
 {
-    Timer1.stop();
+    m_tickTimer.stop();
     event->accept();
 }
 
-void TFrmClock::UsePointer()
+void ClockWindow::useAnalogFace()
 {
     m_face = Face::Pointer;
     // The round shape is given to the window alone. As a widget mask it would also clip every
@@ -158,172 +161,194 @@ void TFrmClock::UsePointer()
     if (!windowHandle())
         create();
     windowHandle()->setMask(QRegion(0, 0, FaceSize, FaceSize, QRegion::Ellipse));
-    setFixedSize(FaceSize, FaceSize);
-    QString name;
-    LoadPointerSkin(Config.PointerSkin, &Image1, name);
-    UpdatePopup(0);
+    setFixedSize(clockWindowSize(m_config));
+    m_skin = pointerSkinPicture(m_config.PointerSkin);
+    selectMenu(ShowMode::Clock);
 }
 
-void TFrmClock::CreateDigitalRgn(int Cells)
+void ClockWindow::setDigitShape()
 {
-    const QSize size(Cells * CellWidth, CellHeight);
+    const QSize size = clockWindowSize(m_config);
     setMask(QRegion(QRect(QPoint(0, 0), size)));
     setFixedSize(size);
 }
 
-void TFrmClock::UseDigital()
+void ClockWindow::useDigitalClock()
 {
     m_face = Face::Digits;
-    CreateDigitalRgn(DigitalCellCount(Config.Hour24, Config.ShowDate, Config.ShowSecond));
-    QString name;
-    LoadDigitalSkin(Config.DigitalSkin, &DigitStrip, name);
-    UpdatePopup(0);
+    setDigitShape();
+    m_digitStrip = digitalSkinPicture(m_config.DigitalSkin);
+    selectMenu(ShowMode::Clock);
 }
 
-void TFrmClock::UseStopwatch()
+void ClockWindow::useStopwatch()
 {
     m_face = Face::Digits;
-    CreateDigitalRgn(StopwatchCellCount(Config.Stopwatch2dp));
-    QString name;
-    LoadDigitalSkin(Config.StopwatchSkin, &DigitStrip, name);
-    Timer1.stop();
-    UpdatePopup(1);
+    setDigitShape();
+    m_digitStrip = digitalSkinPicture(m_config.StopwatchSkin);
+    m_tickTimer.stop();
+    selectMenu(ShowMode::Stopwatch);
 }
 
-void TFrmClock::UseCountdown()
+void ClockWindow::useCountdown()
 {
     m_face = Face::Digits;
-    CreateDigitalRgn(CountdownCellCount);
-    QString name;
-    LoadDigitalSkin(Config.CountdownSkin, &DigitStrip, name);
-    m_countdown = Countdown(Config.CountdownStart);
-    Timer1.stop();
-    UpdatePopup(2);
+    setDigitShape();
+    m_digitStrip = digitalSkinPicture(m_config.CountdownSkin);
+    m_countdown = Countdown(m_config.CountdownStart);
+    m_tickTimer.stop();
+    selectMenu(ShowMode::Countdown);
 }
 
-void TFrmClock::UpdatePopup(quint8 Mode)
+void ClockWindow::selectMenu(ShowMode mode)
 {
-    switch (Mode) {
-    case 0: m_popup = nullptr; break;
-    case 1: m_popup = PopupStopWatch; break;
-    case 2: m_popup = PopupCountdown; break;
-    default: break;
+    switch (mode) {
+    case ShowMode::Stopwatch: m_popup = m_stopwatchMenu; break;
+    case ShowMode::Countdown: m_popup = m_countdownMenu; break;
+    default: m_popup = nullptr; break;
     }
 }
 
-void TFrmClock::armTick(int delayMs)
+void ClockWindow::armTick(int delayMs)
 {
-    Timer1.setSingleShot(true);
-    Timer1.start(delayMs);
+    m_tickTimer.setSingleShot(true);
+    m_tickTimer.start(delayMs);
 }
 
-void TFrmClock::startRunTicks()
+void ClockWindow::startRunTicks()
 {
     // Hundredths run on a steady 10 ms tick; whole seconds on a tick aligned to the run's own
-    // seconds, armed by UpdateClock.
-    if (Config.ShowMode == 1 && Config.Stopwatch2dp) {
-        Timer1.setSingleShot(false);
-        Timer1.start(StopwatchFastMs);
+    // seconds, armed by onTick.
+    if (showModeOf(m_config.ShowMode) == ShowMode::Stopwatch && m_config.Stopwatch2dp) {
+        m_tickTimer.setSingleShot(false);
+        m_tickTimer.start(StopwatchFastMs);
     }
-    UpdateClock();
+    onTick();
 }
 
-void TFrmClock::UpdateClock()
+void ClockWindow::onTick()
 {
-    switch (Config.ShowMode) {
-    case 0: {
+    switch (showModeOf(m_config.ShowMode)) {
+    case ShowMode::Clock: {
         const QDateTime now = m_services.time.now();
-        QString name;
-        if (m_chime.tick(now) && Config.HourAlarm)
-            PlaySoundByIndex(m_services.sound, Config.HourSound, true, name);
+        if (m_chime.tick(now) && m_config.HourAlarm)
+            playSound(m_services.sound, m_config.HourSound);
         if (m_face == Face::Pointer)
-            ShowPointerTime(now);
+            showAnalogTime(now);
         else
-            ShowDigitalTime(now);
-        armTick(NextTickDelayMs(now.time().msec()));
+            showDigitalTime(now);
+        armTick(nextTickDelayMs(now.time().msec()));
         break;
     }
-    case 1: {
+    case ShowMode::Stopwatch: {
         if (m_stopwatch.state() != Stopwatch::State::Running)
             return;
         const qint64 mono = m_services.time.bootTimeMs();
         const Stopwatch::Tick tick =
-            m_stopwatch.tick(mono, Config.StopwatchAlarm, Config.StopwatchAlarmMins);
-        QString name;
-        if (tick.Sound)
-            PlaySoundByIndex(m_services.sound, Config.StopwatchSound, true, name);
-        ShowStopwatch(tick.Hundredths);
-        if (!Config.Stopwatch2dp)
-            armTick(NextTickDelayMs(m_stopwatch.elapsedMs(mono)));
+            m_stopwatch.tick(mono, m_config.StopwatchAlarm, m_config.StopwatchAlarmMins);
+        if (tick.sound)
+            playSound(m_services.sound, m_config.StopwatchSound);
+        showStopwatch(tick.hundredths);
+        if (!m_config.Stopwatch2dp)
+            armTick(nextTickDelayMs(m_stopwatch.elapsedMs(mono)));
         break;
     }
-    case 2: {
+    case ShowMode::Countdown: {
         if (m_countdown.state() != Countdown::State::Running)
             return;
         const qint64 mono = m_services.time.bootTimeMs();
         const Countdown::Tick tick = m_countdown.tick(
-            mono, Config.CountdownAlarm, Config.CountdownZeroOnly, Config.CountdownAlarmMins);
-        QString name;
-        if (tick.Sound)
-            PlaySoundByIndex(m_services.sound, Config.CountdownSound, true, name);
-        if (tick.Finished) {
-            Timer1.stop();
+            mono, m_config.CountdownAlarm, m_config.CountdownZeroOnly, m_config.CountdownAlarmMins);
+        if (tick.sound)
+            playSound(m_services.sound, m_config.CountdownSound);
+        if (tick.finished) {
+            m_tickTimer.stop();
             refreshMenus();
         } else {
             // Aligned to the run's own seconds, counted from its start.
-            armTick(NextTickDelayMs(m_countdown.elapsedMs(mono)));
+            armTick(nextTickDelayMs(m_countdown.elapsedMs(mono)));
         }
-        ShowCountdown(tick.Remaining);
+        showCountdown(tick.remaining);
         break;
     }
-    default:
+    case ShowMode::None:
         break;
     }
 }
 
-void TFrmClock::PopupEvent(QObject *Sender)
+// A command whose menu item is disabled does nothing.
+void ClockWindow::startStopwatch()
 {
-    // Each sender is tested on its own; a command whose item is disabled does nothing.
-    const qint64 mono = m_services.time.bootTimeMs();
-    if (Sender == ui->StopwatchStart && m_stopwatch.startEnabled()) {
-        m_stopwatch.start(mono);
+    if (!m_stopwatch.startEnabled())
+        return;
+    m_stopwatch.start(m_services.time.bootTimeMs());
+    followStopwatch();
+}
+
+void ClockWindow::pauseResumeStopwatch()
+{
+    if (!m_stopwatch.pauseResumeEnabled())
+        return;
+    m_stopwatch.pauseResume(m_services.time.bootTimeMs());
+    followStopwatch();
+}
+
+void ClockWindow::resetStopwatch()
+{
+    if (!m_stopwatch.resetEnabled())
+        return;
+    m_stopwatch.reset();
+    m_tickTimer.stop();
+    showStopwatch(0);
+    refreshMenus();
+}
+
+void ClockWindow::followStopwatch()
+{
+    if (m_stopwatch.state() == Stopwatch::State::Running) {
         startRunTicks();
-    }
-    if (Sender == ui->StopwatchPauseResume && m_stopwatch.pauseResumeEnabled()) {
-        m_stopwatch.pauseResume(mono);
-        if (m_stopwatch.state() == Stopwatch::State::Running) {
-            startRunTicks();
-        } else {
-            // The display holds the exact moment of the pause, where a resume continues.
-            Timer1.stop();
-            ShowStopwatch(m_stopwatch.elapsedMs(mono) / 10);
-        }
-    }
-    if (Sender == ui->StopwatchReset && m_stopwatch.resetEnabled()) {
-        m_stopwatch.reset();
-        Timer1.stop();
-        ShowStopwatch(0);
-    }
-    if (Sender == this) {
-        if (Config.ShowMode == 1)
-            PopupEvent(m_stopwatch.pauseResumeEnabled() ? ui->StopwatchPauseResume
-                                                        : ui->StopwatchStart);
-        else if (Config.ShowMode == 2 && m_countdown.startEnabled())
-            PopupEvent(ui->CountdownStart);
-    }
-    if (Sender == ui->CountdownStart && m_countdown.startEnabled()) {
-        m_countdown.start(mono);
-        startRunTicks();
-    }
-    if (Sender == ui->CountdownReset && m_countdown.resetEnabled()) {
-        m_countdown.reset();
-        Timer1.stop();
-        ShowCountdown(m_countdown.startSeconds());
+    } else {
+        // The display holds the exact moment of the pause, where a resume continues.
+        m_tickTimer.stop();
+        showStopwatch(m_stopwatch.elapsedMs(m_services.time.bootTimeMs()) / 10);
     }
     refreshMenus();
 }
 
-void TFrmClock::refreshMenus()
+void ClockWindow::startCountdown()
+{
+    if (!m_countdown.startEnabled())
+        return;
+    m_countdown.start(m_services.time.bootTimeMs());
+    startRunTicks();
+    refreshMenus();
+}
+
+void ClockWindow::resetCountdown()
+{
+    if (!m_countdown.resetEnabled())
+        return;
+    m_countdown.reset();
+    m_tickTimer.stop();
+    showCountdown(m_countdown.startSeconds());
+    refreshMenus();
+}
+
+void ClockWindow::startOrPauseByDoubleClick()
+{
+    const qint64 now = m_services.time.bootTimeMs();
+    if (showModeOf(m_config.ShowMode) == ShowMode::Stopwatch) {
+        m_stopwatch.doubleClick(now);
+        followStopwatch();
+    } else if (showModeOf(m_config.ShowMode) == ShowMode::Countdown &&
+               m_countdown.startEnabled()) {
+        m_countdown.doubleClick(now);
+        startRunTicks();
+        refreshMenus();
+    }
+}
+
+void ClockWindow::refreshMenus()
 {
     ui->StopwatchStart->setEnabled(m_stopwatch.startEnabled());
     ui->StopwatchPauseResume->setEnabled(m_stopwatch.pauseResumeEnabled());
@@ -332,11 +357,11 @@ void TFrmClock::refreshMenus()
     ui->CountdownReset->setEnabled(m_countdown.resetEnabled());
 }
 
-void TFrmClock::ShowPointerTime(const QDateTime &Now)
+void ClockWindow::showAnalogTime(const QDateTime &Now)
 {
     const QTime time = Now.time();
     QList<HandStroke> hands =
-        PointerHands(time.hour(), time.minute(), time.second(), Config.ShowSecond);
+        pointerHands(time.hour(), time.minute(), time.second(), m_config.ShowSecond);
     // One rectangle around what changed: one small repaint and one upload to the screen, done
     // at once within the tick rather than at a second wake-up of the event loop.
     QRect dirty;
@@ -349,46 +374,46 @@ void TFrmClock::ShowPointerTime(const QDateTime &Now)
             dirty |= strokeBox(hands[i]);
     }
     m_hands = std::move(hands);
-    const QString date = Config.ShowDate ? DayOfMonth(Now.date()) : QString();
-    const QString day = Config.ShowDate ? WeekDay(Now.date()) : QString();
-    if (date != LblPointerDate || day != LblPointerDay) {
-        LblPointerDate = date;
-        LblPointerDay = day;
+    const QString date = m_config.ShowDate ? dayOfMonth(Now.date()) : QString();
+    const QString day = m_config.ShowDate ? weekDay(Now.date()) : QString();
+    if (date != m_analogDate || day != m_analogDay) {
+        m_analogDate = date;
+        m_analogDay = day;
         dirty |= PointerLabelsRect;
     }
     if (!dirty.isEmpty())
         repaint(dirty);
 }
 
-void TFrmClock::ShowDigitalTime(const QDateTime &Now)
+void ClockWindow::showDigitalTime(const QDateTime &Now)
 {
-    if (Config.ShowDate)
-        setDigitalLabels(DayOfMonth(Now.date()), WeekDay(Now.date()));
+    if (m_config.ShowDate)
+        setDigitalLabels(dayOfMonth(Now.date()), weekDay(Now.date()));
     else
         setDigitalLabels({}, {});
-    setCells(DigitalTimeCells(Now.time(), Config.Hour24, Config.ShowDate, Config.ShowSecond));
+    setCells(digitalTimeCells(Now.time(), m_config.Hour24, m_config.ShowDate, m_config.ShowSecond));
 }
 
-void TFrmClock::ShowStopwatch(qint64 Hundredths)
+void ClockWindow::showStopwatch(qint64 Hundredths)
 {
-    setCells(StopwatchCells(Hundredths, Config.Stopwatch2dp));
+    setCells(stopwatchCells(Hundredths, m_config.Stopwatch2dp));
 }
 
-void TFrmClock::ShowCountdown(qint64 Seconds)
+void ClockWindow::showCountdown(qint64 Seconds)
 {
-    setCells(CountdownCells(Seconds));
+    setCells(countdownCells(Seconds));
 }
 
-void TFrmClock::setDigitalLabels(const QString &date, const QString &day)
+void ClockWindow::setDigitalLabels(const QString &date, const QString &day)
 {
-    if (date == LblDigitalDate && day == LblDigitalDay)
+    if (date == m_digitalDate && day == m_digitalDay)
         return;
-    LblDigitalDate = date;
-    LblDigitalDay = day;
+    m_digitalDate = date;
+    m_digitalDay = day;
     repaint(cellRect(0));
 }
 
-void TFrmClock::setCells(const CellList &cells)
+void ClockWindow::setCells(const CellList &cells)
 {
     // Only the cells that changed are repainted: at a hundredth's tick that is one or two.
     // Painted at once, within the tick: a deferred update would wake the event loop a second
@@ -408,7 +433,7 @@ void TFrmClock::setCells(const CellList &cells)
         repaint(dirty);
 }
 
-void TFrmClock::paintEvent(QPaintEvent *event)
+void ClockWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     switch (m_face) {
@@ -418,31 +443,31 @@ void TFrmClock::paintEvent(QPaintEvent *event)
     }
 }
 
-const QPixmap &TFrmClock::pointerDial()
+const QPixmap &ClockWindow::pointerDial()
 {
     // What does not move, the dial with the date labels, is drawn once into a picture of the
     // screen's format and redrawn only when the labels change (once a day): each second's
     // repaint is then one copy of its area and the hands.
-    if (m_dial.isNull() || m_dialDate != LblPointerDate || m_dialDay != LblPointerDay) {
+    if (m_dial.isNull() || m_dialDate != m_analogDate || m_dialDay != m_analogDay) {
         const qreal dpr = devicePixelRatioF();
         m_dial = QPixmap(QSize(FaceSize, FaceSize) * dpr);
         m_dial.setDevicePixelRatio(dpr);
         QPainter painter(&m_dial);
-        if (Image1.isNull())
+        if (m_skin.isNull())
             painter.fillRect(0, 0, FaceSize, FaceSize, Qt::white);
         else
-            painter.drawPixmap(QRect(0, 0, FaceSize, FaceSize), Image1);
+            painter.drawPixmap(QRect(0, 0, FaceSize, FaceSize), m_skin);
         painter.setFont(m_pointerFont);
         painter.setPen(Qt::black);
-        drawLabel(painter, PointerDatePos, LblPointerDate);
-        drawLabel(painter, PointerDayPos, LblPointerDay);
-        m_dialDate = LblPointerDate;
-        m_dialDay = LblPointerDay;
+        drawLabel(painter, PointerDatePos, m_analogDate);
+        drawLabel(painter, PointerDayPos, m_analogDay);
+        m_dialDate = m_analogDate;
+        m_dialDay = m_analogDay;
     }
     return m_dial;
 }
 
-void TFrmClock::paintPointer(QPainter &painter, const QRect &area)
+void ClockWindow::paintPointer(QPainter &painter, const QRect &area)
 {
     // The dial and its labels, then the hands on top, antialiased from the centre of the
     // centre pixel to the centre of each end pixel. Flat ends: round ones cost the rasteriser
@@ -460,42 +485,42 @@ void TFrmClock::paintPointer(QPainter &painter, const QRect &area)
     }
 }
 
-void TFrmClock::paintDigits(QPainter &painter, const QRect &area)
+void ClockWindow::paintDigits(QPainter &painter, const QRect &area)
 {
-    const qreal dpr = DigitStrip.devicePixelRatio();
+    const qreal dpr = m_digitStrip.devicePixelRatio();
     for (int i = 0; i < m_cells.size(); ++i) {
         const QRect target = cellRect(i);
         if (!area.intersects(target))
             continue;
         const int cell = m_cells[i];
-        if (DigitStrip.isNull() || cell < 0 || cell >= StripCells) {
+        if (m_digitStrip.isNull() || cell < 0 || cell >= StripCells) {
             painter.fillRect(target, Qt::black);
             continue;
         }
-        painter.drawPixmap(QRectF(target), DigitStrip,
+        painter.drawPixmap(QRectF(target), m_digitStrip,
                            QRectF(cell * CellWidth * dpr, 0, CellWidth * dpr, CellHeight * dpr));
     }
     const QRect beyond(cellRect(int(m_cells.size())).topLeft(), size());
     if (area.intersects(beyond))
         painter.fillRect(beyond, Qt::black);
-    if (area.intersects(cellRect(0)) && !(LblDigitalDate.isEmpty() && LblDigitalDay.isEmpty())) {
+    if (area.intersects(cellRect(0)) && !(m_digitalDate.isEmpty() && m_digitalDay.isEmpty())) {
         painter.setFont(m_digitalFont);
         painter.setPen(Qt::white);
-        drawLabel(painter, DigitalDatePos, LblDigitalDate);
-        drawLabel(painter, DigitalDayPos, LblDigitalDay);
+        drawLabel(painter, DigitalDatePos, m_digitalDate);
+        drawLabel(painter, DigitalDayPos, m_digitalDay);
     }
 }
 
-void TFrmClock::mousePressEvent(QMouseEvent *event)
+void ClockWindow::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        MoveForm(event);
+        notePress(event);
     else if (event->button() == Qt::RightButton && m_popup)
         m_popup->popup(event->globalPosition().toPoint());
     event->accept();
 }
 
-void TFrmClock::MoveForm(QMouseEvent *event)
+void ClockWindow::notePress(QMouseEvent *event)
 {
     // The drag begins once the pointer has travelled a few pixels with the button held, so a
     // click or a double-click stays a click.
@@ -504,7 +529,7 @@ void TFrmClock::MoveForm(QMouseEvent *event)
     m_drag = Drag::Pressed;
 }
 
-void TFrmClock::startDrag()
+void ClockWindow::startDrag()
 {
     // The window manager moves the window until the button is released; where it cannot, the
     // window follows the mouse itself.
@@ -512,7 +537,7 @@ void TFrmClock::startDrag()
     m_drag = window && window->startSystemMove() ? Drag::System : Drag::Manual;
 }
 
-void TFrmClock::mouseMoveEvent(QMouseEvent *event)
+void ClockWindow::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint global = event->globalPosition().toPoint();
     if (m_drag == Drag::Pressed && (event->buttons() & Qt::LeftButton) &&
@@ -523,7 +548,7 @@ void TFrmClock::mouseMoveEvent(QMouseEvent *event)
     event->accept();
 }
 
-void TFrmClock::mouseReleaseEvent(QMouseEvent *event)
+void ClockWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && m_drag == Drag::Pressed) {
         m_drag = Drag::None; // a click
@@ -544,7 +569,7 @@ void TFrmClock::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
-void TFrmClock::moveEvent(QMoveEvent *event)
+void ClockWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     // The window manager may also keep the button release to itself: every move of a system
@@ -553,15 +578,15 @@ void TFrmClock::moveEvent(QMoveEvent *event)
         rememberPosition();
 }
 
-void TFrmClock::rememberPosition()
+void ClockWindow::rememberPosition()
 {
-    Config.ClockLeft = pos().x();
-    Config.ClockTop = pos().y();
+    m_config.ClockLeft = pos().x();
+    m_config.ClockTop = pos().y();
 }
 
-void TFrmClock::mouseDoubleClickEvent(QMouseEvent *event)
+void ClockWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        PopupEvent(this);
+        startOrPauseByDoubleClick();
     event->accept();
 }

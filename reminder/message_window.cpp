@@ -1,6 +1,6 @@
-#include "frm_msg.h"
+#include "message_window.h"
 
-#include "ui_frm_msg.h"
+#include "ui_message_window.h"
 
 #include "core/resource_names.h"
 #include "ui/pictures.h"
@@ -51,21 +51,21 @@ int wholeLinesHeight(const QLabel *label)
 
 } // namespace
 
-TFrmMsg::TFrmMsg(const Services &services, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TFrmMsg>()), m_services(services),
-      Timer1(new QTimer(this))
+MessageWindow::MessageWindow(const Services &services, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::MessageWindow>()), m_services(services),
+      m_closeTimer(new QTimer(this))
 {
     ui->setupUi(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &TFrmMsg::Timer1Timer);
-    connect(ui->BtnClose, &QPushButton::clicked, this, &TFrmMsg::BtnCloseClick);
-    FormCreate();
+    m_closeTimer->setObjectName(QStringLiteral("Timer1"));
+    m_closeTimer->setSingleShot(true);
+    connect(m_closeTimer, &QTimer::timeout, this, &MessageWindow::closeOnTimer);
+    connect(ui->closeButton, &QPushButton::clicked, this, &MessageWindow::closeWindow);
+    setUpWindow();
 }
 
-TFrmMsg::~TFrmMsg() = default;
+MessageWindow::~MessageWindow() = default;
 
-void TFrmMsg::FormCreate()
+void MessageWindow::setUpWindow()
 {
     // A caption with a close button only; above other windows, but never taking the focus
     // from what the user is typing into.
@@ -74,84 +74,83 @@ void TFrmMsg::FormCreate()
                    Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(AppWindowIcon());
+    setWindowIcon(appWindowIcon());
 
     setFont(pixelFont(font(), 11));
-    ui->LblTitle->setFont(pixelFont(font(), 16, true));
-    ui->LblText->setFont(pixelFont(font(), 13));
-    ui->BtnClose->setIcon(BuiltInIcon(QStringLiteral(":/ui/btn-close.png")));
+    ui->titleLabel->setFont(pixelFont(font(), 16, true));
+    ui->textLabel->setFont(pixelFont(font(), 13));
+    ui->closeButton->setIcon(builtInIcon(QStringLiteral(":/ui/btn-close.png")));
 
     // A long text is cut at the bottom of its area; show whole lines only, never the top of a
     // line sliced through.
-    ui->LblText->setContentsMargins(0, 0, 0, ui->LblText->height() - wholeLinesHeight(ui->LblText));
+    ui->textLabel->setContentsMargins(0, 0, 0, ui->textLabel->height() - wholeLinesHeight(ui->textLabel));
 
     setFixedSize(size());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
-    ShowTaskbarButton(this, true);
+    showTaskbarEntry(this, true);
 }
 
-void TFrmMsg::showEvent(QShowEvent *event)
+void MessageWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Only the first show counts: restoring the window from the taskbar shows it again.
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
-        FormShow();
+        showContents();
     }
 }
 
-void TFrmMsg::FormShow()
+void MessageWindow::showContents()
 {
     // A title wider than its line ends in an ellipsis; the whole of it is in the tooltip.
-    const QFontMetrics titleMetrics(ui->LblTitle->font());
+    const QFontMetrics titleMetrics(ui->titleLabel->font());
     const QString title =
-        titleMetrics.elidedText(FTitle, Qt::ElideRight, ui->LblTitle->contentsRect().width());
-    ui->LblTitle->setText(title);
+        titleMetrics.elidedText(m_title, Qt::ElideRight, ui->titleLabel->contentsRect().width());
+    ui->titleLabel->setText(title);
     // A tooltip renders anything that looks like markup: the title goes in escaped, inside an
     // explicit rich-text block, so it reads exactly as typed.
-    ui->LblTitle->setToolTip(title == FTitle
+    ui->titleLabel->setToolTip(title == m_title
                                  ? QString()
-                                 : QStringLiteral("<qt>%1</qt>").arg(FTitle.toHtmlEscaped()));
-    ui->LblText->setText(FText);
+                                 : QStringLiteral("<qt>%1</qt>").arg(m_title.toHtmlEscaped()));
+    ui->textLabel->setText(m_text);
     QPixmap picture;
-    QString name;
-    LoadMessageIcon(FIcon, &picture, name);
-    ui->Image1->setPixmap(picture);
-    if (FSoundOn)
-        PlaySoundByIndex(m_services.sound, FSound, true, name);
-    if (const int interval = closeInterval(FCloseSecs))
-        Timer1->start(interval);
+    picture = messageIconPicture(m_iconIndex);
+    ui->iconLabel->setPixmap(picture);
+    if (m_soundOn)
+        playSound(m_services.sound, m_soundIndex);
+    if (const int interval = closeInterval(m_closeSecs))
+        m_closeTimer->start(interval);
 }
 
-void TFrmMsg::BtnCloseClick()
+void MessageWindow::closeWindow()
 {
     close();
 }
 
-void TFrmMsg::Timer1Timer()
+void MessageWindow::closeOnTimer()
 {
     close();
 }
 
-void TFrmMsg::keyPressEvent(QKeyEvent *event)
+void MessageWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        ui->BtnClose->click();
+        ui->closeButton->click();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-void TFrmMsg::closeEvent(QCloseEvent *event)
+void MessageWindow::closeEvent(QCloseEvent *event)
 {
     FormClose();
     event->accept();
 }
 
-void TFrmMsg::FormClose()
+void MessageWindow::FormClose()
 {
     // The window is deleted once closed (WA_DeleteOnClose); the timer must not fire meanwhile.
-    Timer1->stop();
+    m_closeTimer->stop();
 }

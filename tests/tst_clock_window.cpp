@@ -1,8 +1,9 @@
-#include "clock/frm_clock.h"
+#include "clock/clock_window.h"
 #include "core/config.h"
 #include "app/window_launchers.h"
 #include "ui/pictures.h"
 #include "fakes/fakes.h"
+#include "ui/find_window.h"
 #include "fixtures/picture_compare.h"
 #include "platform/window_states.h"
 
@@ -36,13 +37,9 @@ QString describe(const QMenu *menu)
     return items.join('|');
 }
 
-QList<TFrmClock *> clockWindows()
+QList<ClockWindow *> clockWindows()
 {
-    QList<TFrmClock *> found;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *clock = qobject_cast<TFrmClock *>(w))
-            found << clock;
-    return found;
+    return findWindows<ClockWindow>();
 }
 
 void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, QPoint global)
@@ -55,7 +52,7 @@ void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, QPoint glo
 
 } // namespace
 
-class TestFrmClock : public QObject
+class TestClockWindow : public QObject
 {
     Q_OBJECT
 
@@ -86,9 +83,10 @@ private slots:
 
 private:
     // Lets the tick timer fire as the event loop would, `count` times, on the fake clock.
-    QList<QString> runTicks(TFrmClock &w, int count);
-    TFrmClock *showClock();
+    QList<QString> runTicks(ClockWindow &w, int count);
+    ClockWindow *showClock();
 
+    Config m_config;
     FakeTime m_time;
     RecordingShell m_shell;
     RecordingPower m_power;
@@ -96,45 +94,45 @@ private:
     RecordingAutostart m_autostart;
     FakeWallClockTimer m_minuteTimer;
     std::unique_ptr<Services> m_services;
-    std::unique_ptr<TFrmClock> m_window;
+    std::unique_ptr<ClockWindow> m_window;
 };
 
-void TestFrmClock::init()
+void TestClockWindow::init()
 {
-    Config = TConfig{};
-    Config.ClockLeft = 100;
-    Config.ClockTop = 100;
+    m_config = Config{};
+    m_config.ClockLeft = 100;
+    m_config.ClockTop = 100;
     m_time = FakeTime(QDateTime(QDate(2026, 1, 7), QTime(12, 0, 0, 250)));
     m_sound = RecordingSound{};
     m_services = std::make_unique<Services>(
         Services{m_time, m_shell, m_power, m_sound, m_autostart, m_minuteTimer});
 }
 
-void TestFrmClock::cleanup()
+void TestClockWindow::cleanup()
 {
     m_window.reset();
 }
 
-TFrmClock *TestFrmClock::showClock()
+ClockWindow *TestClockWindow::showClock()
 {
-    m_window = std::make_unique<TFrmClock>(*m_services);
+    m_window = std::make_unique<ClockWindow>(*m_services, m_config);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->show();
     return m_window.get();
 }
 
-QList<QString> TestFrmClock::runTicks(TFrmClock &w, int count)
+QList<QString> TestClockWindow::runTicks(ClockWindow &w, int count)
 {
     QList<QString> shown;
     for (int i = 0; i < count && w.tickTimer().isActive(); ++i) {
         m_time.advanceMs(w.tickTimer().interval());
-        w.UpdateClock();
+        w.onTick();
         shown << displayOf(w.cells());
     }
     return shown;
 }
 
-void TestFrmClock::shapeAndSize_data()
+void TestClockWindow::shapeAndSize_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("pointer");
@@ -155,7 +153,7 @@ void TestFrmClock::shapeAndSize_data()
     QTest::newRow("countdown") << 2 << false << false << false << false << false << QSize(128, 21);
 }
 
-void TestFrmClock::shapeAndSize()
+void TestClockWindow::shapeAndSize()
 {
     QFETCH(int, mode);
     QFETCH(bool, pointer);
@@ -164,13 +162,13 @@ void TestFrmClock::shapeAndSize()
     QFETCH(bool, showSecond);
     QFETCH(bool, twoDecimals);
     QFETCH(QSize, size);
-    Config.ShowMode = quint8(mode);
-    Config.PointerStyle = pointer;
-    Config.Hour24 = hour24;
-    Config.ShowDate = showDate;
-    Config.ShowSecond = showSecond;
-    Config.Stopwatch2dp = twoDecimals;
-    TFrmClock *w = showClock();
+    m_config.ShowMode = quint8(mode);
+    m_config.PointerStyle = pointer;
+    m_config.Hour24 = hour24;
+    m_config.ShowDate = showDate;
+    m_config.ShowSecond = showSecond;
+    m_config.Stopwatch2dp = twoDecimals;
+    ClockWindow *w = showClock();
 
     QCOMPARE(w->size(), size);
     QCOMPARE(w->cells().size() * 16, pointer && mode == 0 ? 0 : size.width());
@@ -186,11 +184,11 @@ void TestFrmClock::shapeAndSize()
     const Qt::WindowFlags flags = w->windowFlags();
     QVERIFY(flags.testFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
     QVERIFY(w->testAttribute(Qt::WA_ShowWithoutActivating));
-    QVERIFY(SkipsTaskbar(w));
+    QVERIFY(skipsTaskbar(w));
     QVERIFY(!w->parentWidget());
 }
 
-void TestFrmClock::placement_data()
+void TestClockWindow::placement_data()
 {
     QTest::addColumn<QPoint>("stored");
     QTest::addColumn<QPoint>("placed"); // x or y of -1: flush with the screen's far edge
@@ -201,24 +199,24 @@ void TestFrmClock::placement_data()
     QTest::newRow("beyond the bottom") << QPoint(30, 100000) << QPoint(30, -1);
 }
 
-void TestFrmClock::placement()
+void TestClockWindow::placement()
 {
     QFETCH(QPoint, stored);
     QFETCH(QPoint, placed);
-    Config.ShowMode = 0;
-    Config.PointerStyle = 1;
-    Config.ClockLeft = stored.x();
-    Config.ClockTop = stored.y();
-    TFrmClock *w = showClock();
+    m_config.ShowMode = 0;
+    m_config.PointerStyle = 1;
+    m_config.ClockLeft = stored.x();
+    m_config.ClockTop = stored.y();
+    ClockWindow *w = showClock();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint expected(placed.x() < 0 ? screen.right() + 1 - 130 : placed.x(),
                           placed.y() < 0 ? screen.bottom() + 1 - 130 : placed.y());
     QCOMPARE(w->pos(), expected);
     // Only dragging writes the stored place.
-    QCOMPARE(QPoint(Config.ClockLeft, Config.ClockTop), stored);
+    QCOMPARE(QPoint(m_config.ClockLeft, m_config.ClockTop), stored);
 }
 
-void TestFrmClock::stopwatchCommands_data()
+void TestClockWindow::stopwatchCommands_data()
 {
     QTest::addColumn<bool>("twoDecimals");
     // "start", "pause" (the Pause/Resume item), "reset", "dbl", or "+ms": time passes and the
@@ -257,16 +255,16 @@ void TestFrmClock::stopwatchCommands_data()
                                     << running << 1003;
 }
 
-void TestFrmClock::stopwatchCommands()
+void TestClockWindow::stopwatchCommands()
 {
     QFETCH(bool, twoDecimals);
     QFETCH(QStringList, steps);
     QFETCH(QString, display);
     QFETCH(QString, menu);
     QFETCH(int, tick);
-    Config.ShowMode = 1;
-    Config.Stopwatch2dp = twoDecimals;
-    TFrmClock *w = showClock();
+    m_config.ShowMode = 1;
+    m_config.Stopwatch2dp = twoDecimals;
+    ClockWindow *w = showClock();
     auto item = [w](const char *name) { return w->findChild<QAction *>(name); };
     for (const QString &step : steps) {
         if (step == "start")
@@ -274,13 +272,13 @@ void TestFrmClock::stopwatchCommands()
         else if (step == "pause")
             item("StopwatchPauseResume")->trigger();
         else if (step == "reset")
-            w->PopupEvent(item("StopwatchReset")); // as if clicked, enabled or not
+            w->resetStopwatch(); // as if clicked, enabled or not
         else if (step == "dbl")
             QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5));
         else {
             m_time.advanceMs(step.toLongLong());
             if (w->tickTimer().isActive())
-                w->UpdateClock();
+                w->onTick();
         }
     }
     QCOMPARE(displayOf(w->cells()), display);
@@ -288,14 +286,14 @@ void TestFrmClock::stopwatchCommands()
     QCOMPARE(w->tickTimer().isActive() ? w->tickTimer().interval() : -1, tick);
 }
 
-void TestFrmClock::countdownRunsToZero()
+void TestClockWindow::countdownRunsToZero()
 {
-    Config.ShowMode = 2;
-    Config.CountdownStart = 65;
-    Config.CountdownAlarm = 1;
-    Config.CountdownAlarmMins = 1;
-    Config.CountdownSound = 7; // chord
-    TFrmClock *w = showClock();
+    m_config.ShowMode = 2;
+    m_config.CountdownStart = 65;
+    m_config.CountdownAlarm = 1;
+    m_config.CountdownAlarmMins = 1;
+    m_config.CountdownSound = 7; // chord
+    ClockWindow *w = showClock();
     QCOMPARE(displayOf(w->cells()), "00:01:05");
     QCOMPARE(describe(w->popupMenu()), "Start|-Reset");
 
@@ -307,7 +305,7 @@ void TestFrmClock::countdownRunsToZero()
     // Every second from 64 down to 0 shown once, each a few milliseconds after it began.
     QList<QString> expected;
     for (int s = 64; s >= 0; --s)
-        expected << displayOf(CountdownCells(s));
+        expected << displayOf(countdownCells(s));
     QCOMPARE(shown, expected);
     QCOMPARE(m_sound.played, QStringList(2, ":/sounds/chord.wav")); // at 60 and at 0
     QVERIFY(!w->tickTimer().isActive());
@@ -323,29 +321,29 @@ void TestFrmClock::countdownRunsToZero()
     QCOMPARE(m_sound.played.size(), 2);
 }
 
-void TestFrmClock::countdownAcrossSleep()
+void TestClockWindow::countdownAcrossSleep()
 {
     // A 10-minute countdown started before a one-hour sleep: on waking the first tick shows it
     // finished at zero and sounds its final alarm once.
-    Config.ShowMode = 2;
-    Config.CountdownStart = 600;
-    Config.CountdownAlarm = 1;
-    Config.CountdownZeroOnly = 1;
-    Config.CountdownSound = 7; // chord
-    TFrmClock *w = showClock();
+    m_config.ShowMode = 2;
+    m_config.CountdownStart = 600;
+    m_config.CountdownAlarm = 1;
+    m_config.CountdownZeroOnly = 1;
+    m_config.CountdownSound = 7; // chord
+    ClockWindow *w = showClock();
     w->findChild<QAction *>("CountdownStart")->trigger();
     runTicks(*w, 3);
     QCOMPARE(displayOf(w->cells()), "00:09:57");
 
     m_time.sleepMs(3600 * 1000);
-    w->UpdateClock(); // the pending tick fires as the computer wakes
+    w->onTick(); // the pending tick fires as the computer wakes
     QCOMPARE(displayOf(w->cells()), "00:00:00");
     QCOMPARE(w->countdownState(), Countdown::State::Finished);
     QCOMPARE(m_sound.played, QStringList{":/sounds/chord.wav"});
     QVERIFY(!w->tickTimer().isActive());
 }
 
-void TestFrmClock::hourlyChime_data()
+void TestClockWindow::hourlyChime_data()
 {
     QTest::addColumn<bool>("hourAlarm");
     QTest::addColumn<bool>("pointer");
@@ -356,19 +354,19 @@ void TestFrmClock::hourlyChime_data()
     QTest::newRow("chime off") << false << false << QStringList{};
 }
 
-void TestFrmClock::hourlyChime()
+void TestClockWindow::hourlyChime()
 {
     QFETCH(bool, hourAlarm);
     QFETCH(bool, pointer);
     QFETCH(QStringList, played);
-    Config.ShowMode = 0;
-    Config.PointerStyle = pointer;
-    Config.Hour24 = 1;
-    Config.ShowSecond = 1;
-    Config.HourAlarm = hourAlarm;
-    Config.HourSound = 9; // cuckoo
+    m_config.ShowMode = 0;
+    m_config.PointerStyle = pointer;
+    m_config.Hour24 = 1;
+    m_config.ShowSecond = 1;
+    m_config.HourAlarm = hourAlarm;
+    m_config.HourSound = 9; // cuckoo
     m_time.current = QDateTime(QDate(2026, 1, 7), QTime(0, 59, 57, 200));
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
     QCOMPARE(w->tickTimer().interval(), 803);
     QVERIFY(w->tickTimer().isSingleShot());
     const QList<QString> shown = runTicks(*w, 4);
@@ -378,7 +376,7 @@ void TestFrmClock::hourlyChime()
     QCOMPARE(m_sound.played, played);
 }
 
-void TestFrmClock::analogFace_data()
+void TestClockWindow::analogFace_data()
 {
     QTest::addColumn<bool>("showDate");
     QTest::addColumn<bool>("showSecond");
@@ -388,30 +386,29 @@ void TestFrmClock::analogFace_data()
     QTest::newRow("neither") << false << false << QStringList{"", "", "", ""};
 }
 
-void TestFrmClock::analogFace()
+void TestClockWindow::analogFace()
 {
     QFETCH(bool, showDate);
     QFETCH(bool, showSecond);
     QFETCH(QStringList, labels);
-    Config.ShowMode = 0;
-    Config.PointerStyle = 1;
-    Config.PointerSkin = 1;
-    Config.ShowDate = showDate;
-    Config.ShowSecond = showSecond;
+    m_config.ShowMode = 0;
+    m_config.PointerStyle = 1;
+    m_config.PointerSkin = 1;
+    m_config.ShowDate = showDate;
+    m_config.ShowSecond = showSecond;
     m_time.current = QDateTime(QDate(2026, 1, 7), QTime(3, 0, 20, 5));
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
     QCOMPARE(w->labels(), labels);
 
     // The hands over the dial: hour hand towards 3, minute hand towards 12, and only with
     // seconds a hand towards 4 o'clock.
     const QImage face = w->grab().toImage();
     QPixmap skin;
-    QString name;
-    LoadPointerSkin(1, &skin, name);
+    skin = pointerSkinPicture(1);
     const QImage dial = skin.toImage();
     QVERIFY(coloursMatch(face.pixelColor(88, 65), QColor(0, 255, 0)));
     QVERIFY(coloursMatch(face.pixelColor(65, 35), QColor(0, 0, 255)));
-    const QPoint secondEnd = DrawHand(1, 50, 120, 0).End;
+    const QPoint secondEnd = drawHand(1, 50, 120, 0).End;
     const QPoint onSecondHand = QPoint(65, 65) + (secondEnd - QPoint(65, 65)) * 0.8;
     QCOMPARE(!coloursMatch(face.pixelColor(onSecondHand), dial.pixelColor(onSecondHand)),
              showSecond);
@@ -425,7 +422,7 @@ void TestFrmClock::analogFace()
     QCOMPARE(inked, showDate);
 }
 
-void TestFrmClock::analogFaceFollowsTime_data()
+void TestClockWindow::analogFaceFollowsTime_data()
 {
     QTest::addColumn<QDateTime>("from");
     QTest::addColumn<QDateTime>("to");
@@ -436,24 +433,24 @@ void TestFrmClock::analogFaceFollowsTime_data()
         << QDateTime(day, QTime(23, 59, 59)) << QDateTime(day.addDays(1), QTime(0, 0, 0));
 }
 
-void TestFrmClock::analogFaceFollowsTime()
+void TestClockWindow::analogFaceFollowsTime()
 {
     // A face that has run from `from` to `to` shows what a face opened at `to` shows: no hand
     // or label of the earlier time stays behind.
     QFETCH(QDateTime, from);
     QFETCH(QDateTime, to);
-    Config.ShowMode = 0;
-    Config.PointerStyle = 1;
-    Config.PointerSkin = 2;
-    Config.ShowDate = 1;
-    Config.ShowSecond = 1;
+    m_config.ShowMode = 0;
+    m_config.PointerStyle = 1;
+    m_config.PointerSkin = 2;
+    m_config.ShowDate = 1;
+    m_config.ShowSecond = 1;
     m_time.current = to;
     const QImage fresh = showClock()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     m_time.current = from;
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
     (void)w->grab();
     m_time.current = to;
-    w->UpdateClock();
+    w->onTick();
     const QImage ran = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(ran.size(), fresh.size());
     int worst = 0;
@@ -467,20 +464,19 @@ void TestFrmClock::analogFaceFollowsTime()
     QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
 }
 
-void TestFrmClock::digitalCellsPainted()
+void TestClockWindow::digitalCellsPainted()
 {
-    Config.ShowMode = 0;
-    Config.DigitalSkin = 2;
-    Config.ShowDate = 1;
-    Config.ShowSecond = 1;
+    m_config.ShowMode = 0;
+    m_config.DigitalSkin = 2;
+    m_config.ShowDate = 1;
+    m_config.ShowSecond = 1;
     m_time.current = QDateTime(QDate(2026, 1, 7), QTime(13, 5, 8, 5));
-    TFrmClock *w = showClock();
+    ClockWindow *w = showClock();
     QCOMPARE(displayOf(w->cells()), "DP01:05:08");
     QCOMPARE(w->labels().mid(2), (QStringList{"07", "We"}));
 
     QPixmap strip;
-    QString name;
-    LoadDigitalSkin(2, &strip, name);
+    strip = digitalSkinPicture(2);
     const QImage cells = strip.toImage().convertToFormat(QImage::Format_RGB32);
     const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int i = 1; i < w->cells().size(); ++i) {
@@ -492,7 +488,7 @@ void TestFrmClock::digitalCellsPainted()
     QVERIFY(!picturesMatch(shown.copy(0, 0, 16, 21), cells.copy(CellBlank * 16, 0, 16, 21)));
 }
 
-void TestFrmClock::rightClickMenu_data()
+void TestClockWindow::rightClickMenu_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("menu");
@@ -502,12 +498,12 @@ void TestFrmClock::rightClickMenu_data()
     QTest::newRow("countdown") << 2 << "Start|-Reset";
 }
 
-void TestFrmClock::rightClickMenu()
+void TestClockWindow::rightClickMenu()
 {
     QFETCH(int, mode);
     QFETCH(QString, menu);
-    Config.ShowMode = quint8(mode);
-    TFrmClock *w = showClock();
+    m_config.ShowMode = quint8(mode);
+    ClockWindow *w = showClock();
     const QPoint before = w->pos();
     QTest::mouseClick(w, Qt::RightButton, {}, QPoint(5, 5));
     QWidget *popup = QApplication::activePopupWidget();
@@ -517,10 +513,10 @@ void TestFrmClock::rightClickMenu()
     QCOMPARE(w->pos(), before);
 }
 
-void TestFrmClock::draggingWritesPosition()
+void TestClockWindow::draggingWritesPosition()
 {
-    Config.ShowMode = 1;
-    TFrmClock *w = showClock();
+    m_config.ShowMode = 1;
+    ClockWindow *w = showClock();
     QCOMPARE(w->pos(), QPoint(100, 100));
 
     // The right button does not drag.
@@ -530,7 +526,7 @@ void TestFrmClock::draggingWritesPosition()
     sendMouse(w, QEvent::MouseMove, Qt::RightButton, {205, 155});
     sendMouse(w, QEvent::MouseButtonRelease, Qt::RightButton, {205, 155});
     QCOMPARE(w->pos(), QPoint(100, 100));
-    QCOMPARE(QPoint(Config.ClockLeft, Config.ClockTop), QPoint(100, 100));
+    QCOMPARE(QPoint(m_config.ClockLeft, m_config.ClockTop), QPoint(100, 100));
 
     // A click is not a drag.
     sendMouse(w, QEvent::MouseButtonPress, Qt::LeftButton, {105, 105});
@@ -543,35 +539,35 @@ void TestFrmClock::draggingWritesPosition()
     sendMouse(w, QEvent::MouseMove, Qt::LeftButton, {155, 125});
     sendMouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, {160, 130});
     QCOMPARE(w->pos(), QPoint(150, 120));
-    QCOMPARE(QPoint(Config.ClockLeft, Config.ClockTop), QPoint(150, 120));
+    QCOMPARE(QPoint(m_config.ClockLeft, m_config.ClockTop), QPoint(150, 120));
 }
 
-void TestFrmClock::launcherKeepsOneWindow()
+void TestClockWindow::launcherKeepsOneWindow()
 {
-    Config.ShowMode = 0;
-    ShowClockWindow(*m_services, true);
-    QPointer<TFrmClock> first = clockWindows().value(0);
+    m_config.ShowMode = 0;
+    showClockWindow(*m_services, m_config, true);
+    QPointer<ClockWindow> first = clockWindows().value(0);
     QVERIFY(first && first->isVisible());
 
     // A second call replaces the open window at once, built from the current settings.
-    Config.ShowMode = 2;
-    ShowClockWindow(*m_services, true);
+    m_config.ShowMode = 2;
+    showClockWindow(*m_services, m_config, true);
     QVERIFY(!first);
     QCOMPARE(clockWindows().size(), 1);
     QCOMPARE(clockWindows()[0]->size(), QSize(128, 21));
 
-    ShowClockWindow(*m_services, false);
+    showClockWindow(*m_services, m_config, false);
     QVERIFY(clockWindows().isEmpty());
-    ShowClockWindow(*m_services, false);
+    showClockWindow(*m_services, m_config, false);
     QVERIFY(clockWindows().isEmpty());
     for (int mode : {3, 9}) {
-        Config.ShowMode = quint8(mode);
-        ShowClockWindow(*m_services, true);
+        m_config.ShowMode = quint8(mode);
+        showClockWindow(*m_services, m_config, true);
         QVERIFY(clockWindows().isEmpty());
     }
 }
 
-void TestFrmClock::damagedSettings_data()
+void TestClockWindow::damagedSettings_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QSize>("size");
@@ -581,21 +577,21 @@ void TestFrmClock::damagedSettings_data()
     QTest::newRow("countdown") << 2 << QSize(128, 21);
 }
 
-void TestFrmClock::damagedSettings()
+void TestClockWindow::damagedSettings()
 {
     // Skins and sounds outside their tables, periods of 0 and a negative start: the window
     // shows, runs and paints (plain background where a picture is missing).
     QFETCH(int, mode);
     QFETCH(QSize, size);
-    Config.ShowMode = quint8(mode);
-    Config.PointerStyle = 1;
-    Config.PointerSkin = Config.StopwatchSkin = Config.CountdownSkin = 250;
-    Config.Stopwatch2dp = 1;
-    Config.StopwatchAlarm = Config.CountdownAlarm = 1;
-    Config.StopwatchAlarmMins = Config.CountdownAlarmMins = 0;
-    Config.StopwatchSound = Config.CountdownSound = 99;
-    Config.CountdownStart = -30;
-    TFrmClock *w = showClock();
+    m_config.ShowMode = quint8(mode);
+    m_config.PointerStyle = 1;
+    m_config.PointerSkin = m_config.StopwatchSkin = m_config.CountdownSkin = 250;
+    m_config.Stopwatch2dp = 1;
+    m_config.StopwatchAlarm = m_config.CountdownAlarm = 1;
+    m_config.StopwatchAlarmMins = m_config.CountdownAlarmMins = 0;
+    m_config.StopwatchSound = m_config.CountdownSound = 99;
+    m_config.CountdownStart = -30;
+    ClockWindow *w = showClock();
     QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5));
     runTicks(*w, 3);
     QCOMPARE(w->size(), size);
@@ -607,5 +603,5 @@ void TestFrmClock::damagedSettings()
     }
 }
 
-QTEST_MAIN(TestFrmClock)
-#include "tst_frm_clock.moc"
+QTEST_MAIN(TestClockWindow)
+#include "tst_clock_window.moc"

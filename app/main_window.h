@@ -2,6 +2,8 @@
 
 #include "core/reminder_scheduler.h"
 #include "core/scheduler.h"
+#include "core/app_state.h"
+#include "core/codes.h"
 #include "core/message_sink.h"
 #include "core/notices.h"
 #include "core/services.h"
@@ -16,35 +18,45 @@ class TrayIcon;
 
 // The hidden main window: owns the task list, the theme engine, the tray icon with its menu and
 // the minute timer. It is never shown, so it never maps a window of its own.
-class TFrmMain : public QWidget
+class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    TFrmMain(const Services &services, TrayIcon *tray, ThemeEngine *engine,
+    MainWindow(AppState &state, const Services &services, TrayIcon *tray, ThemeEngine *engine,
              QWidget *parent = nullptr);
 
     // Start-up: clears what an interrupted save left, loads the settings and tasks, applies the
     // theme, shows the tray icon. A non-empty `stateProblem` (no state folder can be trusted) is
     // shown in the tray.
-    void FormCreate(const QString &stateProblem = {});
+    void start(const QString &stateProblem = {});
     // A second copy of the program was started.
-    void WmRunning();
+    void showAlreadyRunning();
     // The setup window saved the task files: reload them.
-    void WmUpdateTaskList();
-    // Runs the action of one menu item; the menu itself as sender does nothing.
-    void PopupEvent(QObject *Sender);
-    void TrayDblClick();
+    void reloadTasks();
+    // The tray menu's commands, one each.
+    void openSetup();
+    void openThemes();
+    void openPassword();
+    void openHelpContents();
+    void openLicense();
+    void openReadme();
+    void openTipOfTheDay();
+    void openHomePage();
+    void openFeedback();
+    void openSupport();
+    void openAbout();
+    void exitProgram();
     // Tells the user in the tray that a file was not saved, and why.
-    void ShowSaveFailure(const QString &error);
+    void showSaveFailure(const QString &error);
     // Why the settings could not be written at exit; empty when they were.
     QString closeError() const { return m_closeError; }
     // The minute timer's handler: the reminder scheduler. The timer is re-armed at every tick to
     // fire just after the next minute begins (on the wall clock, so also after a resume and at
     // once when the clock is set).
-    void Timer1Timer();
+    void onMinuteTick();
 
-    const TTaskList &tasks() const { return AppTasks; }
-    QMenu *popup() const { return Popup; }
+    const TaskList &tasks() const { return m_state.tasks; }
+    QMenu *trayMenu() const { return m_trayMenu; }
 
 signals:
     // The program is about to end (after the settings were written).
@@ -55,18 +67,19 @@ protected:
 
 private:
     // Closes an open setup window first, then writes the settings; runs once.
-    void FormClose();
+    void saveSettingsOnce();
     // Opens a shipped document or web page; a failure is told in the tray.
-    void openDocument(quint8 kind);
-    QAction *addItem(QMenu *menu, const QString &caption, const QString &picture);
+    void openShippedDocument(DocumentKind kind);
+    template <typename Slot>
+    QAction *addItem(QMenu *menu, const QString &caption, const QString &picture, Slot slot);
 
     // Reminder messages open message windows through their launcher.
     class LauncherSink : public IMessageSink
     {
     public:
         explicit LauncherSink(const Services &services) : m_services(services) {}
-        void ShowMessageWindow(const QString &Title, const QString &Text, quint8 Icon,
-                               quint8 Sound, bool SoundOn, qint32 CloseSecs) override;
+        void showMessageWindow(const QString &title, const QString &text, quint8 icon,
+                               quint8 sound, bool soundOn, qint32 closeSecs) override;
 
     private:
         const Services &m_services;
@@ -83,18 +96,14 @@ private:
         TrayIcon *m_tray;
     };
 
+    AppState &m_state;
     Services m_services;
-    TrayIcon *Tray;
-    ThemeEngine *Engine;
-    QMenu *Popup;
-    TTaskList AppTasks;
+    TrayIcon *m_tray;
+    ThemeEngine *m_engine;
+    QMenu *m_trayMenu;
     LauncherSink m_messages;
     TrayNotices m_notices;
     ReminderScheduler m_scheduler;
     bool m_closed = false;
     QString m_closeError;
-
-    QAction *PopupSetup, *PopupThemes, *PopupPassword, *PopupHelp, *PopupContents,
-        *PopupLicense, *PopupReadme, *PopupTips, *PopupHomepage, *PopupFeedback, *PopupSupport,
-        *PopupAbout, *PopupExit;
 };

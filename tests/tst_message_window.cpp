@@ -1,9 +1,10 @@
 #include "app/window_launchers.h"
 #include "core/resource_names.h"
 #include "fakes/fakes.h"
+#include "ui/find_window.h"
 #include "fixtures/picture_compare.h"
 #include "platform/window_states.h"
-#include "reminder/frm_msg.h"
+#include "reminder/message_window.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,7 +18,7 @@
 
 #include <limits>
 
-class TestFrmMsg : public QObject
+class TestMessageWindow : public QObject
 {
     Q_OBJECT
 
@@ -35,7 +36,7 @@ private slots:
 
 private:
     // Opens a window through the launcher and returns it.
-    TFrmMsg *launch(const QString &title, const QString &text, quint8 icon, quint8 sound,
+    MessageWindow *launch(const QString &title, const QString &text, quint8 icon, quint8 sound,
                     bool soundOn, qint32 closeSecs);
 
     FakeServices m_fakes;
@@ -44,13 +45,9 @@ private:
 
 namespace {
 
-QList<TFrmMsg *> openWindows()
+QList<MessageWindow *> openWindows()
 {
-    QList<TFrmMsg *> found;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *form = qobject_cast<TFrmMsg *>(w))
-            found << form;
-    return found;
+    return findWindows<MessageWindow>();
 }
 
 template <class T> T *part(QWidget *form, const char *name)
@@ -63,24 +60,24 @@ template <class T> T *part(QWidget *form, const char *name)
 
 } // namespace
 
-TFrmMsg *TestFrmMsg::launch(const QString &title, const QString &text, quint8 icon,
+MessageWindow *TestMessageWindow::launch(const QString &title, const QString &text, quint8 icon,
                             quint8 sound, bool soundOn, qint32 closeSecs)
 {
-    const QList<TFrmMsg *> before = openWindows();
-    ShowMessageWindow(services(), title, text, icon, sound, soundOn, closeSecs);
-    for (TFrmMsg *form : openWindows())
+    const QList<MessageWindow *> before = openWindows();
+    showMessageWindow(services(), title, text, icon, sound, soundOn, closeSecs);
+    for (MessageWindow *form : openWindows())
         if (!before.contains(form))
             return form;
     return nullptr;
 }
 
-void TestFrmMsg::cleanup()
+void TestMessageWindow::cleanup()
 {
     qDeleteAll(openWindows());
     m_fakes.sound.played.clear();
 }
 
-void TestFrmMsg::showsItsValues_data()
+void TestMessageWindow::showsItsValues_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
@@ -102,23 +99,23 @@ void TestFrmMsg::showsItsValues_data()
         << "<b>Café</b> & 会議 — <i>the quarterly figures</i> before Friday" << "" << 3 << true;
 }
 
-void TestFrmMsg::showsItsValues()
+void TestMessageWindow::showsItsValues()
 {
     QFETCH(QString, title);
     QFETCH(QString, text);
     QFETCH(int, icon);
     QFETCH(bool, titleCut);
 
-    TFrmMsg *form = launch(title, text, quint8(icon), 0, false, 0);
+    MessageWindow *form = launch(title, text, quint8(icon), 0, false, 0);
     QVERIFY(form);
     QVERIFY(form->isVisible());
     QCOMPARE(form->windowTitle(), QStringLiteral("Chronelle Message"));
-    QCOMPARE(part<QLabel>(form, "LblText")->text(), text);
+    QCOMPARE(part<QLabel>(form, "textLabel")->text(), text);
 
-    auto *lblTitle = part<QLabel>(form, "LblTitle");
+    auto *lblTitle = part<QLabel>(form, "titleLabel");
     // A user's text is plain text: no markup is rendered, no file is loaded.
     QCOMPARE(lblTitle->textFormat(), Qt::PlainText);
-    QCOMPARE(part<QLabel>(form, "LblText")->textFormat(), Qt::PlainText);
+    QCOMPARE(part<QLabel>(form, "textLabel")->textFormat(), Qt::PlainText);
     if (titleCut) {
         QTextDocument tip;
         tip.setHtml(lblTitle->toolTip());
@@ -130,7 +127,7 @@ void TestFrmMsg::showsItsValues()
     }
     QVERIFY(lblTitle->fontMetrics().horizontalAdvance(lblTitle->text()) <= lblTitle->width());
 
-    const QPixmap shown = part<QLabel>(form, "Image1")->pixmap();
+    const QPixmap shown = part<QLabel>(form, "iconLabel")->pixmap();
     const QString path = ResourceTables::messageIconPath(icon);
     QCOMPARE(shown.isNull(), path.isEmpty());
     if (!path.isEmpty())
@@ -138,20 +135,20 @@ void TestFrmMsg::showsItsValues()
                  qPrintable(pictureDifference(shown.toImage(), QImage(path))));
 
     // Whatever the text, nothing grows: the text is cut at the bottom of its area.
-    auto *lblText = part<QLabel>(form, "LblText");
+    auto *lblText = part<QLabel>(form, "textLabel");
     QVERIFY(lblText->wordWrap());
     QCOMPARE(lblText->geometry(), QRect(64, 64, 257, 97));
     QCOMPARE(form->size(), QSize(342, 216));
     QCOMPARE(form->minimumSize(), form->maximumSize());
 
-    auto *button = part<QPushButton>(form, "BtnClose");
+    auto *button = part<QPushButton>(form, "closeButton");
     QCOMPARE(button->text(), QStringLiteral("Close"));
     QVERIFY(!button->isDefault());
     QVERIFY(!(button->focusPolicy() & Qt::TabFocus));
     QVERIFY(!button->icon().isNull());
 }
 
-void TestFrmMsg::playsSoundOnce_data()
+void TestMessageWindow::playsSoundOnce_data()
 {
     QTest::addColumn<int>("sound");
     QTest::addColumn<bool>("soundOn");
@@ -163,13 +160,13 @@ void TestFrmMsg::playsSoundOnce_data()
     QTest::newRow("outside the table") << 200 << true << QStringList{};
 }
 
-void TestFrmMsg::playsSoundOnce()
+void TestMessageWindow::playsSoundOnce()
 {
     QFETCH(int, sound);
     QFETCH(bool, soundOn);
     QFETCH(QStringList, played);
 
-    TFrmMsg *form = launch("Tea", "Ready.", 0, quint8(sound), soundOn, 0);
+    MessageWindow *form = launch("Tea", "Ready.", 0, quint8(sound), soundOn, 0);
     QCOMPARE(m_fakes.sound.played, played);
     // Shown again (restored, say): the values were read once; no second sound.
     form->hide();
@@ -177,7 +174,7 @@ void TestFrmMsg::playsSoundOnce()
     QCOMPARE(m_fakes.sound.played, played);
 }
 
-void TestFrmMsg::closeTimer_data()
+void TestMessageWindow::closeTimer_data()
 {
     QTest::addColumn<int>("closeSecs");
     QTest::addColumn<int>("interval"); // 0: no timer armed, the window stays
@@ -190,12 +187,12 @@ void TestFrmMsg::closeTimer_data()
         << std::numeric_limits<qint32>::max() << std::numeric_limits<int>::max();
 }
 
-void TestFrmMsg::closeTimer()
+void TestMessageWindow::closeTimer()
 {
     QFETCH(int, closeSecs);
     QFETCH(int, interval);
 
-    QPointer<TFrmMsg> form = launch("Break", "Stretch your legs.", 5, 0, false, closeSecs);
+    QPointer<MessageWindow> form = launch("Break", "Stretch your legs.", 5, 0, false, closeSecs);
     auto *timer = form->findChild<QTimer *>(QStringLiteral("Timer1"));
     QVERIFY(timer);
     QCOMPARE(timer->isActive(), interval != 0);
@@ -211,7 +208,7 @@ void TestFrmMsg::closeTimer()
     QTRY_VERIFY(form.isNull());
 }
 
-void TestFrmMsg::everyCloseDeletes_data()
+void TestMessageWindow::everyCloseDeletes_data()
 {
     QTest::addColumn<QString>("way");
     QTest::newRow("Close button") << "button";
@@ -219,14 +216,14 @@ void TestFrmMsg::everyCloseDeletes_data()
     QTest::newRow("window frame") << "frame";
 }
 
-void TestFrmMsg::everyCloseDeletes()
+void TestMessageWindow::everyCloseDeletes()
 {
     QFETCH(QString, way);
 
-    QPointer<TFrmMsg> form = launch("Bye", "", 0, 0, false, 30);
+    QPointer<MessageWindow> form = launch("Bye", "", 0, 0, false, 30);
     QTimer *timer = form->findChild<QTimer *>(QStringLiteral("Timer1"));
     if (way == "button")
-        QTest::mouseClick(part<QPushButton>(form, "BtnClose"), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(form, "closeButton"), Qt::LeftButton);
     else if (way == "escape")
         QTest::keyClick(form, Qt::Key_Escape);
     else
@@ -236,16 +233,16 @@ void TestFrmMsg::everyCloseDeletes()
     QTRY_VERIFY(form.isNull());
 }
 
-void TestFrmMsg::severalAtOnce()
+void TestMessageWindow::severalAtOnce()
 {
-    QPointer<TFrmMsg> first = launch("First", "One.", 1, 0, false, 0);
-    QPointer<TFrmMsg> second = launch("Second", "Two.", 2, 0, false, 0);
+    QPointer<MessageWindow> first = launch("First", "One.", 1, 0, false, 0);
+    QPointer<MessageWindow> second = launch("Second", "Two.", 2, 0, false, 0);
     QVERIFY(first && second && first != second);
 
     const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
-    for (TFrmMsg *form : {first.data(), second.data()}) {
+    for (MessageWindow *form : {first.data(), second.data()}) {
         QVERIFY(form->isVisible());
-        QVERIFY(!SkipsTaskbar(form));
+        QVERIFY(!skipsTaskbar(form));
         QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(form->testAttribute(Qt::WA_ShowWithoutActivating));
         QVERIFY((form->geometry().center() - centre).manhattanLength() <= 2);
@@ -255,8 +252,8 @@ void TestFrmMsg::severalAtOnce()
     first->close();
     QTRY_VERIFY(first.isNull());
     QVERIFY(second && second->isVisible());
-    QCOMPARE(part<QLabel>(second, "LblTitle")->text(), QStringLiteral("Second"));
+    QCOMPARE(part<QLabel>(second, "titleLabel")->text(), QStringLiteral("Second"));
 }
 
-QTEST_MAIN(TestFrmMsg)
-#include "tst_frm_msg.moc"
+QTEST_MAIN(TestMessageWindow)
+#include "tst_message_window.moc"

@@ -1,0 +1,193 @@
+#include "main_window.h"
+
+#include "core/config.h"
+#include "app/window_launchers.h"
+#include "core/product.h"
+#include "ui/pictures.h"
+#include "core/state_folder.h"
+#include "core/system.h"
+#include "ui/taskbar.h"
+#include "ui/theme_engine.h"
+#include "core/time_source.h"
+#include "platform/tray_icon.h"
+#include "core/wall_clock_timer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+
+MainWindow::MainWindow(AppState &state, const Services &services, TrayIcon *tray, ThemeEngine *engine,
+                   QWidget *parent)
+    : QWidget(parent), m_state(state), m_services(services), m_tray(tray), m_engine(engine),
+      m_trayMenu(new QMenu(this)), m_messages(m_services), m_notices(tray),
+      m_scheduler(m_services.time, SchedulerOutputs{m_messages, m_services.shell, m_services.power,
+                                                    m_services.sound, m_state.data, m_notices})
+{
+    setWindowTitle(QStringLiteral("FrmMain"));
+
+    addItem(m_trayMenu, QStringLiteral("Setup Program"), QStringLiteral("setup"), &MainWindow::openSetup);
+    m_trayMenu->addSeparator();
+    addItem(m_trayMenu, QStringLiteral("Themes"), QStringLiteral("themes"), &MainWindow::openThemes);
+    addItem(m_trayMenu, QStringLiteral("Password"), QStringLiteral("password"), &MainWindow::openPassword);
+    QMenu *help = new QMenu(QStringLiteral("Help"), m_trayMenu);
+    m_trayMenu->addMenu(help)->setIcon(builtInIcon(QStringLiteral(":/ui/menu-help.png")));
+    addItem(help, QStringLiteral("Contents"), QStringLiteral("contents"), &MainWindow::openHelpContents);
+    addItem(help, QStringLiteral("License"), QStringLiteral("license"), &MainWindow::openLicense);
+    addItem(help, QStringLiteral("Readme"), QStringLiteral("readme"), &MainWindow::openReadme);
+    addItem(help, QStringLiteral("A tip a day"), QStringLiteral("tips"), &MainWindow::openTipOfTheDay);
+    help->addSeparator();
+    addItem(help, QStringLiteral("Homepage"), QStringLiteral("homepage"), &MainWindow::openHomePage);
+    addItem(help, QStringLiteral("Feedback"), QStringLiteral("feedback"), &MainWindow::openFeedback);
+    addItem(help, QStringLiteral("Technical support"), QStringLiteral("support"), &MainWindow::openSupport);
+    help->addSeparator();
+    addItem(help, QStringLiteral("About"), QStringLiteral("about"), &MainWindow::openAbout);
+    m_trayMenu->addSeparator();
+    addItem(m_trayMenu, QStringLiteral("Exit"), QStringLiteral("exit"), &MainWindow::exitProgram);
+
+    connect(m_tray, &TrayIcon::doubleClicked, this, &MainWindow::openSetup);
+
+    connect(&m_services.minuteTimer, &IWallClockTimer::fired, this, &MainWindow::onMinuteTick);
+}
+
+template <typename Slot>
+QAction *MainWindow::addItem(QMenu *menu, const QString &caption, const QString &picture, Slot slot)
+{
+    QAction *item = menu->addAction(builtInIcon(QStringLiteral(":/ui/menu-%1.png").arg(picture)), caption);
+    connect(item, &QAction::triggered, this, slot);
+    return item;
+}
+
+void MainWindow::start(const QString &stateProblem)
+{
+    setWindowTitle(QLatin1String(Product::HiddenTitle));
+
+    removeSaveLeftovers(m_state.data.AppPath);
+    // A first start has no files and keeps the defaults; anything worse is logged where it
+    // happened, and a state folder that cannot be trusted is told in the tray below.
+    loadConfig(m_state.config, m_state.data);
+    loadTasks(m_state.tasks, m_state.data.AppPath);
+
+    m_engine->setThemeClass(m_state.config.ThemeIndex);
+    m_engine->setDeltaHue(m_state.config.DeltaHue);
+    m_engine->setDeltaBrightness(m_state.config.DeltaBrightness);
+
+    showClockWindow(m_services, m_state.config, true);
+
+    m_tray->setIcon(trayIconPicture());
+    m_tray->setMenu(m_trayMenu);
+    m_tray->setVisible(true);
+    m_tray->setHint(QLatin1String(Product::TrayHint));
+
+    showTaskbarEntry(this, false);
+    if (!stateProblem.isEmpty())
+        showSaveFailure(stateProblem);
+    m_scheduler.start();
+    m_services.minuteTimer.startAt(nextMinuteStartMs(m_services.time.now()));
+}
+
+void MainWindow::TrayNotices::showNotice(const QString &title, const QString &text)
+{
+    m_tray->showBalloon(title, text, TrayIcon::BalloonIcon::Info, 15000);
+}
+
+void MainWindow::LauncherSink::showMessageWindow(const QString &title, const QString &text,
+                                               quint8 icon, quint8 sound, bool soundOn,
+                                               qint32 closeSecs)
+{
+    ::showMessageWindow(m_services, title, text, icon, sound, soundOn, closeSecs);
+}
+
+void MainWindow::showAlreadyRunning()
+{
+    // Two lines; a bare carriage return would not break the line in a desktop balloon.
+    m_tray->showBalloon(QStringLiteral("Error"),
+                      QStringLiteral("Chronelle 1.0 is already running.\n"
+                                     "Please right click the Vaved Aviz icon."),
+                      TrayIcon::BalloonIcon::Error, 15000);
+}
+
+void MainWindow::reloadTasks()
+{
+    QString error;
+    if (!loadTasks(m_state.tasks, m_state.data.AppPath, &error))
+        m_notices.showNotice(QStringLiteral("Not read"), error);
+}
+
+// The windows behind these items arrive with their own launchers.
+void MainWindow::openSetup() {}
+void MainWindow::openThemes() {}
+void MainWindow::openPassword() {}
+void MainWindow::openTipOfTheDay() {}
+void MainWindow::openAbout() {}
+
+void MainWindow::openHelpContents()
+{
+    openShippedDocument(DocumentKind::Help);
+}
+
+void MainWindow::openLicense()
+{
+    openShippedDocument(DocumentKind::License);
+}
+
+void MainWindow::openReadme()
+{
+    openShippedDocument(DocumentKind::Readme);
+}
+
+void MainWindow::openHomePage()
+{
+    openShippedDocument(DocumentKind::HomePage);
+}
+
+void MainWindow::openFeedback()
+{
+    openShippedDocument(DocumentKind::Feedback);
+}
+
+void MainWindow::openSupport()
+{
+    openShippedDocument(DocumentKind::Support);
+}
+
+void MainWindow::exitProgram()
+{
+    close();
+}
+
+void MainWindow::openShippedDocument(DocumentKind kind)
+{
+    QString error;
+    if (!::openDocument(m_services.shell, m_state.data, kind, {}, &error))
+        m_notices.showNotice(QStringLiteral("Chronelle"), error);
+}
+
+void MainWindow::showSaveFailure(const QString &error)
+{
+    m_tray->showBalloon(QStringLiteral("Not saved"), error, TrayIcon::BalloonIcon::Error, 15000);
+}
+
+void MainWindow::onMinuteTick()
+{
+    m_services.minuteTimer.startAt(m_scheduler.tick(m_state.tasks));
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (m_closed)
+        return;
+    saveSettingsOnce();
+    emit finished();
+}
+
+void MainWindow::saveSettingsOnce()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_services.minuteTimer.stop();
+    // Too late for the tray: the program entry reports this on standard error and in its exit
+    // status.
+    saveConfig(m_state.config, m_state.data, m_services.autostart, &m_closeError);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+
+// The numbers the settings and task files store as codes, as enums in code. The records keep the
+// stored byte; these convert it where it is used, and say what a byte outside the table means.
+
+// What the clock window shows (Config::ShowMode).
+enum class ShowMode : quint8 { Clock = 0, Stopwatch = 1, Countdown = 2, None = 3 };
+
+// A stored mode outside the table shows no clock window, as None does.
+inline ShowMode showModeOf(quint8 stored)
+{
+    return stored <= quint8(ShowMode::None) ? ShowMode(stored) : ShowMode::None;
+}
+
+// How often a task comes due (Task::Frequency).
+enum class Frequency : quint8 { Once = 0, Hourly = 1, Daily = 2, Weekly = 3, Monthly = 4, Yearly = 5 };
+
+// Nothing for a stored value outside the table: such a task never comes due.
+inline std::optional<Frequency> frequencyOf(quint8 stored)
+{
+    if (stored > quint8(Frequency::Yearly))
+        return std::nullopt;
+    return Frequency(stored);
+}
+
+// What a due task does (Task::Action).
+enum class TaskAction : quint8 { Message = 0, Run = 1, ShutDown = 2 };
+
+// Nothing for a stored value outside the table: such a task does nothing when due.
+inline std::optional<TaskAction> actionOf(quint8 stored)
+{
+    if (stored > quint8(TaskAction::ShutDown))
+        return std::nullopt;
+    return TaskAction(stored);
+}
+
+// What openDocument opens.
+enum class DocumentKind : quint8 {
+    Program = 0, // a run task's program or document
+    Readme = 1,
+    License = 2,
+    Help = 3,
+    HomePage = 4,
+    Support = 5,
+    Feedback = 6,
+};
