@@ -9,20 +9,15 @@
 
 #include <utility>
 
-namespace
-{
+namespace {
 
 QSystemTrayIcon::MessageIcon messageIcon(TrayIcon::BalloonIcon icon)
 {
     switch (icon) {
-    case TrayIcon::BalloonIcon::Info:
-        return QSystemTrayIcon::Information;
-    case TrayIcon::BalloonIcon::Warning:
-        return QSystemTrayIcon::Warning;
-    case TrayIcon::BalloonIcon::Error:
-        return QSystemTrayIcon::Critical;
-    case TrayIcon::BalloonIcon::None:
-        break;
+    case TrayIcon::BalloonIcon::Info: return QSystemTrayIcon::Information;
+    case TrayIcon::BalloonIcon::Warning: return QSystemTrayIcon::Warning;
+    case TrayIcon::BalloonIcon::Error: return QSystemTrayIcon::Critical;
+    case TrayIcon::BalloonIcon::None: break;
     }
     return QSystemTrayIcon::NoIcon;
 }
