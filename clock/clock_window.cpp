@@ -362,7 +362,8 @@ void ClockWindow::showAnalogTime(const QDateTime &Now)
     const QTime time = Now.time();
     QList<HandStroke> hands =
         pointerHands(time.hour(), time.minute(), time.second(), m_config.ShowSecond);
-    // One rectangle around what changed: one small repaint and one upload to the screen.
+    // One rectangle around what changed: one small repaint and one upload to the screen, done
+    // at once within the tick rather than at a second wake-up of the event loop.
     QRect dirty;
     for (int i = 0; i < qMax(hands.size(), m_hands.size()); ++i) {
         if (hands.value(i) == m_hands.value(i))
@@ -381,7 +382,7 @@ void ClockWindow::showAnalogTime(const QDateTime &Now)
         dirty |= PointerLabelsRect;
     }
     if (!dirty.isEmpty())
-        update(dirty);
+        repaint(dirty);
 }
 
 void ClockWindow::showDigitalTime(const QDateTime &Now)
@@ -409,15 +410,17 @@ void ClockWindow::setDigitalLabels(const QString &date, const QString &day)
         return;
     m_digitalDate = date;
     m_digitalDay = day;
-    update(cellRect(0));
+    repaint(cellRect(0));
 }
 
 void ClockWindow::setCells(const CellList &cells)
 {
     // Only the cells that changed are repainted: at a hundredth's tick that is one or two.
+    // Painted at once, within the tick: a deferred update would wake the event loop a second
+    // time for every tick, a hundred times a second for the hundredths.
     if (cells.size() != m_cells.size()) {
         m_cells = cells;
-        update();
+        repaint();
         return;
     }
     QRect dirty;
@@ -427,7 +430,7 @@ void ClockWindow::setCells(const CellList &cells)
     }
     m_cells = cells;
     if (!dirty.isEmpty())
-        update(dirty);
+        repaint(dirty);
 }
 
 void ClockWindow::paintEvent(QPaintEvent *event)

@@ -1,26 +1,101 @@
 #include "tray_icon.h"
 
+#include <QGuiApplication>
+#include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
-SystemTrayIcon::SystemTrayIcon(QObject *parent)
-    : TrayIcon(parent), m_tray(new QSystemTrayIcon(this))
+#include <xcb/xcb.h>
+
+#include <utility>
+
+namespace {
+
+QSystemTrayIcon::MessageIcon messageIcon(TrayIcon::BalloonIcon icon)
 {
+    switch (icon) {
+    case TrayIcon::BalloonIcon::Info: return QSystemTrayIcon::Information;
+    case TrayIcon::BalloonIcon::Warning: return QSystemTrayIcon::Warning;
+    case TrayIcon::BalloonIcon::Error: return QSystemTrayIcon::Critical;
+    case TrayIcon::BalloonIcon::None: break;
+    }
+    return QSystemTrayIcon::NoIcon;
+}
+
+// Sends what the program has asked of the X server so far (the clock window's map request
+// above all), so that it is on the screen while the tray is being set up.
+void flushWindowSystem()
+{
+    if (auto *x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        if (xcb_connection_t *connection = x11->connection())
+            xcb_flush(connection);
+    }
+}
+
+} // namespace
+
+SystemTrayIcon::SystemTrayIcon(QObject *parent) : TrayIcon(parent) {}
+
+SystemTrayIcon::~SystemTrayIcon() = default;
+
+void SystemTrayIcon::create()
+{
+    if (m_tray)
+        return;
+    flushWindowSystem();
+    m_tray = new QSystemTrayIcon(this);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::DoubleClick)
             emit doubleClicked();
     });
+    m_tray->setIcon(m_icon);
+    m_tray->setToolTip(m_hint);
+    if (m_menu)
+        m_tray->setContextMenu(m_menu);
+    m_tray->setVisible(m_visible);
+    const QList<Balloon> balloons = std::exchange(m_balloons, {});
+    for (const Balloon &b : balloons)
+        m_tray->showMessage(b.title, b.text, messageIcon(b.icon), b.timeoutMs);
 }
 
-void SystemTrayIcon::setIcon(const QIcon &icon) { m_tray->setIcon(icon); }
-void SystemTrayIcon::setHint(const QString &hint) { m_tray->setToolTip(hint); }
-void SystemTrayIcon::setMenu(QMenu *menu) { m_tray->setContextMenu(menu); }
-void SystemTrayIcon::setVisible(bool visible) { m_tray->setVisible(visible); }
+void SystemTrayIcon::setIcon(const QIcon &icon)
+{
+    m_icon = icon;
+    if (m_tray)
+        m_tray->setIcon(icon);
+}
+
+void SystemTrayIcon::setHint(const QString &hint)
+{
+    m_hint = hint;
+    if (m_tray)
+        m_tray->setToolTip(hint);
+}
+
+void SystemTrayIcon::setMenu(QMenu *menu)
+{
+    m_menu = menu;
+    if (m_tray)
+        m_tray->setContextMenu(menu);
+}
+
+void SystemTrayIcon::setVisible(bool visible)
+{
+    m_visible = visible;
+    if (m_tray) {
+        m_tray->setVisible(visible);
+    } else if (visible && !m_scheduled) {
+        m_scheduled = true;
+        QTimer::singleShot(0, this, &SystemTrayIcon::create);
+    }
+}
 
 void SystemTrayIcon::showBalloon(const QString &title, const QString &text, BalloonIcon icon,
                                  int timeoutMs)
 {
-    static const QSystemTrayIcon::MessageIcon icons[] = {
-        QSystemTrayIcon::NoIcon, QSystemTrayIcon::Information, QSystemTrayIcon::Warning,
-        QSystemTrayIcon::Critical};
-    m_tray->showMessage(title, text, icons[int(icon)], timeoutMs);
+    if (m_tray)
+        m_tray->showMessage(title, text, messageIcon(icon), timeoutMs);
+    else
+        m_balloons << Balloon{title, text, icon, timeoutMs};
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QMenu;
@@ -27,11 +29,16 @@ signals:
 };
 
 // The desktop's tray (StatusNotifierItem or XEmbed, whichever the panel offers).
+// Finding out which one the panel offers asks the session bus and waits for its answers (and
+// where no bus runs, one is started first): tens of milliseconds that would keep the clock window
+// from the screen. So the platform's icon is made at the first turn of the event loop after the
+// icon is first shown; what is set before then, balloons included, is kept and applied in order.
 class SystemTrayIcon : public TrayIcon
 {
     Q_OBJECT
 public:
     explicit SystemTrayIcon(QObject *parent = nullptr);
+    ~SystemTrayIcon() override;
     void setIcon(const QIcon &icon) override;
     void setHint(const QString &hint) override;
     void setMenu(QMenu *menu) override;
@@ -39,6 +46,23 @@ public:
     void showBalloon(const QString &title, const QString &text, BalloonIcon icon,
                      int timeoutMs) override;
 
+    // Whether the platform's icon exists yet, for the tests.
+    bool isCreated() const { return m_tray != nullptr; }
+
 private:
-    QSystemTrayIcon *m_tray;
+    struct Balloon {
+        QString title, text;
+        BalloonIcon icon;
+        int timeoutMs;
+    };
+
+    void create();
+
+    QSystemTrayIcon *m_tray = nullptr;
+    bool m_scheduled = false;
+    QIcon m_icon;
+    QString m_hint;
+    QPointer<QMenu> m_menu;
+    bool m_visible = false;
+    QList<Balloon> m_balloons; // shown once the icon exists
 };

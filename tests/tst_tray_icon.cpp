@@ -1,0 +1,55 @@
+#include "platform/tray_icon.h"
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+// The platform's tray icon is made only once the event loop turns after it is first shown, so
+// that the clock window reaches the screen first; what was set before must reach it then.
+class TestTrayIcon : public QObject
+{
+    Q_OBJECT
+private slots:
+    void madeAfterShowingWithWhatWasSet();
+    void neverShownMakesNoIcon();
+};
+
+void TestTrayIcon::madeAfterShowingWithWhatWasSet()
+{
+    QMenu menu;
+    SystemTrayIcon tray;
+    tray.setHint(QStringLiteral("first"));
+    tray.setMenu(&menu);
+    tray.setVisible(true);
+    tray.showBalloon(QStringLiteral("Error"), QStringLiteral("kept until the icon exists"),
+                     TrayIcon::BalloonIcon::Error, 15000);
+    tray.setHint(QStringLiteral("Chronelle"));
+    QVERIFY(!tray.isCreated());
+    QVERIFY(!tray.findChild<QSystemTrayIcon *>());
+
+    QTRY_VERIFY(tray.isCreated());
+    const auto *icon = tray.findChild<QSystemTrayIcon *>();
+    QVERIFY(icon);
+    QCOMPARE(icon->toolTip(), QStringLiteral("Chronelle"));
+    QCOMPARE(icon->contextMenu(), &menu);
+    QVERIFY(icon->isVisible());
+
+    // From then on, changes go straight to it.
+    tray.setHint(QStringLiteral("later"));
+    QCOMPARE(icon->toolTip(), QStringLiteral("later"));
+    tray.setVisible(false);
+    QVERIFY(!icon->isVisible());
+}
+
+void TestTrayIcon::neverShownMakesNoIcon()
+{
+    SystemTrayIcon tray;
+    tray.setHint(QStringLiteral("Chronelle"));
+    tray.setVisible(false);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(!tray.isCreated());
+}
+
+QTEST_MAIN(TestTrayIcon)
+#include "tst_tray_icon.moc"
