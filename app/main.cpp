@@ -1,19 +1,19 @@
 #include "app/main_window.h"
 #include "core/config.h"
-#include "core/sound_player.h"
 #include "core/product.h"
-#include "ui/pictures.h"
-#include "platform/xdg_autostart.h"
+#include "core/sound_player.h"
 #include "platform/desktop_shell.h"
 #include "platform/logind_power.h"
 #include "platform/module_audio_backend.h"
 #include "platform/session_platform.h"
 #include "platform/single_instance.h"
-#include "platform/termination_signals.h"
-#include "ui/theme_engine.h"
 #include "platform/system_time_source.h"
-#include "platform/tray_icon.h"
+#include "platform/termination_signals.h"
 #include "platform/timerfd_wall_clock_timer.h"
+#include "platform/tray_icon.h"
+#include "platform/xdg_autostart.h"
+#include "ui/pictures.h"
+#include "ui/theme_engine.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -68,7 +68,8 @@ int main(int argc, char *argv[])
     ThemeEngine engine;
     engine.attach(&app);
     MainWindow mainWindow(state, services, &tray, &engine);
-    QObject::connect(&instance, &SingleInstance::anotherCopyStarted, &mainWindow, &MainWindow::showAlreadyRunning);
+    QObject::connect(&instance, &SingleInstance::anotherCopyStarted, &mainWindow,
+                     &MainWindow::showAlreadyRunning);
     QObject::connect(&mainWindow, &MainWindow::finished, &app, &QApplication::quit);
 
     // The session ending and termination signals close the main window the normal way.

@@ -1,23 +1,23 @@
 #include "main_window.h"
 
-#include "core/config.h"
 #include "app/window_launchers.h"
+#include "core/config.h"
 #include "core/product.h"
-#include "ui/pictures.h"
 #include "core/state_folder.h"
 #include "core/system.h"
+#include "core/time_source.h"
+#include "core/wall_clock_timer.h"
+#include "platform/tray_icon.h"
+#include "ui/pictures.h"
 #include "ui/taskbar.h"
 #include "ui/theme_engine.h"
-#include "core/time_source.h"
-#include "platform/tray_icon.h"
-#include "core/wall_clock_timer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 
-MainWindow::MainWindow(AppState &state, const Services &services, TrayIcon *tray, ThemeEngine *engine,
-                   QWidget *parent)
+MainWindow::MainWindow(AppState &state, const Services &services, TrayIcon *tray,
+                       ThemeEngine *engine, QWidget *parent)
     : QWidget(parent), m_state(state), m_services(services), m_tray(tray), m_engine(engine),
       m_trayMenu(new QMenu(this)), m_messages(m_services), m_notices(tray),
       m_scheduler(m_services.time, SchedulerOutputs{m_messages, m_services.shell, m_services.power,
@@ -25,20 +25,28 @@ MainWindow::MainWindow(AppState &state, const Services &services, TrayIcon *tray
 {
     setWindowTitle(QStringLiteral("FrmMain"));
 
-    addItem(m_trayMenu, QStringLiteral("Setup Program"), QStringLiteral("setup"), &MainWindow::openSetup);
+    addItem(m_trayMenu, QStringLiteral("Setup Program"), QStringLiteral("setup"),
+            &MainWindow::openSetup);
     m_trayMenu->addSeparator();
-    addItem(m_trayMenu, QStringLiteral("Themes"), QStringLiteral("themes"), &MainWindow::openThemes);
-    addItem(m_trayMenu, QStringLiteral("Password"), QStringLiteral("password"), &MainWindow::openPassword);
+    addItem(m_trayMenu, QStringLiteral("Themes"), QStringLiteral("themes"),
+            &MainWindow::openThemes);
+    addItem(m_trayMenu, QStringLiteral("Password"), QStringLiteral("password"),
+            &MainWindow::openPassword);
     QMenu *help = new QMenu(QStringLiteral("Help"), m_trayMenu);
     m_trayMenu->addMenu(help)->setIcon(builtInIcon(QStringLiteral(":/ui/menu-help.png")));
-    addItem(help, QStringLiteral("Contents"), QStringLiteral("contents"), &MainWindow::openHelpContents);
+    addItem(help, QStringLiteral("Contents"), QStringLiteral("contents"),
+            &MainWindow::openHelpContents);
     addItem(help, QStringLiteral("License"), QStringLiteral("license"), &MainWindow::openLicense);
     addItem(help, QStringLiteral("Readme"), QStringLiteral("readme"), &MainWindow::openReadme);
-    addItem(help, QStringLiteral("A tip a day"), QStringLiteral("tips"), &MainWindow::openTipOfTheDay);
+    addItem(help, QStringLiteral("A tip a day"), QStringLiteral("tips"),
+            &MainWindow::openTipOfTheDay);
     help->addSeparator();
-    addItem(help, QStringLiteral("Homepage"), QStringLiteral("homepage"), &MainWindow::openHomePage);
-    addItem(help, QStringLiteral("Feedback"), QStringLiteral("feedback"), &MainWindow::openFeedback);
-    addItem(help, QStringLiteral("Technical support"), QStringLiteral("support"), &MainWindow::openSupport);
+    addItem(help, QStringLiteral("Homepage"), QStringLiteral("homepage"),
+            &MainWindow::openHomePage);
+    addItem(help, QStringLiteral("Feedback"), QStringLiteral("feedback"),
+            &MainWindow::openFeedback);
+    addItem(help, QStringLiteral("Technical support"), QStringLiteral("support"),
+            &MainWindow::openSupport);
     help->addSeparator();
     addItem(help, QStringLiteral("About"), QStringLiteral("about"), &MainWindow::openAbout);
     m_trayMenu->addSeparator();
@@ -52,7 +60,8 @@ MainWindow::MainWindow(AppState &state, const Services &services, TrayIcon *tray
 template <typename Slot>
 QAction *MainWindow::addItem(QMenu *menu, const QString &caption, const QString &picture, Slot slot)
 {
-    QAction *item = menu->addAction(builtInIcon(QStringLiteral(":/ui/menu-%1.png").arg(picture)), caption);
+    QAction *item =
+        menu->addAction(builtInIcon(QStringLiteral(":/ui/menu-%1.png").arg(picture)), caption);
     connect(item, &QAction::triggered, this, slot);
     return item;
 }
@@ -91,8 +100,8 @@ void MainWindow::TrayNotices::showNotice(const QString &title, const QString &te
 }
 
 void MainWindow::LauncherSink::showMessageWindow(const QString &title, const QString &text,
-                                               quint8 icon, quint8 sound, bool soundOn,
-                                               qint32 closeSecs)
+                                                 quint8 icon, quint8 sound, bool soundOn,
+                                                 qint32 closeSecs)
 {
     ::showMessageWindow(m_services, title, text, icon, sound, soundOn, closeSecs);
 }
@@ -101,9 +110,9 @@ void MainWindow::showAlreadyRunning()
 {
     // Two lines; a bare carriage return would not break the line in a desktop balloon.
     m_tray->showBalloon(QStringLiteral("Error"),
-                      QStringLiteral("Chronelle 1.0 is already running.\n"
-                                     "Please right click the Vaved Aviz icon."),
-                      TrayIcon::BalloonIcon::Error, 15000);
+                        QStringLiteral("Chronelle 1.0 is already running.\n"
+                                       "Please right click the Vaved Aviz icon."),
+                        TrayIcon::BalloonIcon::Error, 15000);
 }
 
 void MainWindow::reloadTasks()

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/reminder_scheduler.h"
-#include "core/scheduler.h"
 #include "core/app_state.h"
 #include "core/codes.h"
 #include "core/message_sink.h"
 #include "core/notices.h"
+#include "core/reminder_scheduler.h"
+#include "core/scheduler.h"
 #include "core/services.h"
 #include "core/tasks.h"
 
@@ -23,7 +23,7 @@ class MainWindow : public QWidget
     Q_OBJECT
 public:
     MainWindow(AppState &state, const Services &services, TrayIcon *tray, ThemeEngine *engine,
-             QWidget *parent = nullptr);
+               QWidget *parent = nullptr);
 
     // Start-up: clears what an interrupted save left, loads the settings and tasks, applies the
     // theme, shows the tray icon. A non-empty `stateProblem` (no state folder can be trusted) is
@@ -78,8 +78,8 @@ private:
     {
     public:
         explicit LauncherSink(const Services &services) : m_services(services) {}
-        void showMessageWindow(const QString &title, const QString &text, quint8 icon,
-                               quint8 sound, bool soundOn, qint32 closeSecs) override;
+        void showMessageWindow(const QString &title, const QString &text, quint8 icon, quint8 sound,
+                               bool soundOn, qint32 closeSecs) override;
 
     private:
         const Services &m_services;

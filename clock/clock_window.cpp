@@ -3,9 +3,9 @@
 #include "core/clock_layout.h"
 #include "core/codes.h"
 #include "core/config.h"
-#include "ui/pictures.h"
 #include "core/time_source.h"
 #include "platform/window_states.h"
+#include "ui/pictures.h"
 #include "ui_clock_window.h"
 
 #include <QCloseEvent>
@@ -19,8 +19,8 @@
 namespace {
 
 constexpr int StopwatchFastMs = 10; // the hundredths display's tick
-constexpr int DragSettleMs = 1000; // how long after a drag the window manager's moves count
-constexpr int DragStartPixels = 3; // a hand's jitter during a click stays below this
+constexpr int DragSettleMs = 1000;  // how long after a drag the window manager's moves count
+constexpr int DragStartPixels = 3;  // a hand's jitter during a click stays below this
 
 // The labels on the dial's date box and over the digital clock's first cell.
 constexpr QPoint PointerDatePos{49, 80};
@@ -78,12 +78,12 @@ ClockWindow::ClockWindow(const Services &services, Config &config, QWidget *pare
     setSkipTaskbar(this, true);
 
     m_stopwatchMenu = new QMenu(this);
-    m_stopwatchMenu->addActions(
-        {ui->StopwatchStart, ui->StopwatchPauseResume, ui->StopwatchReset});
+    m_stopwatchMenu->addActions({ui->StopwatchStart, ui->StopwatchPauseResume, ui->StopwatchReset});
     m_countdownMenu = new QMenu(this);
     m_countdownMenu->addActions({ui->CountdownStart, ui->CountdownReset});
     connect(ui->StopwatchStart, &QAction::triggered, this, &ClockWindow::startStopwatch);
-    connect(ui->StopwatchPauseResume, &QAction::triggered, this, &ClockWindow::pauseResumeStopwatch);
+    connect(ui->StopwatchPauseResume, &QAction::triggered, this,
+            &ClockWindow::pauseResumeStopwatch);
     connect(ui->StopwatchReset, &QAction::triggered, this, &ClockWindow::resetStopwatch);
     connect(ui->CountdownStart, &QAction::triggered, this, &ClockWindow::startCountdown);
     connect(ui->CountdownReset, &QAction::triggered, this, &ClockWindow::resetCountdown);
@@ -126,14 +126,14 @@ void ClockWindow::setUpForMode()
         useCountdown();
         showCountdown(m_config.CountdownStart);
         break;
-    case ShowMode::None:
-        break;
+    case ShowMode::None: break;
     }
     refreshMenus();
 
     // Pulled onto the primary screen; the stored place changes only by dragging.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        placeAt(placeClockWindow({m_config.ClockLeft, m_config.ClockTop}, size(), screen->geometry()));
+        placeAt(
+            placeClockWindow({m_config.ClockLeft, m_config.ClockTop}, size(), screen->geometry()));
 }
 
 void ClockWindow::placeAt(const QPoint &topLeft)
@@ -271,8 +271,7 @@ void ClockWindow::onTick()
         showCountdown(tick.remaining);
         break;
     }
-    case ShowMode::None:
-        break;
+    case ShowMode::None: break;
     }
 }
 
@@ -340,8 +339,7 @@ void ClockWindow::startOrPauseByDoubleClick()
     if (showModeOf(m_config.ShowMode) == ShowMode::Stopwatch) {
         m_stopwatch.doubleClick(now);
         followStopwatch();
-    } else if (showModeOf(m_config.ShowMode) == ShowMode::Countdown &&
-               m_countdown.startEnabled()) {
+    } else if (showModeOf(m_config.ShowMode) == ShowMode::Countdown && m_countdown.startEnabled()) {
         m_countdown.doubleClick(now);
         startRunTicks();
         refreshMenus();

@@ -96,8 +96,8 @@ private:
     Services m_services;
     Config &m_config;
     QTimer m_tickTimer;
-    QPixmap m_skin; // the analog skin picture
-    QPixmap m_dial; // the dial with its labels, as painted under the hands
+    QPixmap m_skin;                // the analog skin picture
+    QPixmap m_dial;                // the dial with its labels, as painted under the hands
     QString m_dialDate, m_dialDay; // the labels m_dial shows
     QPixmap m_digitStrip;
     QMenu *m_stopwatchMenu;

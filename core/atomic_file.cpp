@@ -12,8 +12,7 @@
 
 Q_LOGGING_CATEGORY(lcFiles, "chronelle.files")
 
-namespace
-{
+namespace {
 
 // Closes a descriptor when it goes out of scope.
 struct Fd {

@@ -19,8 +19,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
 bool readWholeFile(const QString &path, QByteArray &bytes);
 
 // Building blocks for writers that work inside an open folder.
-namespace FileIo
-{
+namespace FileIo {
 // The reason of the last failed call, as the system words it.
 QString lastError();
 // Creates the new file `name` in the folder `dirFd` (it must not exist yet; links are not

@@ -27,12 +27,9 @@ QSize clockWindowSize(const Config &config)
         if (config.PointerStyle)
             return {FaceSize, FaceSize};
         return cells(digitalCellCount(config.Hour24, config.ShowDate, config.ShowSecond));
-    case ShowMode::Stopwatch:
-        return cells(stopwatchCellCount(config.Stopwatch2dp));
-    case ShowMode::Countdown:
-        return cells(CountdownCellCount);
-    case ShowMode::None:
-        break;
+    case ShowMode::Stopwatch: return cells(stopwatchCellCount(config.Stopwatch2dp));
+    case ShowMode::Countdown: return cells(CountdownCellCount);
+    case ShowMode::None: break;
     }
     return {};
 }

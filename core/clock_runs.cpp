@@ -162,8 +162,8 @@ Countdown::Tick Countdown::tick(qint64 nowMs, bool alarm, bool zeroOnly, int per
     const SecondSpan span = m_alarmSeconds.advance(m_startSeconds - result.remaining);
     for (qint64 s = span.first; alarm && s <= span.last && !result.sound; ++s) {
         // A second past zero is tested as zero: it is the end of the run.
-        result.sound = countdownAlarmSecond(std::max<qint64>(m_startSeconds - s, 0), zeroOnly,
-                                            periodMinutes);
+        result.sound =
+            countdownAlarmSecond(std::max<qint64>(m_startSeconds - s, 0), zeroOnly, periodMinutes);
     }
     if (result.remaining <= 0) {
         m_state = State::Finished;

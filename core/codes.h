@@ -17,7 +17,14 @@ inline ShowMode showModeOf(quint8 stored)
 }
 
 // How often a task comes due (Task::Frequency).
-enum class Frequency : quint8 { Once = 0, Hourly = 1, Daily = 2, Weekly = 3, Monthly = 4, Yearly = 5 };
+enum class Frequency : quint8 {
+    Once = 0,
+    Hourly = 1,
+    Daily = 2,
+    Weekly = 3,
+    Monthly = 4,
+    Yearly = 5
+};
 
 // Nothing for a stored value outside the table: such a task never comes due.
 inline std::optional<Frequency> frequencyOf(quint8 stored)

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace {
 
 QString withSlash(const QString &dir)
@@ -78,16 +77,14 @@ bool loadConfig(Config &config, const AppPaths &paths, QString *error)
     return true;
 }
 
-bool saveConfig(const Config &config, const AppPaths &paths, IAutostart &autostart,
-                QString *error)
+bool saveConfig(const Config &config, const AppPaths &paths, IAutostart &autostart, QString *error)
 {
     if (paths.AppPath.isEmpty())
         return failed(error, QStringLiteral("%1 was not saved: no private folder to keep it")
                                  .arg(QLatin1String(ConfigFileName)));
     const QString path = paths.AppPath + QLatin1String(ConfigFileName);
     QString autostartWhy;
-    const bool autostartSet =
-        autostart.setEntry(config.Autorun != 0, paths.ExePath, &autostartWhy);
+    const bool autostartSet = autostart.setEntry(config.Autorun != 0, paths.ExePath, &autostartWhy);
     QString why;
     if (!makePrivateFolder(paths.AppPath, &why))
         return failed(error, QStringLiteral("%1 was not saved: %2").arg(path, why));
@@ -95,10 +92,10 @@ bool saveConfig(const Config &config, const AppPaths &paths, IAutostart &autosta
     if (!writeFileAtomically(path, configToBytes(config), error))
         return false;
     if (!autostartSet)
-        return failed(error, QStringLiteral("The autostart entry could not be %1: %2")
-                                 .arg(config.Autorun ? QStringLiteral("written")
-                                                     : QStringLiteral("removed"),
-                                      autostartWhy));
+        return failed(
+            error, QStringLiteral("The autostart entry could not be %1: %2")
+                       .arg(config.Autorun ? QStringLiteral("written") : QStringLiteral("removed"),
+                            autostartWhy));
     return true;
 }
 

@@ -2,8 +2,7 @@
 
 #include <QLocale>
 
-namespace
-{
+namespace {
 
 constexpr int MaxNamed = 5;
 

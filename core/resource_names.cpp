@@ -40,28 +40,40 @@ const QStringList &digitalSkins()
 const QStringList &messageIcons()
 {
     static const QStringList table{
-        "angelfish", "atom",     "baseball",   "basketball", "bicycle",  "bird",     "books",
-        "burger",    "butterfly", "chemistry", "crab",       "feather",  "Felix",    "hand",
-        "henge",     "icecream", "igloo",      "lightening", "monolith", "moon",     "note",
-        "pepper",    "piano",    "pine",       "rose",       "sandwich", "scroll",   "shuttle",
-        "smile",     "snowman",  "soccer",     "Sphinx",     "stocking", "tree",     "valentine",
-        "volleyball", "wine",    "Yinyang",    "zebra"};
+        "angelfish",  "atom",      "baseball",  "basketball", "bicycle",  "bird",   "books",
+        "burger",     "butterfly", "chemistry", "crab",       "feather",  "Felix",  "hand",
+        "henge",      "icecream",  "igloo",     "lightening", "monolith", "moon",   "note",
+        "pepper",     "piano",     "pine",      "rose",       "sandwich", "scroll", "shuttle",
+        "smile",      "snowman",   "soccer",    "Sphinx",     "stocking", "tree",   "valentine",
+        "volleyball", "wine",      "Yinyang",   "zebra"};
     return table;
 }
 
 const QStringList &sounds()
 {
-    static const QStringList table{
-        "alarm",   "applause", "blip",  "boing", "bray",  "camera", "chime",   "chord",
-        "crow",    "cuckoo",   "error", "explode", "laser", "meow", "moo",     "notify",
-        "phone",   "siren",    "smash", "thunder", "tick", "whizz", "whoosh", "Xmas"};
+    static const QStringList table{"alarm", "applause", "blip", "boing",  "bray",   "camera",
+                                   "chime", "chord",    "crow", "cuckoo", "error",  "explode",
+                                   "laser", "meow",     "moo",  "notify", "phone",  "siren",
+                                   "smash", "thunder",  "tick", "whizz",  "whoosh", "Xmas"};
     return table;
 }
 
-QString pointerSkinPath(int index) { return pathFor(pointerSkins(), index, "skins", "png"); }
-QString digitalSkinPath(int index) { return pathFor(digitalSkins(), index, "strips", "png"); }
-QString messageIconPath(int index) { return pathFor(messageIcons(), index, "icons", "png"); }
-QString soundPath(int index) { return pathFor(sounds(), index, "sounds", "wav"); }
+QString pointerSkinPath(int index)
+{
+    return pathFor(pointerSkins(), index, "skins", "png");
+}
+QString digitalSkinPath(int index)
+{
+    return pathFor(digitalSkins(), index, "strips", "png");
+}
+QString messageIconPath(int index)
+{
+    return pathFor(messageIcons(), index, "icons", "png");
+}
+QString soundPath(int index)
+{
+    return pathFor(sounds(), index, "sounds", "wav");
+}
 
 } // namespace ResourceTables
 

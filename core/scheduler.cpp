@@ -44,18 +44,14 @@ bool due(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour, 
     switch (*often) {
     case Frequency::Once:
         return hourMinute && date.year() == year && date.month() == month && date.day() == day;
-    case Frequency::Hourly:
-        return minuteMatches;
-    case Frequency::Daily:
-        return hourMinute;
+    case Frequency::Hourly: return minuteMatches;
+    case Frequency::Daily: return hourMinute;
     case Frequency::Weekly: {
         const QDate taskDate(year, month, day);
         return hourMinute && taskDate.isValid() && taskDate.dayOfWeek() == date.dayOfWeek();
     }
-    case Frequency::Monthly:
-        return hourMinute && date.day() == day;
-    case Frequency::Yearly:
-        return hourMinute && date.month() == month && date.day() == day;
+    case Frequency::Monthly: return hourMinute && date.day() == day;
+    case Frequency::Yearly: return hourMinute && date.month() == month && date.day() == day;
     }
     return false;
 }
@@ -63,7 +59,7 @@ bool due(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour, 
 } // namespace
 
 bool isTaskDue(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute,
-             const QDateTime &moment)
+               const QDateTime &moment)
 {
     return due(frequency, year, month, day, hour, minute, moment.date(), moment.time());
 }
@@ -123,11 +119,11 @@ void runDueTasks(const TaskList &tasks, const QDateTime &T, const SchedulerOutpu
         if ((runs && task.RunMsgOn) || (shutsDown && task.ShutMsgOn)) {
             const int lead = runs ? task.RunLeadMins : task.ShutLeadMins;
             warn = isTaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour,
-                           task.Minute, T.addSecs(qint64(lead) * 60));
+                             task.Minute, T.addSecs(qint64(lead) * 60));
         }
         if ((due && action == TaskAction::Message) || warn)
-            out.messages.showMessageWindow(task.MsgTitle, task.MsgText, task.MsgIcon,
-                                           task.MsgSound, task.MsgSoundOn, task.MsgCloseSecs);
+            out.messages.showMessageWindow(task.MsgTitle, task.MsgText, task.MsgIcon, task.MsgSound,
+                                           task.MsgSoundOn, task.MsgCloseSecs);
         if (due && runs) {
             if (task.RunSoundOn)
                 playSound(out.sound, task.RunSound);

@@ -19,7 +19,7 @@ class ITimeSource;
 // skips when it goes forward can still be evaluated. A weekly schedule on a date that does not
 // exist, and a frequency outside 0..5, never match.
 bool isTaskDue(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute,
-             const QDateTime &moment);
+               const QDateTime &moment);
 bool isTaskDue(const Task &task, const QDate &date, const QTime &time);
 
 // Why a tick passed over minutes without evaluating them.

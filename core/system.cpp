@@ -1,7 +1,7 @@
 #include "system.h"
 
-#include "core/product.h"
 #include "core/power.h"
+#include "core/product.h"
 #include "core/shell.h"
 
 void shutDownComputer(IPower &power)
@@ -16,22 +16,14 @@ QString documentTarget(DocumentKind kind, const QString &path, const AppPaths &d
 {
     const QString home = QLatin1String(Product::HomePage);
     switch (kind) {
-    case DocumentKind::Program:
-        return path;
-    case DocumentKind::Readme:
-        return data.ShippedPath + QStringLiteral("Readme.txt");
-    case DocumentKind::License:
-        return data.ShippedPath + QStringLiteral("License.txt");
-    case DocumentKind::Help:
-        return data.ShippedPath + QStringLiteral("Help.html");
-    case DocumentKind::HomePage:
-        return home;
-    case DocumentKind::Support:
-        return home + QStringLiteral("/support.htm");
-    case DocumentKind::Feedback:
-        return home + QStringLiteral("/feedback.htm");
-    default:
-        return {};
+    case DocumentKind::Program: return path;
+    case DocumentKind::Readme: return data.ShippedPath + QStringLiteral("Readme.txt");
+    case DocumentKind::License: return data.ShippedPath + QStringLiteral("License.txt");
+    case DocumentKind::Help: return data.ShippedPath + QStringLiteral("Help.html");
+    case DocumentKind::HomePage: return home;
+    case DocumentKind::Support: return home + QStringLiteral("/support.htm");
+    case DocumentKind::Feedback: return home + QStringLiteral("/feedback.htm");
+    default: return {};
     }
 }
 

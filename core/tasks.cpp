@@ -133,7 +133,8 @@ bool loadTasks(TaskList &list, const QString &appPath, QString *error)
         if (loadTask(appPath, i, task))
             list.append(task);
         else
-            qCWarning(lcFiles).noquote() << "task" << i << "of" << library << "left out: unreadable";
+            qCWarning(lcFiles).noquote()
+                << "task" << i << "of" << library << "left out: unreadable";
     }
     return true;
 }

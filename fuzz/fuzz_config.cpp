@@ -5,8 +5,8 @@
 
 #include "core/clock_layout.h"
 #include "core/clock_runs.h"
-#include "core/digit_layouts.h"
 #include "core/config.h"
+#include "core/digit_layouts.h"
 #include "core/resource_names.h"
 
 #include <QByteArray>
@@ -15,8 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace
-{
+namespace {
 
 bool cellsInStrip(const CellList &cells)
 {

@@ -13,9 +13,9 @@
 
 #include "fuzz_check.h"
 
-#include "core/scheduler.h"
 #include "core/message_sink.h"
 #include "core/notices.h"
+#include "core/scheduler.h"
 #include "fakes/fakes.h"
 
 #include <QTimeZone>
@@ -25,8 +25,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace
-{
+namespace {
 
 class CountingMessages : public IMessageSink
 {
@@ -73,7 +72,7 @@ void checkTaskDue(FuzzedDataProvider &in)
                      in.ConsumeIntegralInRange(0, 59));
     const bool due = isTaskDue(task, date, time);
     FUZZ_CHECK(due == isTaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour,
-                              task.Minute, QDateTime(date, time)));
+                                task.Minute, QDateTime(date, time)));
     FUZZ_CHECK(!due || task.Frequency <= 5);
     FUZZ_CHECK(!due || time.minute() == task.Minute);
 
@@ -158,16 +157,10 @@ void checkMinuteTracker(FuzzedDataProvider &in)
     for (int tick = 0; tick < 64 && in.remaining_bytes() > 0; ++tick) {
         qint64 passed = 0; // real time, counted by the boot-time clock too
         switch (in.ConsumeIntegralInRange(0, 4)) {
-        case 0:
-            passed = in.ConsumeIntegralInRange<qint64>(0, 2 * kMinute);
-            break; // on time
-        case 1:
-            passed = in.ConsumeIntegralInRange<qint64>(0, 360 * kMinute);
-            break; // late
-        case 2:
-            passed = in.ConsumeIntegralInRange<qint64>(0, 31 * 1440 * kMinute);
-            break; // asleep
-        case 3:    // the clock is set either way, and the timer fires at once
+        case 0: passed = in.ConsumeIntegralInRange<qint64>(0, 2 * kMinute); break;   // on time
+        case 1: passed = in.ConsumeIntegralInRange<qint64>(0, 360 * kMinute); break; // late
+        case 2: passed = in.ConsumeIntegralInRange<qint64>(0, 31 * 1440 * kMinute); break; // asleep
+        case 3: // the clock is set either way, and the timer fires at once
             clockOffset +=
                 in.ConsumeIntegralInRange<qint64>(-2 * 1440 * kMinute, 2 * 1440 * kMinute);
             break;

@@ -18,8 +18,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace
-{
+namespace {
 
 constexpr int kMaxPairs = 8;
 

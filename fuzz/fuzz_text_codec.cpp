@@ -17,8 +17,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 // One character per 3 bytes; the first picks the range, so ASCII, Latin-1 and the Windows-1252
 // letters, C1 controls, line breaks, other scripts and emoji are all common.
@@ -30,24 +29,12 @@ QString charactersFrom(const uint8_t *data, size_t size)
         const unsigned value = unsigned(data[i + 1]) << 8 | data[i + 2];
         char32_t c = 0;
         switch (kind) {
-        case 0:
-            c = value & 0x7F;
-            break; // ASCII, controls included
-        case 1:
-            c = 0x80 + (value & 0x7F);
-            break; // C1 controls and Latin-1
-        case 2:
-            c = U"\r\n\u20AC\u2019\u0152\uFEFF\u00E9\u00C3"[value % 8];
-            break;
-        case 3:
-            c = value < 0xD800 || value > 0xDFFF ? value : value - 0x800;
-            break; // BMP
-        case 4:
-            c = 0x10000 + (value | (data[i] >> 3) << 16) % 0x100000;
-            break; // astral
-        default:
-            c = 0x100 + value % 0x700;
-            break; // Latin extensions, Greek, Cyrillic, Hebrew
+        case 0: c = value & 0x7F; break;          // ASCII, controls included
+        case 1: c = 0x80 + (value & 0x7F); break; // C1 controls and Latin-1
+        case 2: c = U"\r\n\u20AC\u2019\u0152\uFEFF\u00E9\u00C3"[value % 8]; break;
+        case 3: c = value < 0xD800 || value > 0xDFFF ? value : value - 0x800; break; // BMP
+        case 4: c = 0x10000 + (value | (data[i] >> 3) << 16) % 0x100000; break;      // astral
+        default: c = 0x100 + value % 0x700; break; // Latin extensions, Greek, Cyrillic, Hebrew
         }
         text += QString::fromUcs4(&c, 1);
     }

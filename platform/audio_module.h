@@ -5,8 +5,7 @@
 // The contract between the program and its audio module, a shared library opened when the first
 // sound plays, so that a session that plays none never loads Qt Multimedia and the sound system's
 // libraries. The module exports one C function that makes a backend; the caller owns it.
-namespace AudioModule
-{
+namespace AudioModule {
 
 // The module's file name, looked up beside the executable, then in the installed module folder.
 constexpr char FileName[] = "chronelle-audio.so";

@@ -8,8 +8,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace
-{
+namespace {
 
 // What is opened is logged at debug level, switched on with QT_LOGGING_RULES; failures always.
 Q_LOGGING_CATEGORY(lcShell, "chronelle.shell", QtInfoMsg)

@@ -19,8 +19,7 @@
 
 Q_LOGGING_CATEGORY(lcInstance, "chronelle.instance")
 
-namespace
-{
+namespace {
 
 constexpr char Running[] = "running\n";
 constexpr char Ack[] = "ok\n";
@@ -247,14 +246,12 @@ std::optional<int> startAsOnlyCopy(SingleInstance &instance,
                                    int timeoutMs)
 {
     switch (instance.acquire()) {
-    case SingleInstance::Status::Acquired:
-        return std::nullopt;
+    case SingleInstance::Status::Acquired: return std::nullopt;
     case SingleInstance::Status::Failed:
         qCWarning(lcInstance).noquote()
             << "cannot make sure that only one copy runs:" << instance.errorString();
         return std::nullopt;
-    case SingleInstance::Status::AlreadyRunning:
-        break;
+    case SingleInstance::Status::AlreadyRunning: break;
     }
     if (instance.notifyRunningCopy(timeoutMs))
         return 0;

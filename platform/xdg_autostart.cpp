@@ -57,18 +57,10 @@ std::optional<QString> desktopExecValue(const QString &exePath, QString *error)
     value.reserve(quoted.size());
     for (const QChar c : quoted) {
         switch (c.unicode()) {
-        case '\\':
-            value += QStringLiteral("\\\\");
-            break;
-        case '\n':
-            value += QStringLiteral("\\n");
-            break;
-        case '\t':
-            value += QStringLiteral("\\t");
-            break;
-        case '\r':
-            value += QStringLiteral("\\r");
-            break;
+        case '\\': value += QStringLiteral("\\\\"); break;
+        case '\n': value += QStringLiteral("\\n"); break;
+        case '\t': value += QStringLiteral("\\t"); break;
+        case '\r': value += QStringLiteral("\\r"); break;
         default:
             if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
                 fail(error, QStringLiteral("the program path holds the control character U+%1, "

@@ -70,8 +70,7 @@ void MessageWindow::setUpWindow()
     // A caption with a close button only; above other windows, but never taking the focus
     // from what the user is typing into.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(appWindowIcon());
@@ -83,7 +82,8 @@ void MessageWindow::setUpWindow()
 
     // A long text is cut at the bottom of its area; show whole lines only, never the top of a
     // line sliced through.
-    ui->textLabel->setContentsMargins(0, 0, 0, ui->textLabel->height() - wholeLinesHeight(ui->textLabel));
+    ui->textLabel->setContentsMargins(0, 0, 0,
+                                      ui->textLabel->height() - wholeLinesHeight(ui->textLabel));
 
     setFixedSize(size());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -111,9 +111,8 @@ void MessageWindow::showContents()
     ui->titleLabel->setText(title);
     // A tooltip renders anything that looks like markup: the title goes in escaped, inside an
     // explicit rich-text block, so it reads exactly as typed.
-    ui->titleLabel->setToolTip(title == m_title
-                                 ? QString()
-                                 : QStringLiteral("<qt>%1</qt>").arg(m_title.toHtmlEscaped()));
+    ui->titleLabel->setToolTip(
+        title == m_title ? QString() : QStringLiteral("<qt>%1</qt>").arg(m_title.toHtmlEscaped()));
     ui->textLabel->setText(m_text);
     QPixmap picture;
     picture = messageIconPicture(m_iconIndex);

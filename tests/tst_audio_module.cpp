@@ -5,8 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 // The warnings that say the module cannot be had, counted while a test runs.
 int silentWarnings = 0;

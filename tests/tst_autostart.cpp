@@ -54,23 +54,12 @@ std::optional<QString> unescapeValue(const QString &value)
         if (++i == value.size())
             return std::nullopt;
         switch (value[i].unicode()) {
-        case 's':
-            out += QLatin1Char(' ');
-            break;
-        case 'n':
-            out += QLatin1Char('\n');
-            break;
-        case 't':
-            out += QLatin1Char('\t');
-            break;
-        case 'r':
-            out += QLatin1Char('\r');
-            break;
-        case '\\':
-            out += QLatin1Char('\\');
-            break;
-        default:
-            return std::nullopt;
+        case 's': out += QLatin1Char(' '); break;
+        case 'n': out += QLatin1Char('\n'); break;
+        case 't': out += QLatin1Char('\t'); break;
+        case 'r': out += QLatin1Char('\r'); break;
+        case '\\': out += QLatin1Char('\\'); break;
+        default: return std::nullopt;
         }
     }
     return out;
@@ -142,7 +131,8 @@ void TestAutostart::entryLifecycle()
     // Saving again after the program moved rewrites the one entry with the new path.
     QVERIFY(autostart.setEntry(true, "/home/me/Apps/chronelle"));
     QCOMPARE(execLine(entry), QStringLiteral("\"/home/me/Apps/chronelle\""));
-    QCOMPARE(QDir(home.path() + "/autostart").entryList(QDir::Files), QStringList{"chronelle.desktop"});
+    QCOMPARE(QDir(home.path() + "/autostart").entryList(QDir::Files),
+             QStringList{"chronelle.desktop"});
 
     QVERIFY(autostart.setEntry(false, "/home/me/Apps/chronelle"));
     QVERIFY(!QFile::exists(entry));
@@ -153,20 +143,30 @@ void TestAutostart::execQuoting_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("exec");
-    QTest::newRow("spaces") << "/home/me/My Apps/chronelle" << "\"/home/me/My Apps/chronelle\"";
-    QTest::newRow("quote and dollar") << "/opt/a\"b$c/x" << "\"/opt/a\\\\\"b\\\\$c/x\"";
-    QTest::newRow("backtick") << "/opt/a`b/x" << "\"/opt/a\\\\`b/x\"";
-    QTest::newRow("backslash") << "/opt/a\\b/x" << "\"/opt/a\\\\\\\\b/x\"";
-    QTest::newRow("percent") << "/opt/100%/x" << "\"/opt/100%%/x\"";
-    QTest::newRow("non-ASCII") << "/home/zoë/日本/chronelle" << "\"/home/zoë/日本/chronelle\"";
+    QTest::newRow("spaces") << "/home/me/My Apps/chronelle"
+                            << "\"/home/me/My Apps/chronelle\"";
+    QTest::newRow("quote and dollar") << "/opt/a\"b$c/x"
+                                      << "\"/opt/a\\\\\"b\\\\$c/x\"";
+    QTest::newRow("backtick") << "/opt/a`b/x"
+                              << "\"/opt/a\\\\`b/x\"";
+    QTest::newRow("backslash") << "/opt/a\\b/x"
+                               << "\"/opt/a\\\\\\\\b/x\"";
+    QTest::newRow("percent") << "/opt/100%/x"
+                             << "\"/opt/100%%/x\"";
+    QTest::newRow("non-ASCII") << "/home/zoë/日本/chronelle"
+                               << "\"/home/zoë/日本/chronelle\"";
     QTest::newRow("newline") << "/opt/a\nExec=/tmp/evil\n/x"
                              << "\"/opt/a\\nExec=/tmp/evil\\n/x\"";
-    QTest::newRow("tab") << "/opt/a\tb/x" << "\"/opt/a\\tb/x\"";
-    QTest::newRow("carriage return") << "/opt/a\rb/x" << "\"/opt/a\\rb/x\"";
-    QTest::newRow("backslash before n") << "/opt/a\\nb/x" << "\"/opt/a\\\\\\\\nb/x\"";
+    QTest::newRow("tab") << "/opt/a\tb/x"
+                         << "\"/opt/a\\tb/x\"";
+    QTest::newRow("carriage return") << "/opt/a\rb/x"
+                                     << "\"/opt/a\\rb/x\"";
+    QTest::newRow("backslash before n") << "/opt/a\\nb/x"
+                                        << "\"/opt/a\\\\\\\\nb/x\"";
     QTest::newRow("shell characters") << "/opt/it's <a>|b&c;d*e?#(f)~/x"
                                       << "\"/opt/it's <a>|b&c;d*e?#(f)~/x\"";
-    QTest::newRow("leading space in a folder") << "/ x/ y" << "\"/ x/ y\"";
+    QTest::newRow("leading space in a folder") << "/ x/ y"
+                                               << "\"/ x/ y\"";
 }
 
 // Each path is written so that a launcher starts exactly that file: the line reads back as one

@@ -1,8 +1,8 @@
 #include "core/clock_face.h"
 #include "core/clock_layout.h"
 #include "core/clock_runs.h"
-#include "core/digit_layouts.h"
 #include "core/config.h"
+#include "core/digit_layouts.h"
 
 #include <QTest>
 
@@ -122,11 +122,16 @@ void TestClockLogic::dateLabels_data()
     QTest::addColumn<QString>("day");
     QTest::addColumn<QString>("weekday");
 
-    QTest::newRow("Sunday 4th") << QDate(2026, 1, 4) << "04" << "Su";
-    QTest::newRow("Wednesday 7th") << QDate(2026, 1, 7) << "07" << "We";
-    QTest::newRow("Saturday 3rd") << QDate(2026, 1, 3) << "03" << "Sa";
-    QTest::newRow("Thursday 23rd") << QDate(2026, 4, 23) << "23" << "Th";
-    QTest::newRow("invalid") << QDate() << "" << "";
+    QTest::newRow("Sunday 4th") << QDate(2026, 1, 4) << "04"
+                                << "Su";
+    QTest::newRow("Wednesday 7th") << QDate(2026, 1, 7) << "07"
+                                   << "We";
+    QTest::newRow("Saturday 3rd") << QDate(2026, 1, 3) << "03"
+                                  << "Sa";
+    QTest::newRow("Thursday 23rd") << QDate(2026, 4, 23) << "23"
+                                   << "Th";
+    QTest::newRow("invalid") << QDate() << ""
+                             << "";
 }
 
 void TestClockLogic::dateLabels()
@@ -164,8 +169,8 @@ void TestClockLogic::digitalLayouts_data()
     QTest::newRow("24h leading zeros") << QTime(9, 5, 7) << true << false << true << "09:05:07";
     QTest::newRow("colon on even second") << QTime(10, 15, 42) << true << false << false << "10:15";
     QTest::newRow("colon off odd second") << QTime(10, 15, 43) << true << false << false << "10_15";
-    QTest::newRow("colon stays with seconds") << QTime(10, 15, 43) << true << false << true
-                                              << "10:15:43";
+    QTest::newRow("colon stays with seconds")
+        << QTime(10, 15, 43) << true << false << true << "10:15:43";
 }
 
 void TestClockLogic::digitalLayouts()
@@ -193,8 +198,8 @@ void TestClockLogic::durationDisplays_data()
     QTest::newRow("stopwatch 0") << true << qint64(0) << false << "00:00:00";
     QTest::newRow("stopwatch 0 hundredths") << true << qint64(0) << true << "00:00:00:00";
     QTest::newRow("stopwatch 25 hours") << true << qint64(25 * 360000) << false << "25:00:00";
-    QTest::newRow("stopwatch past 99 hours") << true << qint64(100 * 360000) << true
-                                             << "99:59:59:99";
+    QTest::newRow("stopwatch past 99 hours")
+        << true << qint64(100 * 360000) << true << "99:59:59:99";
     QTest::newRow("stopwatch negative") << true << qint64(-5) << true << "00:00:00:00";
     QTest::newRow("countdown 3661") << false << qint64(3661) << false << "01:01:01";
     QTest::newRow("countdown 86400") << false << qint64(86400) << false << "24:00:00";
@@ -233,8 +238,8 @@ void TestClockLogic::windowSizes_data()
             << 0 << false << hour24 << showDate << showSecond << false << QSize(16 * cells, 21);
     }
     QTest::newRow("stopwatch") << 1 << true << false << false << false << false << QSize(128, 21);
-    QTest::newRow("stopwatch hundredths") << 1 << false << false << false << false << true
-                                          << QSize(176, 21);
+    QTest::newRow("stopwatch hundredths")
+        << 1 << false << false << false << false << true << QSize(176, 21);
     QTest::newRow("countdown") << 2 << true << false << true << true << true << QSize(128, 21);
     QTest::newRow("no window") << 3 << true << false << false << false << false << QSize();
     QTest::newRow("damaged mode") << 200 << false << false << false << false << false << QSize();
@@ -288,8 +293,8 @@ void TestClockLogic::placement_data()
     QTest::newRow("top near INT_MAX")
         << QPoint(100, maxInt - 20) << digits << desk << QPoint(100, 747);
     QTest::newRow("both INT_MIN") << QPoint(minInt, minInt) << face << desk << QPoint(0, 0);
-    QTest::newRow("near INT_MIN")
-        << QPoint(minInt + 1, minInt + 130) << digits << desk << QPoint(0, 0);
+    QTest::newRow("near INT_MIN") << QPoint(minInt + 1, minInt + 130) << digits << desk
+                                  << QPoint(0, 0);
     // A screen left of and above the primary one, and one at the far end of the coordinates.
     const QRect west(-1920, -200, 1920, 1080);
     QTest::newRow("west screen, INT_MIN")
@@ -297,9 +302,8 @@ void TestClockLogic::placement_data()
     QTest::newRow("west screen, INT_MAX")
         << QPoint(maxInt, maxInt) << face << west << QPoint(-130, 750);
     const QRect far(maxInt - 1024, maxInt - 768, 1024, 768); // its far edges end at INT_MAX
-    QTest::newRow("far screen, on it")
-        << QPoint(maxInt - 1000, maxInt - 700) << digits << far
-        << QPoint(maxInt - 1000, maxInt - 700);
+    QTest::newRow("far screen, on it") << QPoint(maxInt - 1000, maxInt - 700) << digits << far
+                                       << QPoint(maxInt - 1000, maxInt - 700);
     QTest::newRow("far screen, INT_MAX")
         << QPoint(maxInt, maxInt) << digits << far << QPoint(maxInt - 160, maxInt - 21);
 }
@@ -337,8 +341,8 @@ void TestClockLogic::tickLandsJustAfterTheSecond()
 void TestClockLogic::stopwatchStates_data()
 {
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<int>("state");     // Stopwatch::State
-    QTest::addColumn<QString>("items"); // Start, Pause/Resume, Reset: letter enabled, '-' not
+    QTest::addColumn<int>("state");      // Stopwatch::State
+    QTest::addColumn<QString>("items");  // Start, Pause/Resume, Reset: letter enabled, '-' not
     QTest::addColumn<qint64>("elapsed"); // at 100 000 ms
 
     using S = Stopwatch::State;
@@ -360,13 +364,12 @@ void TestClockLogic::stopwatchStates_data()
     QTest::newRow("start again after reset")
         << QStringList{"start 0", "pause 1000", "reset 2000", "start 90000"} << int(S::Running)
         << "-P-" << qint64(10000);
-    QTest::newRow("double-click idle starts") << QStringList{"dbl 60000"} << int(S::Running)
-                                              << "-P-" << qint64(40000);
+    QTest::newRow("double-click idle starts")
+        << QStringList{"dbl 60000"} << int(S::Running) << "-P-" << qint64(40000);
     QTest::newRow("double-click running pauses")
         << QStringList{"start 0", "dbl 3000"} << int(S::Paused) << "-PR" << qint64(3000);
-    QTest::newRow("double-click paused resumes")
-        << QStringList{"start 0", "dbl 3000", "dbl 93000"} << int(S::Running) << "-P-"
-        << qint64(10000);
+    QTest::newRow("double-click paused resumes") << QStringList{"start 0", "dbl 3000", "dbl 93000"}
+                                                 << int(S::Running) << "-P-" << qint64(10000);
 }
 
 void TestClockLogic::stopwatchStates()
@@ -400,18 +403,17 @@ void TestClockLogic::countdownStates_data()
 {
     QTest::addColumn<qint64>("startSeconds");
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<int>("state");      // Countdown::State
-    QTest::addColumn<QString>("items");  // Start, Reset
+    QTest::addColumn<int>("state");        // Countdown::State
+    QTest::addColumn<QString>("items");    // Start, Reset
     QTest::addColumn<qint64>("remaining"); // at the last step's time
 
     using S = Countdown::State;
     QTest::newRow("ready") << qint64(65) << QStringList{"tick 5000"} << int(S::Ready) << "S-"
                            << qint64(65);
-    QTest::newRow("running") << qint64(65) << QStringList{"start 0", "tick 1500"}
-                             << int(S::Running) << "-R" << qint64(64);
-    QTest::newRow("reset while running")
-        << qint64(65) << QStringList{"start 0", "reset 3000"} << int(S::Ready) << "S-"
-        << qint64(65);
+    QTest::newRow("running") << qint64(65) << QStringList{"start 0", "tick 1500"} << int(S::Running)
+                             << "-R" << qint64(64);
+    QTest::newRow("reset while running") << qint64(65) << QStringList{"start 0", "reset 3000"}
+                                         << int(S::Ready) << "S-" << qint64(65);
     QTest::newRow("finished at zero") << qint64(65) << QStringList{"start 0", "tick 65003"}
                                       << int(S::Finished) << "-R" << qint64(0);
     QTest::newRow("finished keeps its last value")
@@ -423,11 +425,11 @@ void TestClockLogic::countdownStates_data()
     QTest::newRow("start refused while running")
         << qint64(65) << QStringList{"start 0", "start 5000", "tick 10000"} << int(S::Running)
         << "-R" << qint64(55);
-    QTest::newRow("double-click ready starts") << qint64(65) << QStringList{"dbl 0", "tick 2000"}
-                                               << int(S::Running) << "-R" << qint64(63);
+    QTest::newRow("double-click ready starts")
+        << qint64(65) << QStringList{"dbl 0", "tick 2000"} << int(S::Running) << "-R" << qint64(63);
     QTest::newRow("double-click running does nothing")
-        << qint64(65) << QStringList{"start 0", "dbl 2000", "tick 3000"} << int(S::Running)
-        << "-R" << qint64(62);
+        << qint64(65) << QStringList{"start 0", "dbl 2000", "tick 3000"} << int(S::Running) << "-R"
+        << qint64(62);
     QTest::newRow("double-click finished does nothing")
         << qint64(65) << QStringList{"start 0", "tick 65003", "dbl 70000"} << int(S::Finished)
         << "-R" << qint64(0);
@@ -458,8 +460,8 @@ void TestClockLogic::countdownStates()
             countdown.tick(ms, false, false, 1);
     }
     QCOMPARE(int(countdown.state()), state);
-    const QString enabled = QString(countdown.startEnabled() ? "S" : "-") +
-                            (countdown.resetEnabled() ? "R" : "-");
+    const QString enabled =
+        QString(countdown.startEnabled() ? "S" : "-") + (countdown.resetEnabled() ? "R" : "-");
     QCOMPARE(enabled, items);
     QCOMPARE(countdown.remaining(ms), remaining);
 }
@@ -472,13 +474,12 @@ void TestClockLogic::hourlyChime_data()
     QTest::newRow("on the hour, once per second")
         << QStringList{"00:59:59.003", "01:00:00.003", "01:00:00.500", "01:00:01.003"}
         << QList<int>{1};
-    QTest::newRow("ten-millisecond ticks") << QStringList{"01:00:00.000", "01:00:00.010",
-                                                          "01:00:00.990", "01:00:01.000"}
-                                           << QList<int>{0};
+    QTest::newRow("ten-millisecond ticks")
+        << QStringList{"01:00:00.000", "01:00:00.010", "01:00:00.990", "01:00:01.000"}
+        << QList<int>{0};
     QTest::newRow("late tick skips the hour's second")
         << QStringList{"00:59:59.003", "01:00:01.020", "01:00:02.003"} << QList<int>{1};
-    QTest::newRow("not on the hour") << QStringList{"01:00:01.003", "01:30:00.003"}
-                                     << QList<int>{};
+    QTest::newRow("not on the hour") << QStringList{"01:00:01.003", "01:30:00.003"} << QList<int>{};
     QTest::newRow("across midnight")
         << QStringList{"2026-01-01 23:59:59.003", "2026-01-02 00:00:00.003"} << QList<int>{1};
     QTest::newRow("clock set back after the hour")
@@ -512,16 +513,14 @@ void TestClockLogic::stopwatchAlarms_data()
     QTest::addColumn<QList<int>>("sounding");
 
     QTest::newRow("hundredths around a minute: none at Start")
-        << 1 << QList<qint64>{0, 10, 990, 1000, 59990, 60000, 60010, 60990, 61000}
-        << QList<int>{5};
-    QTest::newRow("two-minute period") << 2 << QList<qint64>{0, 60003, 120003, 180003, 240003}
-                                       << QList<int>{2, 4};
-    QTest::newRow("late tick skips the minute") << 1 << QList<qint64>{0, 59003, 61020, 62003}
-                                                << QList<int>{2};
+        << 1 << QList<qint64>{0, 10, 990, 1000, 59990, 60000, 60010, 60990, 61000} << QList<int>{5};
+    QTest::newRow("two-minute period")
+        << 2 << QList<qint64>{0, 60003, 120003, 180003, 240003} << QList<int>{2, 4};
+    QTest::newRow("late tick skips the minute")
+        << 1 << QList<qint64>{0, 59003, 61020, 62003} << QList<int>{2};
     QTest::newRow("period restarts each hour")
         << 7 << QList<qint64>{3360003, 3600003, 3780003, 3780010} << QList<int>{0, 1};
-    QTest::newRow("period 0 counts as 1") << 0 << QList<qint64>{0, 30003, 60003}
-                                          << QList<int>{2};
+    QTest::newRow("period 0 counts as 1") << 0 << QList<qint64>{0, 30003, 60003} << QList<int>{2};
     QTest::newRow("across a two-hour sleep: no burst on waking, then on time")
         << 1 << QList<qint64>{0, 1003, 7201003, 7202003, 7260003} << QList<int>{4};
 }
@@ -566,10 +565,9 @@ void TestClockLogic::countdownAlarms_data()
     QTest::newRow("zero only: one sound")
         << qint64(65) << true << 1 << QList<qint64>{0, 5003, 64003, 65003} << QList<int>{3} << 3;
     QTest::newRow("late tick skips the minute")
-        << qint64(125) << false << 1 << QList<qint64>{0, 4003, 6020, 7003} << QList<int>{2}
-        << -1;
-    QTest::newRow("no alarm at Start") << qint64(120) << false << 2
-                                       << QList<qint64>{0, 1003, 60003} << QList<int>{} << -1;
+        << qint64(125) << false << 1 << QList<qint64>{0, 4003, 6020, 7003} << QList<int>{2} << -1;
+    QTest::newRow("no alarm at Start")
+        << qint64(120) << false << 2 << QList<qint64>{0, 1003, 60003} << QList<int>{} << -1;
     QList<qint64> everySecond;
     for (qint64 s = 0; s <= 300; ++s)
         everySecond << s * 1000 + 3;
@@ -580,13 +578,12 @@ void TestClockLogic::countdownAlarms_data()
     QTest::newRow("10 minutes across a one-hour sleep: finished, one sound")
         << qint64(600) << false << 1 << QList<qint64>{0, 1003, 3601003, 3602003} << QList<int>{2}
         << 2;
-    QTest::newRow("period 0 counts as 1") << qint64(65) << false << 0
-                                          << QList<qint64>{0, 5003, 6003} << QList<int>{1} << -1;
+    QTest::newRow("period 0 counts as 1")
+        << qint64(65) << false << 0 << QList<qint64>{0, 5003, 6003} << QList<int>{1} << -1;
     QTest::newRow("long gap still ends with a sound")
         << qint64(65) << false << 5 << QList<qint64>{0, 300000} << QList<int>{1} << 1;
     QTest::newRow("started at 24:59:59")
-        << qint64(89999) << true << 1 << QList<qint64>{0, 89998003, 89999003} << QList<int>{2}
-        << 2;
+        << qint64(89999) << true << 1 << QList<qint64>{0, 89998003, 89999003} << QList<int>{2} << 2;
 }
 
 void TestClockLogic::countdownAlarms()

@@ -1,11 +1,11 @@
+#include "app/window_launchers.h"
 #include "clock/clock_window.h"
 #include "core/config.h"
-#include "app/window_launchers.h"
-#include "ui/pictures.h"
 #include "fakes/fakes.h"
-#include "ui/find_window.h"
 #include "fixtures/picture_compare.h"
 #include "platform/window_states.h"
+#include "ui/find_window.h"
+#include "ui/pictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -143,13 +143,13 @@ void TestClockWindow::shapeAndSize_data()
     QTest::addColumn<QSize>("size");
 
     QTest::newRow("analog") << 0 << true << false << true << true << false << QSize(130, 130);
-    QTest::newRow("digital, 5 cells") << 0 << false << true << false << false << false
-                                      << QSize(80, 21);
-    QTest::newRow("digital, 10 cells") << 0 << false << false << true << true << false
-                                       << QSize(160, 21);
+    QTest::newRow("digital, 5 cells")
+        << 0 << false << true << false << false << false << QSize(80, 21);
+    QTest::newRow("digital, 10 cells")
+        << 0 << false << false << true << true << false << QSize(160, 21);
     QTest::newRow("stopwatch") << 1 << true << false << false << false << false << QSize(128, 21);
-    QTest::newRow("stopwatch hundredths") << 1 << false << false << false << false << true
-                                          << QSize(176, 21);
+    QTest::newRow("stopwatch hundredths")
+        << 1 << false << false << false << false << true << QSize(176, 21);
     QTest::newRow("countdown") << 2 << false << false << false << false << false << QSize(128, 21);
 }
 
@@ -230,8 +230,8 @@ void TestClockWindow::stopwatchCommands_data()
     const QString running = "-Start|Pause/Resume|-Reset";
     const QString paused = "-Start|Pause/Resume|Reset";
     QTest::newRow("shown") << true << QStringList{"+5000"} << "00:00:00:00" << idle << -1;
-    QTest::newRow("running, hundredths") << true << QStringList{"start", "+1234"} << "00:00:01:23"
-                                         << running << 10;
+    QTest::newRow("running, hundredths")
+        << true << QStringList{"start", "+1234"} << "00:00:01:23" << running << 10;
     QTest::newRow("running, whole seconds")
         << false << QStringList{"start", "+400"} << "00:00:00" << running << 603;
     QTest::newRow("pause holds the display")
@@ -244,15 +244,15 @@ void TestClockWindow::stopwatchCommands_data()
                            << "00:00:00:00" << idle << -1;
     QTest::newRow("reset refused while running")
         << false << QStringList{"start", "+2000", "reset"} << "00:00:02" << running << 1003;
-    QTest::newRow("double-click idle starts") << true << QStringList{"dbl", "+20"}
-                                              << "00:00:00:02" << running << 10;
+    QTest::newRow("double-click idle starts")
+        << true << QStringList{"dbl", "+20"} << "00:00:00:02" << running << 10;
     QTest::newRow("double-click running pauses")
         << true << QStringList{"dbl", "+3000", "dbl", "+3000"} << "00:00:03:00" << paused << -1;
     QTest::newRow("double-click paused resumes")
         << false << QStringList{"dbl", "+3000", "dbl", "+9000", "dbl", "+1000"} << "00:00:04"
         << running << 1003;
-    QTest::newRow("a day and more") << false << QStringList{"start", "+90000000"} << "25:00:00"
-                                    << running << 1003;
+    QTest::newRow("a day and more")
+        << false << QStringList{"start", "+90000000"} << "25:00:00" << running << 1003;
 }
 
 void TestClockWindow::stopwatchCommands()

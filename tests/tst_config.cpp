@@ -51,16 +51,19 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-#define FIELD(name) {#name, [](const Config &c) { return qint64(c.name); }}
+#define FIELD(name)                                                                                \
+    {                                                                                              \
+#name, [](const Config &c) { return qint64(c.name); }                                      \
+    }
 const std::map<QString, std::function<qint64(const Config &)>> kFields = {
-    FIELD(ClockLeft),      FIELD(ClockTop),           FIELD(ShowMode),
-    FIELD(Autorun),        FIELD(ThemeIndex),         FIELD(DeltaBrightness),
-    FIELD(DeltaHue),       FIELD(TipIndex),           FIELD(ShowTips),
-    FIELD(PointerStyle),   FIELD(HourAlarm),          FIELD(HourSound),
-    FIELD(PointerSkin),    FIELD(DigitalSkin),        FIELD(Hour24),
-    FIELD(ShowDate),       FIELD(ShowSecond),         FIELD(StopwatchSkin),
-    FIELD(Stopwatch2dp),   FIELD(StopwatchAlarm),     FIELD(StopwatchAlarmMins),
-    FIELD(StopwatchSound), FIELD(CountdownSkin),      FIELD(CountdownAlarm),
+    FIELD(ClockLeft),         FIELD(ClockTop),           FIELD(ShowMode),
+    FIELD(Autorun),           FIELD(ThemeIndex),         FIELD(DeltaBrightness),
+    FIELD(DeltaHue),          FIELD(TipIndex),           FIELD(ShowTips),
+    FIELD(PointerStyle),      FIELD(HourAlarm),          FIELD(HourSound),
+    FIELD(PointerSkin),       FIELD(DigitalSkin),        FIELD(Hour24),
+    FIELD(ShowDate),          FIELD(ShowSecond),         FIELD(StopwatchSkin),
+    FIELD(Stopwatch2dp),      FIELD(StopwatchAlarm),     FIELD(StopwatchAlarmMins),
+    FIELD(StopwatchSound),    FIELD(CountdownSkin),      FIELD(CountdownAlarm),
     FIELD(CountdownZeroOnly), FIELD(CountdownAlarmMins), FIELD(CountdownSound),
     FIELD(CountdownStart),
 };
@@ -102,20 +105,34 @@ void TestConfig::fieldLayout_data()
         int offset, width;
         qint64 value;
     } rows[] = {
-        {"ClockLeft", 0, 4, -123456789},    {"ClockTop", 4, 4, 0x12345678},
-        {"ShowMode", 8, 1, 3},              {"Autorun", 9, 1, 1},
-        {"ThemeIndex", 12, 1, 4},           {"DeltaBrightness", 16, 4, -100},
-        {"DeltaHue", 20, 4, 0x01020364},    {"TipIndex", 24, 4, 0x7F6E5D4C},
-        {"ShowTips", 28, 1, 1},             {"PointerStyle", 32, 1, 1},
-        {"HourAlarm", 33, 1, 1},            {"HourSound", 34, 1, 23},
-        {"PointerSkin", 35, 1, 7},          {"DigitalSkin", 36, 1, 3},
-        {"Hour24", 37, 1, 1},               {"ShowDate", 38, 1, 1},
-        {"ShowSecond", 39, 1, 1},           {"StopwatchSkin", 40, 1, 2},
-        {"Stopwatch2dp", 41, 1, 1},         {"StopwatchAlarm", 42, 1, 1},
-        {"StopwatchAlarmMins", 44, 4, 0x1E0A0B0C}, {"StopwatchSound", 48, 1, 17},
-        {"CountdownSkin", 52, 1, 1},        {"CountdownAlarm", 53, 1, 1},
-        {"CountdownZeroOnly", 54, 1, 1},    {"CountdownAlarmMins", 56, 4, 0x0D0E0F1E},
-        {"CountdownSound", 60, 1, 22},      {"CountdownStart", 64, 4, 86399},
+        {"ClockLeft", 0, 4, -123456789},
+        {"ClockTop", 4, 4, 0x12345678},
+        {"ShowMode", 8, 1, 3},
+        {"Autorun", 9, 1, 1},
+        {"ThemeIndex", 12, 1, 4},
+        {"DeltaBrightness", 16, 4, -100},
+        {"DeltaHue", 20, 4, 0x01020364},
+        {"TipIndex", 24, 4, 0x7F6E5D4C},
+        {"ShowTips", 28, 1, 1},
+        {"PointerStyle", 32, 1, 1},
+        {"HourAlarm", 33, 1, 1},
+        {"HourSound", 34, 1, 23},
+        {"PointerSkin", 35, 1, 7},
+        {"DigitalSkin", 36, 1, 3},
+        {"Hour24", 37, 1, 1},
+        {"ShowDate", 38, 1, 1},
+        {"ShowSecond", 39, 1, 1},
+        {"StopwatchSkin", 40, 1, 2},
+        {"Stopwatch2dp", 41, 1, 1},
+        {"StopwatchAlarm", 42, 1, 1},
+        {"StopwatchAlarmMins", 44, 4, 0x1E0A0B0C},
+        {"StopwatchSound", 48, 1, 17},
+        {"CountdownSkin", 52, 1, 1},
+        {"CountdownAlarm", 53, 1, 1},
+        {"CountdownZeroOnly", 54, 1, 1},
+        {"CountdownAlarmMins", 56, 4, 0x0D0E0F1E},
+        {"CountdownSound", 60, 1, 22},
+        {"CountdownStart", 64, 4, 86399},
     };
     for (const auto &r : rows)
         QTest::newRow(r.field) << QString::fromLatin1(r.field) << r.offset << r.width << r.value;
@@ -191,7 +208,8 @@ void TestConfig::saveWritesWholeRecordAndAutostart()
 {
     QTemporaryDir dir;
     // The per-user folder does not exist before the first save.
-    const AppPaths data{dir.path() + "/data/chronelle/", dir.path() + "/", "/opt/my apps/chronelle"};
+    const AppPaths data{dir.path() + "/data/chronelle/", dir.path() + "/",
+                        "/opt/my apps/chronelle"};
     RecordingAutostart autostart;
     autostart.succeed = false; // a refused autostart change must not stop the save
     Config config;

@@ -6,8 +6,7 @@
 #include <QTest>
 #include <QUrl>
 
-namespace
-{
+namespace {
 
 // What the shell asked for, in order: "start <program> in <folder>", "open <address>" (a local
 // file as "file:<path>", so a path passed off as an address shows).

@@ -1,9 +1,9 @@
 #include "app/main_window.h"
-#include "ui/find_window.h"
 #include "core/config.h"
 #include "fakes/fakes.h"
-#include "ui/theme_engine.h"
 #include "platform/tray_icon.h"
+#include "ui/find_window.h"
+#include "ui/theme_engine.h"
 
 #include <QAction>
 #include <QDir>
@@ -89,7 +89,8 @@ private:
 void TestMainWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_state.data = AppPaths{m_dir->path() + "/", m_dir->path() + "/docs/", m_dir->path() + "/chronelle"};
+    m_state.data =
+        AppPaths{m_dir->path() + "/", m_dir->path() + "/docs/", m_dir->path() + "/chronelle"};
     m_state.config = Config{};
     m_fakes.shell.opened.clear();
     m_fakes.autostart.calls.clear();
@@ -156,12 +157,18 @@ void TestMainWindow::helpItemsOpenDocuments_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("opened");
-    QTest::newRow("Contents") << "Contents" << "docs/Help.html";
-    QTest::newRow("License") << "License" << "docs/License.txt";
-    QTest::newRow("Readme") << "Readme" << "docs/Readme.txt";
-    QTest::newRow("Homepage") << "Homepage" << "https://www.chronelle.app";
-    QTest::newRow("Feedback") << "Feedback" << "https://www.chronelle.app/feedback.htm";
-    QTest::newRow("Technical support") << "Technical support" << "https://www.chronelle.app/support.htm";
+    QTest::newRow("Contents") << "Contents"
+                              << "docs/Help.html";
+    QTest::newRow("License") << "License"
+                             << "docs/License.txt";
+    QTest::newRow("Readme") << "Readme"
+                            << "docs/Readme.txt";
+    QTest::newRow("Homepage") << "Homepage"
+                              << "https://www.chronelle.app";
+    QTest::newRow("Feedback") << "Feedback"
+                              << "https://www.chronelle.app/feedback.htm";
+    QTest::newRow("Technical support") << "Technical support"
+                                       << "https://www.chronelle.app/support.htm";
 }
 
 void TestMainWindow::helpItemsOpenDocuments()
@@ -192,10 +199,11 @@ void TestMainWindow::secondCopyBalloon()
     MainWindow main(m_state, services(), &tray, &engine);
     main.showAlreadyRunning();
     QCOMPARE(tray.balloons.size(), 1);
-    QCOMPARE(tray.balloons[0],
-             (QStringList{"Error",
-                          "Chronelle 1.0 is already running.\nPlease right click the Vaved Aviz icon.",
-                          QString::number(int(TrayIcon::BalloonIcon::Error)), "15000"}));
+    QCOMPARE(
+        tray.balloons[0],
+        (QStringList{"Error",
+                     "Chronelle 1.0 is already running.\nPlease right click the Vaved Aviz icon.",
+                     QString::number(int(TrayIcon::BalloonIcon::Error)), "15000"}));
 }
 
 void TestMainWindow::exitWritesSettingsOnce()
@@ -214,7 +222,8 @@ void TestMainWindow::exitWritesSettingsOnce()
     QCOMPARE(finished.count(), 1);
     QFile f(m_state.data.AppPath + "Config.cfg");
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray(reinterpret_cast<const char *>(&m_state.config), sizeof m_state.config));
+    QCOMPARE(f.readAll(),
+             QByteArray(reinterpret_cast<const char *>(&m_state.config), sizeof m_state.config));
     QCOMPARE(m_fakes.autostart.calls, QStringList{"set " + m_state.data.ExePath});
     QVERIFY(m_fakes.shell.opened.isEmpty());
 }
@@ -263,7 +272,8 @@ void TestMainWindow::startClearsLeftovers()
     ThemeEngine engine;
     MainWindow main(m_state, services(), &tray, &engine);
     main.start();
-    QCOMPARE(QDir(m_state.data.AppPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(m_state.data.AppPath)
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Tasks"});
     QCOMPARE(main.tasks(), tasks);
     QVERIFY(tray.balloons.isEmpty());

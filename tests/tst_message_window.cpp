@@ -1,10 +1,10 @@
 #include "app/window_launchers.h"
 #include "core/resource_names.h"
 #include "fakes/fakes.h"
-#include "ui/find_window.h"
 #include "fixtures/picture_compare.h"
 #include "platform/window_states.h"
 #include "reminder/message_window.h"
+#include "ui/find_window.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,7 +37,7 @@ private slots:
 private:
     // Opens a window through the launcher and returns it.
     MessageWindow *launch(const QString &title, const QString &text, quint8 icon, quint8 sound,
-                    bool soundOn, qint32 closeSecs);
+                          bool soundOn, qint32 closeSecs);
 
     FakeServices m_fakes;
     Services services() { return m_fakes.services(); }
@@ -61,7 +61,7 @@ template <class T> T *part(QWidget *form, const char *name)
 } // namespace
 
 MessageWindow *TestMessageWindow::launch(const QString &title, const QString &text, quint8 icon,
-                            quint8 sound, bool soundOn, qint32 closeSecs)
+                                         quint8 sound, bool soundOn, qint32 closeSecs)
 {
     const QList<MessageWindow *> before = openWindows();
     showMessageWindow(services(), title, text, icon, sound, soundOn, closeSecs);
@@ -84,19 +84,25 @@ void TestMessageWindow::showsItsValues_data()
     QTest::addColumn<int>("icon");
     QTest::addColumn<bool>("titleCut");
 
-    QTest::newRow("first icon") << "Dentist" << "Leave at a quarter past three." << 0 << false;
-    QTest::newRow("empty title and text") << "" << "" << 12 << false;
-    QTest::newRow("last icon") << "Call home" << "Ask about Sunday." << 38 << false;
-    QTest::newRow("icon outside the table") << "Odd" << "No picture." << 200 << false;
+    QTest::newRow("first icon") << "Dentist"
+                                << "Leave at a quarter past three." << 0 << false;
+    QTest::newRow("empty title and text") << ""
+                                          << "" << 12 << false;
+    QTest::newRow("last icon") << "Call home"
+                               << "Ask about Sunday." << 38 << false;
+    QTest::newRow("icon outside the table") << "Odd"
+                                            << "No picture." << 200 << false;
     QTest::newRow("text longer than its area")
         << "Long" << QString("word ").repeated(400) + "end" << 27 << false;
     QTest::newRow("title wider than its line")
-        << "The quarterly figures need a second look before Friday" << "" << 1 << true;
+        << "The quarterly figures need a second look before Friday"
+        << "" << 1 << true;
     QTest::newRow("markup is shown as typed")
-        << "<b>Café</b> & 会議" << "<img src=\"/etc/hostname\"> <i>not italic</i> &amp;" << 3
-        << false;
+        << "<b>Café</b> & 会議"
+        << "<img src=\"/etc/hostname\"> <i>not italic</i> &amp;" << 3 << false;
     QTest::newRow("long title with markup")
-        << "<b>Café</b> & 会議 — <i>the quarterly figures</i> before Friday" << "" << 3 << true;
+        << "<b>Café</b> & 会議 — <i>the quarterly figures</i> before Friday"
+        << "" << 3 << true;
 }
 
 void TestMessageWindow::showsItsValues()

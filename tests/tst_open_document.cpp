@@ -22,7 +22,8 @@ void TestOpenDocument::kinds_data()
     QTest::addColumn<QStringList>("opened");
 
     const QString home = QLatin1String(Product::HomePage);
-    QTest::newRow("0 the path itself") << 0 << "/home/me/notes.txt" << QStringList{"/home/me/notes.txt"};
+    QTest::newRow("0 the path itself")
+        << 0 << "/home/me/notes.txt" << QStringList{"/home/me/notes.txt"};
     QTest::newRow("0 empty path") << 0 << "" << QStringList{};
     QTest::newRow("1 readme") << 1 << "/ignored" << QStringList{"/usr/share/chronelle/Readme.txt"};
     QTest::newRow("2 licence") << 2 << "" << QStringList{"/usr/share/chronelle/License.txt"};
@@ -41,7 +42,8 @@ void TestOpenDocument::kinds()
     QFETCH(QStringList, opened);
 
     // Shipped documents come from the shipped folder, not from the per-user state folder.
-    const AppPaths data{"/home/me/.local/share/chronelle/", "/usr/share/chronelle/", "/usr/bin/chronelle"};
+    const AppPaths data{"/home/me/.local/share/chronelle/", "/usr/share/chronelle/",
+                        "/usr/bin/chronelle"};
     RecordingShell shell;
     QString error;
     QVERIFY(openDocument(shell, data, DocumentKind(kind), path, &error));
@@ -52,7 +54,7 @@ void TestOpenDocument::kinds()
 void TestOpenDocument::passesOnTheShellsFailure()
 {
     const AppPaths data{"/home/me/.local/share/chronelle/", "/usr/share/chronelle/",
-                     "/usr/bin/chronelle"};
+                        "/usr/bin/chronelle"};
     RecordingShell shell;
     QString error;
     shell.failWith = QStringLiteral("Could not open /home/me/notes.txt: it does not exist.");

@@ -77,10 +77,10 @@ void TestPictures::everyPictureHasDoubleSize()
         }
     }
     // The tray icon and every menu picture the tray menu uses.
-    for (const char *name : {"tray-16", "tray-22", "tray-24", "menu-setup", "menu-themes",
-                             "menu-password", "menu-help", "menu-contents", "menu-license",
-                             "menu-readme", "menu-tips", "menu-homepage", "menu-feedback",
-                             "menu-support", "menu-about", "menu-exit"})
+    for (const char *name :
+         {"tray-16", "tray-22", "tray-24", "menu-setup", "menu-themes", "menu-password",
+          "menu-help", "menu-contents", "menu-license", "menu-readme", "menu-tips", "menu-homepage",
+          "menu-feedback", "menu-support", "menu-about", "menu-exit"})
         QVERIFY2(!QImage(QStringLiteral(":/ui/%1.png").arg(name)).isNull(), name);
     QVERIFY(checked > 0);
 }
@@ -114,7 +114,8 @@ void TestPictures::stripCells()
         QCOMPARE(colourCount(cells[13]), 1);
         const QRgb background = cells[13].pixel(0, 0);
         for (int c = 0; c < 13; ++c)
-            QVERIFY(cells[c].pixel(0, 0) == background && cells[c].pixel(w - 1, h - 1) == background);
+            QVERIFY(cells[c].pixel(0, 0) == background &&
+                    cells[c].pixel(w - 1, h - 1) == background);
         if (maxColours != 24)
             QVERIFY(colourCount(strip) <= maxColours);
     }
@@ -144,10 +145,10 @@ void TestPictures::outsideTables()
     const auto load = reinterpret_cast<Loader>(loader);
 
     // Each table gives the names of its pictures, for filling a list.
-    const QStringList &table = loader == quintptr(&pointerSkinPicture) ? ResourceTables::pointerSkins()
-                               : loader == quintptr(&digitalSkinPicture)
-                                   ? ResourceTables::digitalSkins()
-                                   : ResourceTables::messageIcons();
+    const QStringList &table =
+        loader == quintptr(&pointerSkinPicture)   ? ResourceTables::pointerSkins()
+        : loader == quintptr(&digitalSkinPicture) ? ResourceTables::digitalSkins()
+                                                  : ResourceTables::messageIcons();
     QCOMPARE(table.value(index), name);
     const QPixmap bitmap = load(quint8(index));
     QCOMPARE(bitmap.isNull(), size.isEmpty());

@@ -138,8 +138,16 @@ namespace {
 class FakeBackend : public IAudioBackend
 {
 public:
-    void start(const QString &p) override { log << "start " + p; playing << p; }
-    void stop(const QString &p) override { log << "stop " + p; playing.removeAll(p); }
+    void start(const QString &p) override
+    {
+        log << "start " + p;
+        playing << p;
+    }
+    void stop(const QString &p) override
+    {
+        log << "stop " + p;
+        playing.removeAll(p);
+    }
     QStringList log, playing;
 };
 

@@ -1,8 +1,8 @@
+#include "core/message_sink.h"
 #include "core/missed_reminders.h"
+#include "core/notices.h"
 #include "core/reminder_scheduler.h"
 #include "core/scheduler.h"
-#include "core/message_sink.h"
-#include "core/notices.h"
 #include "fakes/fakes.h"
 
 #include <QTest>
@@ -51,7 +51,7 @@ struct Recorder {
 };
 
 Task task(quint8 frequency, QDate date, int hour, int minute, quint8 action = 0,
-           const QString &title = "T")
+          const QString &title = "T")
 {
     Task t;
     t.Enabled = 1;
@@ -66,7 +66,10 @@ Task task(quint8 frequency, QDate date, int hour, int minute, quint8 action = 0,
     return t;
 }
 
-QDateTime at(const QString &text) { return QDateTime::fromString(text, Qt::ISODate); }
+QDateTime at(const QString &text)
+{
+    return QDateTime::fromString(text, Qt::ISODate);
+}
 
 QDateTime inBerlin(const QString &text)
 {
@@ -115,26 +118,66 @@ void TestScheduler::taskDue_data()
     QTest::addColumn<QString>("moment");
     QTest::addColumn<bool>("due");
 
-    QTest::newRow("once: exact minute, any second") << 0 << "2026-12-15" << "08:30" << "2026-12-15T08:30:59" << true;
-    QTest::newRow("once: next minute") << 0 << "2026-12-15" << "08:30" << "2026-12-15T08:31:00" << false;
-    QTest::newRow("once: in the past") << 0 << "2025-12-15" << "08:30" << "2026-12-15T08:30:00" << false;
-    QTest::newRow("hourly: minute only") << 1 << "2030-01-01" << "23:05" << "2026-12-15T03:05:10" << true;
-    QTest::newRow("hourly: other minute") << 1 << "2030-01-01" << "23:05" << "2026-12-15T03:06:00" << false;
-    QTest::newRow("daily") << 2 << "1999-05-05" << "08:30" << "2026-12-15T08:30:00" << true;
-    QTest::newRow("daily: other hour") << 2 << "1999-05-05" << "08:30" << "2026-12-15T09:30:00" << false;
-    QTest::newRow("weekly: same weekday") << 3 << "2026-12-22" << "08:30" << "2026-12-15T08:30:00" << true;
-    QTest::newRow("weekly: a week before its date") << 3 << "2026-12-22" << "08:30" << "2026-12-15T08:30:00" << true;
-    QTest::newRow("weekly: other weekday") << 3 << "2026-12-22" << "08:30" << "2026-12-16T08:30:00" << false;
-    QTest::newRow("weekly: date that does not exist") << 3 << "2026-02-30" << "08:30" << "2026-12-15T08:30:00" << false;
-    QTest::newRow("monthly: day 15") << 4 << "2020-01-15" << "08:30" << "2026-12-15T08:30:00" << true;
-    QTest::newRow("monthly: day 31 in April") << 4 << "2020-01-31" << "08:30" << "2026-04-30T08:30:00" << false;
-    QTest::newRow("monthly: day 31 in May") << 4 << "2020-01-31" << "08:30" << "2026-05-31T08:30:00" << true;
-    QTest::newRow("monthly: day 31 of a bad date") << 4 << "2020-02-31" << "08:30" << "2026-05-31T08:30:00" << true;
-    QTest::newRow("yearly: 29 Feb in a leap year") << 5 << "2024-02-29" << "07:00" << "2028-02-29T07:00:00" << true;
-    QTest::newRow("yearly: 29 Feb, not a leap year") << 5 << "2024-02-29" << "07:00" << "2027-03-01T07:00:00" << false;
-    QTest::newRow("yearly: other month") << 5 << "2024-02-15" << "07:00" << "2026-03-15T07:00:00" << false;
-    QTest::newRow("frequency 6 never") << 6 << "2026-12-15" << "08:30" << "2026-12-15T08:30:00" << false;
-    QTest::newRow("frequency 255 never") << 255 << "2026-12-15" << "08:30" << "2026-12-15T08:30:00" << false;
+    QTest::newRow("once: exact minute, any second") << 0 << "2026-12-15"
+                                                    << "08:30"
+                                                    << "2026-12-15T08:30:59" << true;
+    QTest::newRow("once: next minute") << 0 << "2026-12-15"
+                                       << "08:30"
+                                       << "2026-12-15T08:31:00" << false;
+    QTest::newRow("once: in the past") << 0 << "2025-12-15"
+                                       << "08:30"
+                                       << "2026-12-15T08:30:00" << false;
+    QTest::newRow("hourly: minute only") << 1 << "2030-01-01"
+                                         << "23:05"
+                                         << "2026-12-15T03:05:10" << true;
+    QTest::newRow("hourly: other minute") << 1 << "2030-01-01"
+                                          << "23:05"
+                                          << "2026-12-15T03:06:00" << false;
+    QTest::newRow("daily") << 2 << "1999-05-05"
+                           << "08:30"
+                           << "2026-12-15T08:30:00" << true;
+    QTest::newRow("daily: other hour") << 2 << "1999-05-05"
+                                       << "08:30"
+                                       << "2026-12-15T09:30:00" << false;
+    QTest::newRow("weekly: same weekday") << 3 << "2026-12-22"
+                                          << "08:30"
+                                          << "2026-12-15T08:30:00" << true;
+    QTest::newRow("weekly: a week before its date") << 3 << "2026-12-22"
+                                                    << "08:30"
+                                                    << "2026-12-15T08:30:00" << true;
+    QTest::newRow("weekly: other weekday") << 3 << "2026-12-22"
+                                           << "08:30"
+                                           << "2026-12-16T08:30:00" << false;
+    QTest::newRow("weekly: date that does not exist") << 3 << "2026-02-30"
+                                                      << "08:30"
+                                                      << "2026-12-15T08:30:00" << false;
+    QTest::newRow("monthly: day 15") << 4 << "2020-01-15"
+                                     << "08:30"
+                                     << "2026-12-15T08:30:00" << true;
+    QTest::newRow("monthly: day 31 in April") << 4 << "2020-01-31"
+                                              << "08:30"
+                                              << "2026-04-30T08:30:00" << false;
+    QTest::newRow("monthly: day 31 in May") << 4 << "2020-01-31"
+                                            << "08:30"
+                                            << "2026-05-31T08:30:00" << true;
+    QTest::newRow("monthly: day 31 of a bad date") << 4 << "2020-02-31"
+                                                   << "08:30"
+                                                   << "2026-05-31T08:30:00" << true;
+    QTest::newRow("yearly: 29 Feb in a leap year") << 5 << "2024-02-29"
+                                                   << "07:00"
+                                                   << "2028-02-29T07:00:00" << true;
+    QTest::newRow("yearly: 29 Feb, not a leap year") << 5 << "2024-02-29"
+                                                     << "07:00"
+                                                     << "2027-03-01T07:00:00" << false;
+    QTest::newRow("yearly: other month") << 5 << "2024-02-15"
+                                         << "07:00"
+                                         << "2026-03-15T07:00:00" << false;
+    QTest::newRow("frequency 6 never") << 6 << "2026-12-15"
+                                       << "08:30"
+                                       << "2026-12-15T08:30:00" << false;
+    QTest::newRow("frequency 255 never") << 255 << "2026-12-15"
+                                         << "08:30"
+                                         << "2026-12-15T08:30:00" << false;
 }
 
 void TestScheduler::taskDue()
@@ -147,7 +190,8 @@ void TestScheduler::taskDue()
     const QStringList d = taskDate.split('-');
     const QStringList t = taskTime.split(':');
     QCOMPARE(isTaskDue(quint8(frequency), quint16(d[0].toInt()), quint8(d[1].toInt()),
-                     quint8(d[2].toInt()), quint8(t[0].toInt()), quint8(t[1].toInt()), at(moment)),
+                       quint8(d[2].toInt()), quint8(t[0].toInt()), quint8(t[1].toInt()),
+                       at(moment)),
              due);
 }
 
@@ -178,17 +222,22 @@ void TestScheduler::ticks_data()
     noWarning.RunLeadMins = 10; // warning switched off
     noWarning.FileName = "/usr/bin/y";
 
-    QTest::newRow("disabled never fires") << TaskList{disabled} << "2026-12-15T08:30:00" << QStringList();
-    QTest::newRow("disabled never warns") << TaskList{disabledRun} << "2026-12-15T08:30:00" << QStringList();
-    QTest::newRow("run warns the day before") << TaskList{run} << "2026-12-14T23:55:00" << QStringList{"message ahead"};
-    QTest::newRow("run runs at 00:05") << TaskList{run} << "2026-12-15T00:05:00" << QStringList{"open /usr/bin/backup"};
-    QTest::newRow("hourly warns at minute 55") << TaskList{hourly} << "2026-12-15T13:55:00" << QStringList{"message hourly"};
+    QTest::newRow("disabled never fires")
+        << TaskList{disabled} << "2026-12-15T08:30:00" << QStringList();
+    QTest::newRow("disabled never warns")
+        << TaskList{disabledRun} << "2026-12-15T08:30:00" << QStringList();
+    QTest::newRow("run warns the day before")
+        << TaskList{run} << "2026-12-14T23:55:00" << QStringList{"message ahead"};
+    QTest::newRow("run runs at 00:05")
+        << TaskList{run} << "2026-12-15T00:05:00" << QStringList{"open /usr/bin/backup"};
+    QTest::newRow("hourly warns at minute 55")
+        << TaskList{hourly} << "2026-12-15T13:55:00" << QStringList{"message hourly"};
     QTest::newRow("lead 0 warns before running") << TaskList{leadZero} << "2026-12-15T08:30:00"
-        << QStringList{"message now", "open /usr/bin/x"};
+                                                 << QStringList{"message now", "open /usr/bin/x"};
     QTest::newRow("warning off") << TaskList{noWarning} << "2026-12-15T08:30:00" << QStringList();
     QTest::newRow("list order, one time")
-        << TaskList{task(2, day, 8, 30, 0, "a"), task(1, day, 0, 29, 0, "b"), task(1, day, 0, 30, 0, "c"),
-                     task(0, day, 8, 30, 0, "d")}
+        << TaskList{task(2, day, 8, 30, 0, "a"), task(1, day, 0, 29, 0, "b"),
+                    task(1, day, 0, 30, 0, "c"), task(0, day, 8, 30, 0, "d")}
         << "2026-12-15T08:30:00" << QStringList{"message a", "message c", "message d"};
 }
 
@@ -226,8 +275,8 @@ void TestScheduler::runFailureIsTold()
     Recorder r;
     r.shell.failWith = "Could not open calc.exe: it does not exist.";
     runDueTasks({run}, at("2026-12-15T09:00:00"), r.outputs());
-    QCOMPARE(r.all(), (QStringList{"notice Could not open calc.exe: it does not exist.",
-                                   "open calc.exe"}));
+    QCOMPARE(r.all(),
+             (QStringList{"notice Could not open calc.exe: it does not exist.", "open calc.exe"}));
 }
 
 void TestScheduler::minuteRule_data()
@@ -237,18 +286,23 @@ void TestScheduler::minuteRule_data()
     QTest::addColumn<QStringList>("clock");
     QTest::addColumn<QStringList>("evaluated"); // hh:mm of every minute evaluated, in order
 
-    QTest::newRow("on time")
-        << QList<qint64>{60, 60} << QStringList{"08:29:00", "08:30:00"} << QStringList{"08:28", "08:29", "08:30"};
+    QTest::newRow("on time") << QList<qint64>{60, 60} << QStringList{"08:29:00", "08:30:00"}
+                             << QStringList{"08:28", "08:29", "08:30"};
     QTest::newRow("a tick 70 s late catches up once")
-        << QList<qint64>{60, 130} << QStringList{"08:29:00", "08:31:10"} << QStringList{"08:28", "08:29", "08:30", "08:31"};
+        << QList<qint64>{60, 130} << QStringList{"08:29:00", "08:31:10"}
+        << QStringList{"08:28", "08:29", "08:30", "08:31"};
     QTest::newRow("two ticks in one minute")
-        << QList<qint64>{90, 20} << QStringList{"08:30:00", "08:30:20"} << QStringList{"08:28", "08:29", "08:30"};
+        << QList<qint64>{90, 20} << QStringList{"08:30:00", "08:30:20"}
+        << QStringList{"08:28", "08:29", "08:30"};
     QTest::newRow("a 2-hour gap: only the current minute")
-        << QList<qint64>{60, 7200} << QStringList{"08:29:00", "10:29:00"} << QStringList{"08:28", "08:29", "10:29"};
+        << QList<qint64>{60, 7200} << QStringList{"08:29:00", "10:29:00"}
+        << QStringList{"08:28", "08:29", "10:29"};
     QTest::newRow("clock set forward 4 hours")
-        << QList<qint64>{60, 60} << QStringList{"08:29:00", "12:30:00"} << QStringList{"08:28", "08:29", "12:30"};
+        << QList<qint64>{60, 60} << QStringList{"08:29:00", "12:30:00"}
+        << QStringList{"08:28", "08:29", "12:30"};
     QTest::newRow("clock set back 10 minutes waits")
-        << QList<qint64>{90, 60, 240, 300} << QStringList{"08:30:00", "08:21:00", "08:25:00", "08:31:00"}
+        << QList<qint64>{90, 60, 240, 300}
+        << QStringList{"08:30:00", "08:21:00", "08:25:00", "08:31:00"}
         << QStringList{"08:28", "08:29", "08:30", "08:31"};
     QTest::newRow("clock set back a day resumes at once")
         << QList<qint64>{60, 60, 60} << QStringList{"2026-12-16T08:30:00", "08:31:00", "08:32:00"}
@@ -369,16 +423,16 @@ void TestScheduler::clockChanges_data()
     QTest::newRow("a sleep with nothing due says nothing")
         << "2026-12-15T11:00:00" << QStringList{"sleep 3600025"} << QStringList{};
     QTest::newRow("waking in a reminder's minute runs it")
-        << "2026-12-15T08:50:00" << QStringList{"sleep 600025"}
-        << QStringList{"message Standup"};
+        << "2026-12-15T08:50:00" << QStringList{"sleep 600025"} << QStringList{"message Standup"};
     QTest::newRow("clock set back a day: resumes at once, nothing twice")
         << "2026-12-16T09:05:00" << QStringList{"set 2026-12-15T09:05:00", "ticks 30"}
         << QStringList{"open /usr/bin/backup"};
     QTest::newRow("clock set forward a day: says what was passed over, then goes on")
         << "2026-12-15T08:50:00" << QStringList{"set 2026-12-16T08:50:00", "ticks 10"}
-        << QStringList{"notice Missed when the clock was set forward: Standup 15 Dec 09:00, "
-                       "Backup 15 Dec 09:30, Pills 15 Dec 10:00, Power off 15 Dec 10:30, Night 02:30",
-                       "message Standup"};
+        << QStringList{
+               "notice Missed when the clock was set forward: Standup 15 Dec 09:00, "
+               "Backup 15 Dec 09:30, Pills 15 Dec 10:00, Power off 15 Dec 10:30, Night 02:30",
+               "message Standup"};
 }
 
 void TestScheduler::clockChanges()
@@ -390,10 +444,9 @@ void TestScheduler::clockChanges()
     const QDate day(2026, 1, 1);
     Task backup = named(task(2, day, 9, 30, 1), "Backup");
     backup.FileName = "/usr/bin/backup";
-    const TaskList tasks{named(task(2, day, 9, 0), "Standup"), backup,
-                          named(task(2, day, 10, 0), "Pills"),
-                          named(task(2, day, 10, 30, 2), "Power off"),
-                          named(task(2, day, 2, 30), "Night")};
+    const TaskList tasks{
+        named(task(2, day, 9, 0), "Standup"), backup, named(task(2, day, 10, 0), "Pills"),
+        named(task(2, day, 10, 30, 2), "Power off"), named(task(2, day, 2, 30), "Night")};
 
     FakeTime time(inBerlin(start));
     time.boot = 1000000;

@@ -22,8 +22,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 // A private folder of the test's own, as privateRuntimeFolder makes it.
 struct Folder {

@@ -17,13 +17,16 @@
 
 namespace {
 
-#define FIELD(name) {#name, [](const TaskFixed &t) { return qint64(t.name); }}
+#define FIELD(name)                                                                                \
+    {                                                                                              \
+#name, [](const TaskFixed &t) { return qint64(t.name); }                                   \
+    }
 const std::map<QString, std::function<qint64(const TaskFixed &)>> kFields = {
-    FIELD(Enabled),     FIELD(Year),         FIELD(Month),       FIELD(Day),
-    FIELD(Hour),        FIELD(Minute),       FIELD(Frequency),   FIELD(Action),
-    FIELD(MsgSoundOn),  FIELD(MsgSound),     FIELD(MsgIcon),     FIELD(MsgCloseSecs),
-    FIELD(RunSoundOn),  FIELD(RunSound),     FIELD(RunMsgOn),    FIELD(RunLeadMins),
-    FIELD(ShutSound),   FIELD(ShutSoundOn),  FIELD(ShutMsgOn),   FIELD(ShutLeadMins),
+    FIELD(Enabled),    FIELD(Year),        FIELD(Month),     FIELD(Day),
+    FIELD(Hour),       FIELD(Minute),      FIELD(Frequency), FIELD(Action),
+    FIELD(MsgSoundOn), FIELD(MsgSound),    FIELD(MsgIcon),   FIELD(MsgCloseSecs),
+    FIELD(RunSoundOn), FIELD(RunSound),    FIELD(RunMsgOn),  FIELD(RunLeadMins),
+    FIELD(ShutSound),  FIELD(ShutSoundOn), FIELD(ShutMsgOn), FIELD(ShutLeadMins),
 };
 #undef FIELD
 
@@ -111,13 +114,16 @@ void TestTasks::fixedLayout_data()
         int offset, width;
         qint64 value;
     } rows[] = {
-        {"Enabled", 0, 1, 1},         {"Year", 2, 2, 0x07EA},       {"Month", 4, 1, 12},
-        {"Day", 5, 1, 31},            {"Hour", 6, 1, 23},           {"Minute", 7, 1, 59},
-        {"Frequency", 8, 1, 5},       {"Action", 9, 1, 2},          {"MsgSoundOn", 10, 1, 1},
-        {"MsgSound", 11, 1, 23},      {"MsgIcon", 12, 1, 38},       {"MsgCloseSecs", 16, 4, 0x5A010203},
-        {"RunSoundOn", 20, 1, 1},     {"RunSound", 21, 1, 19},      {"RunMsgOn", 22, 1, 1},
-        {"RunLeadMins", 24, 4, 0x0A0B0C0D}, {"ShutSound", 28, 1, 7}, {"ShutSoundOn", 29, 1, 1},
-        {"ShutMsgOn", 30, 1, 1},      {"ShutLeadMins", 32, 4, -10},
+        {"Enabled", 0, 1, 1},     {"Year", 2, 2, 0x07EA},
+        {"Month", 4, 1, 12},      {"Day", 5, 1, 31},
+        {"Hour", 6, 1, 23},       {"Minute", 7, 1, 59},
+        {"Frequency", 8, 1, 5},   {"Action", 9, 1, 2},
+        {"MsgSoundOn", 10, 1, 1}, {"MsgSound", 11, 1, 23},
+        {"MsgIcon", 12, 1, 38},   {"MsgCloseSecs", 16, 4, 0x5A010203},
+        {"RunSoundOn", 20, 1, 1}, {"RunSound", 21, 1, 19},
+        {"RunMsgOn", 22, 1, 1},   {"RunLeadMins", 24, 4, 0x0A0B0C0D},
+        {"ShutSound", 28, 1, 7},  {"ShutSoundOn", 29, 1, 1},
+        {"ShutMsgOn", 30, 1, 1},  {"ShutLeadMins", 32, 4, -10},
     };
     for (const auto &r : rows)
         QTest::newRow(r.field) << QString::fromLatin1(r.field) << r.offset << r.width << r.value;
@@ -228,11 +234,13 @@ void TestTasks::strFiles_data()
 
     QTest::newRow("five lines: the fifth ignored")
         << QByteArray("n\r\nf\r\nt\r\nx\r\nextra\r\n") << QStringList{"n", "f", "t", "x"};
-    QTest::newRow("LF and CR line ends") << QByteArray("n\nf\rt\r\nx") << QStringList{"n", "f", "t", "x"};
-    QTest::newRow("four empty lines") << QByteArray("\r\n\r\n\r\n\r\n") << QStringList{"", "", "", ""};
+    QTest::newRow("LF and CR line ends")
+        << QByteArray("n\nf\rt\r\nx") << QStringList{"n", "f", "t", "x"};
+    QTest::newRow("four empty lines")
+        << QByteArray("\r\n\r\n\r\n\r\n") << QStringList{"", "", "", ""};
     QTest::newRow("three lines: left out") << QByteArray("n\r\nf\r\nt\r\n") << QStringList();
-    QTest::newRow("Windows-1252 bytes") << QByteArray("Caf\xe9\r\n\x80\r\nt\r\nx\r\n")
-                                        << QStringList{"Café", "€", "t", "x"};
+    QTest::newRow("Windows-1252 bytes")
+        << QByteArray("Caf\xe9\r\n\x80\r\nt\r\nx\r\n") << QStringList{"Café", "€", "t", "x"};
 }
 
 void TestTasks::strFiles()
@@ -421,15 +429,9 @@ QString randomString(QRandomGenerator &rng, Repertoire repertoire)
     for (int i = 0; i < length; ++i) {
         int pool = 0;
         switch (repertoire) {
-        case Repertoire::Any:
-            pool = rng.bounded(0, 6);
-            break;
-        case Repertoire::Windows1252:
-            pool = rng.bounded(0, 4);
-            break;
-        case Repertoire::LooksLikeUtf8:
-            pool = rng.bounded(2) == 0 ? 0 : 3;
-            break;
+        case Repertoire::Any: pool = rng.bounded(0, 6); break;
+        case Repertoire::Windows1252: pool = rng.bounded(0, 4); break;
+        case Repertoire::LooksLikeUtf8: pool = rng.bounded(2) == 0 ? 0 : 3; break;
         }
         s += randomCharacter(rng, pool);
     }

@@ -18,8 +18,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 
 double luminance(const QColor &c)
 {
@@ -62,15 +61,9 @@ int pixelsNear(const QImage &image, const QRect &area, const QColor &colour, int
 void set(ThemeEngine &engine, Setter setter, int value)
 {
     switch (setter) {
-    case Theme:
-        engine.setThemeClass(value);
-        break;
-    case Hue:
-        engine.setDeltaHue(value);
-        break;
-    case Brightness:
-        engine.setDeltaBrightness(value);
-        break;
+    case Theme: engine.setThemeClass(value); break;
+    case Hue: engine.setDeltaHue(value); break;
+    case Brightness: engine.setDeltaBrightness(value); break;
     }
 }
 

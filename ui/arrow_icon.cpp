@@ -13,8 +13,7 @@
 #include <QPolygonF>
 #include <QtPlugin>
 
-namespace
-{
+namespace {
 
 const QLatin1String suffix("chronelle-arrow");
 

@@ -3,8 +3,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 
-namespace
-{
+namespace {
 
 // Every built-in picture is a PNG. A reader left to find the format itself (QPixmap(path),
 // QIcon(path)) first loads every image plugin installed (JPEG, GIF, ICO, SVG, ...) to ask each
@@ -38,8 +37,7 @@ QPixmap loadBuiltInPicture(const QString &path)
     return readPng(path);
 }
 
-namespace
-{
+namespace {
 
 // Adds a built-in picture to an icon, with its double-size picture on a dense screen.
 void addPicture(QIcon &icon, const QString &path)

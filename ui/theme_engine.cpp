@@ -21,8 +21,7 @@ static void initThemeResources()
     Q_INIT_RESOURCE(theme);
 }
 
-namespace
-{
+namespace {
 
 Q_LOGGING_CATEGORY(lcTheme, "chronelle.theme")
 

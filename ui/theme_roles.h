@@ -6,8 +6,7 @@
 
 // The colours every theme defines, by name. A name is also what ThemeEngine::color() takes and
 // the @placeholder that stands for the colour in the style sheet.
-namespace ThemeRoles
-{
+namespace ThemeRoles {
 
 inline constexpr std::array<std::string_view, 65> names = {
     "window",

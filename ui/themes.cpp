@@ -2,8 +2,7 @@
 
 #include <initializer_list>
 
-namespace
-{
+namespace {
 
 struct Colour {
     std::string_view role;

@@ -18,8 +18,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 constexpr int TimeoutMs = 30000;
 constexpr int PollMs = 2;

@@ -3,9 +3,9 @@
 // Recording stand-ins for the platform services: they remember what the program asked for and
 // never touch the machine (no programs started, no power-off, no sound, no autostart folder).
 
-#include "core/services.h"
 #include "core/autostart.h"
 #include "core/power.h"
+#include "core/services.h"
 #include "core/shell.h"
 #include "core/sound_player.h"
 #include "core/time_source.h"

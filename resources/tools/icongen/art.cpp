@@ -105,8 +105,7 @@ void savePair(Output &out, const QString &name, int w, int h, const DrawFn &draw
 
 namespace {
 
-struct Px
-{
+struct Px {
     double r = 0, g = 0, b = 0, a = 0;
     void add(const Px &o, double w)
     {
@@ -191,7 +190,8 @@ QImage fitInto(const QImage &source, int size, int margin)
                 acc.add(rows[size_t(first + int(i)) * size + tx], w[i]);
             auto q = [](double v) { return std::clamp(int(std::lround(v)), 0, 255); };
             const int a = q(acc.a);
-            line[tx] = qRgba(std::min(q(acc.r), a), std::min(q(acc.g), a), std::min(q(acc.b), a), a);
+            line[tx] =
+                qRgba(std::min(q(acc.r), a), std::min(q(acc.g), a), std::min(q(acc.b), a), a);
         }
     }
     return out;

@@ -21,7 +21,10 @@ const QColor kFaceEdge(0xd9, 0xe3, 0xf0);
 const QColor kInk(0x17, 0x20, 0x33);
 const QColor kRed(0xd7, 0x26, 0x1e);
 
-int even(double v) { return 2 * std::max(1, int(std::lround(v / 2.0))); }
+int even(double v)
+{
+    return 2 * std::max(1, int(std::lround(v / 2.0)));
+}
 
 void disc(QPainter &p, QPointF c, double r, const QBrush &b)
 {
@@ -58,9 +61,10 @@ QImage clockImage(int size, ClockStyle style)
     }
 
     // Dark outline, blue rim, white face.
-    const int outline = app ? std::max(1, int(std::lround(S / 32.0)))
-                            : std::max(1, int(std::lround(S / 16.0)));
-    const int rim = app ? std::max(3, int(std::lround(S * 0.13))) : std::max(3, int(std::lround(S * 0.16)));
+    const int outline =
+        app ? std::max(1, int(std::lround(S / 32.0))) : std::max(1, int(std::lround(S / 16.0)));
+    const int rim =
+        app ? std::max(3, int(std::lround(S * 0.13))) : std::max(3, int(std::lround(S * 0.16)));
     disc(p, centre, R, kOutline);
     disc(p, centre, R - outline, vgrad(c - R, c + R, kRimLight, kRimDark));
     if (large) {
@@ -77,7 +81,8 @@ QImage clockImage(int size, ClockStyle style)
     if (large) {
         // Metal bezel between rim and face.
         const double bezel = std::max(1.0, std::round(S / 48.0));
-        disc(p, centre, F + bezel, vgrad(c - F, c + F, QColor(0x8a, 0x99, 0xad), QColor(0xf4, 0xf7, 0xfb)));
+        disc(p, centre, F + bezel,
+             vgrad(c - F, c + F, QColor(0x8a, 0x99, 0xad), QColor(0xf4, 0xf7, 0xfb)));
     }
     disc(p, centre, F,
          rgrad(QPointF(c, c - F * 0.3), F * 1.3, QPointF(c, c - F * 0.3), kFaceCentre, kFaceEdge));
@@ -117,10 +122,10 @@ QImage clockImage(int size, ClockStyle style)
     const bool quarterTicks = S >= 32;
     if (quarterTicks) {
         const double hw = tickW / 2.0;
-        p.fillRect(QRectF(c - hw, c - tickOuter, tickW, tickLen), kInk);  // 12
-        p.fillRect(QRectF(c - hw, c + tickInner, tickW, tickLen), kInk);  // 6
-        p.fillRect(QRectF(c - tickOuter, c - hw, tickLen, tickW), kInk);  // 9
-        p.fillRect(QRectF(c + tickInner, c - hw, tickLen, tickW), kInk);  // 3
+        p.fillRect(QRectF(c - hw, c - tickOuter, tickW, tickLen), kInk); // 12
+        p.fillRect(QRectF(c - hw, c + tickInner, tickW, tickLen), kInk); // 6
+        p.fillRect(QRectF(c - tickOuter, c - hw, tickLen, tickW), kInk); // 9
+        p.fillRect(QRectF(c + tickInner, c - hw, tickLen, tickW), kInk); // 3
     }
 
     // Hands: minute hand up to twelve, hour hand to three; both on whole pixels.
@@ -136,13 +141,19 @@ QImage clockImage(int size, ClockStyle style)
         const double d = S / 96.0;
         p.setPen(Qt::NoPen);
         p.setBrush(shadow);
-        p.drawRoundedRect(QRectF(c - minuteW / 2.0 + d, c - minuteLen + d, minuteW, minuteLen + tail), minuteW / 2.0, minuteW / 2.0);
-        p.drawRoundedRect(QRectF(c - tail + d, c - hourW / 2.0 + d, hourLen + tail, hourW), hourW / 2.0, hourW / 2.0);
+        p.drawRoundedRect(
+            QRectF(c - minuteW / 2.0 + d, c - minuteLen + d, minuteW, minuteLen + tail),
+            minuteW / 2.0, minuteW / 2.0);
+        p.drawRoundedRect(QRectF(c - tail + d, c - hourW / 2.0 + d, hourLen + tail, hourW),
+                          hourW / 2.0, hourW / 2.0);
         p.setBrush(kInk);
-        p.drawRoundedRect(QRectF(c - minuteW / 2.0, c - minuteLen, minuteW, minuteLen + tail), minuteW / 2.0, minuteW / 2.0);
-        p.drawRoundedRect(QRectF(c - tail, c - hourW / 2.0, hourLen + tail, hourW), hourW / 2.0, hourW / 2.0);
+        p.drawRoundedRect(QRectF(c - minuteW / 2.0, c - minuteLen, minuteW, minuteLen + tail),
+                          minuteW / 2.0, minuteW / 2.0);
+        p.drawRoundedRect(QRectF(c - tail, c - hourW / 2.0, hourLen + tail, hourW), hourW / 2.0,
+                          hourW / 2.0);
     } else {
-        p.fillRect(QRectF(c - minuteW / 2.0, c - minuteLen, minuteW, minuteLen + minuteW / 2.0), kInk);
+        p.fillRect(QRectF(c - minuteW / 2.0, c - minuteLen, minuteW, minuteLen + minuteW / 2.0),
+                   kInk);
         p.fillRect(QRectF(c - hourW / 2.0, c - hourW / 2.0, hourLen + hourW / 2.0, hourW), kInk);
     }
 

@@ -16,7 +16,8 @@ const QString kSerifBoldItalic =
 enum class Align { Left, Centre };
 
 // The outline of `text`, scaled to fit `box` (keeping its proportions) and placed in it.
-QPainterPath fittedText(const QString &text, const QString &fontFile, const QRectF &box, Align align)
+QPainterPath fittedText(const QString &text, const QString &fontFile, const QRectF &box,
+                        Align align)
 {
     const QPainterPath path = textOutline(fontFile, 100, text);
     const QRectF ink = path.boundingRect();
@@ -58,16 +59,14 @@ void generateLettering(Output &out)
 {
     // The tip dialog's heading sits at the left edge of its place, above the tip's title.
     savePair(out, QStringLiteral("ui/tip-heading"), 200, 30, [](QPainter &p, int) {
-        const QPainterPath glyphs = fittedText(QStringLiteral("Did you know..."),
-                                               kSerifBoldItalic,
+        const QPainterPath glyphs = fittedText(QStringLiteral("Did you know..."), kSerifBoldItalic,
                                                QRectF(1, 3, 194, 22), Align::Left);
         drawLettering(p, glyphs, QColor(0x3b, 0x7d, 0xd8), QColor(0x12, 0x36, 0x7a),
                       QColor(0x0c, 0x26, 0x57), 0.6, 1.2);
     });
     // The product name in the About dialog.
     savePair(out, QStringLiteral("ui/about-name"), 200, 40, [](QPainter &p, int) {
-        const QPainterPath glyphs = fittedText(QStringLiteral("Chronelle"),
-                                               kSerifBoldItalic,
+        const QPainterPath glyphs = fittedText(QStringLiteral("Chronelle"), kSerifBoldItalic,
                                                QRectF(4, 3, 190, 32), Align::Centre);
         drawLettering(p, glyphs, QColor(0x6a, 0xa6, 0xf0), QColor(0x1f, 0x56, 0xb0),
                       QColor(0x0c, 0x26, 0x57), 1.0, 1.6);

@@ -78,7 +78,8 @@ void drawAtom(QPainter &p, int)
         p.drawEllipse(QPointF(14.2 * std::cos(0.9 + i), 5.4 * std::sin(0.9 + i)), 2.2, 2.2);
         p.restore();
     }
-    shape(p, circlePath(c, 4.6), rgrad(c, 5.5, QPointF(14.5, 14.5), QColor(0xff, 0x8a, 0x65), QColor(0xd8, 0x43, 0x15)),
+    shape(p, circlePath(c, 4.6),
+          rgrad(c, 5.5, QPointF(14.5, 14.5), QColor(0xff, 0x8a, 0x65), QColor(0xd8, 0x43, 0x15)),
           QColor(), 0);
     shape(p, circlePath(QPointF(14.6, 14.6), 1.3), QColor(255, 255, 255, 180), QColor(), 0);
 }
@@ -130,7 +131,8 @@ void drawStocking(QPainter &p, int)
     p.drawEllipse(QPointF(9.5, 3.5), 2.6, 2.6);
     QPainterPath cuff;
     cuff.addRoundedRect(QRectF(9, 1.5, 17, 8), 3, 3);
-    shape(p, cuff, vgrad(1.5, 9.5, QColor(0xff, 0xff, 0xff), QColor(0xd6, 0xdb, 0xe0)), QColor(), 0);
+    shape(p, cuff, vgrad(1.5, 9.5, QColor(0xff, 0xff, 0xff), QColor(0xd6, 0xdb, 0xe0)), QColor(),
+          0);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xc4, 0xcb, 0xd2));
     for (double x : {12.5, 17.5, 22.5})
@@ -148,9 +150,11 @@ void drawMonolith(QPainter &p, int)
     // Ground.
     QPainterPath ground;
     ground.addEllipse(QPointF(16, 28), 15, 3.5);
-    shape(p, ground, vgrad(24.5, 31.5, QColor(0xc7, 0xa2, 0x77), QColor(0x93, 0x6f, 0x4c)), QColor(), 0);
+    shape(p, ground, vgrad(24.5, 31.5, QColor(0xc7, 0xa2, 0x77), QColor(0x93, 0x6f, 0x4c)),
+          QColor(), 0);
     // The slab: a lit front and a darker side.
-    shape(p, polygonPath({{19, 3}, {22, 4.5}, {22, 27.5}, {19, 29}}), QColor(0x05, 0x05, 0x06), QColor(), 0);
+    shape(p, polygonPath({{19, 3}, {22, 4.5}, {22, 27.5}, {19, 29}}), QColor(0x05, 0x05, 0x06),
+          QColor(), 0);
     shape(p, polygonPath({{10, 3}, {19, 3}, {19, 29}, {10, 29}}),
           hgrad(10, 19, QColor(0x4a, 0x4d, 0x52), QColor(0x16, 0x17, 0x19)), QColor(), 0);
     fill(p, 10, 3, 9, 0.8, QColor(0x80, 0x84, 0x8a));
@@ -171,7 +175,8 @@ void drawHenge(QPainter &p, int)
 {
     QPainterPath grass;
     grass.addEllipse(QPointF(16, 27.5), 15.5, 4);
-    shape(p, grass, vgrad(23.5, 31.5, QColor(0x9c, 0xcc, 0x65), QColor(0x55, 0x8b, 0x2f)), QColor(), 0);
+    shape(p, grass, vgrad(23.5, 31.5, QColor(0x9c, 0xcc, 0x65), QColor(0x55, 0x8b, 0x2f)), QColor(),
+          0);
     // A trilithon further back, in paler stone.
     const QColor far(0xb4, 0xb8, 0xbc), nearStone(0x8e, 0x93, 0x98);
     drawStone(p, QRectF(21.5, 14, 3.6, 13), far);
@@ -188,13 +193,16 @@ void drawIgloo(QPainter &p, int)
 {
     QPainterPath ground;
     ground.addEllipse(QPointF(16, 27.5), 15.5, 3.8);
-    shape(p, ground, vgrad(23.5, 31.5, QColor(0xec, 0xf4, 0xfb), QColor(0xb6, 0xcd, 0xe0)), QColor(), 0);
+    shape(p, ground, vgrad(23.5, 31.5, QColor(0xec, 0xf4, 0xfb), QColor(0xb6, 0xcd, 0xe0)),
+          QColor(), 0);
     QPainterPath dome;
     dome.moveTo(2, 27);
     dome.arcTo(QRectF(2, 9, 28, 36), 180, -180);
     dome.closeSubpath();
     const QColor joint(0x8d, 0xb4, 0xd8);
-    shape(p, dome, rgrad(QPointF(12, 14), 20, QPointF(10, 12), QColor(0xff, 0xff, 0xff), QColor(0xb3, 0xd4, 0xf0)),
+    shape(p, dome,
+          rgrad(QPointF(12, 14), 20, QPointF(10, 12), QColor(0xff, 0xff, 0xff),
+                QColor(0xb3, 0xd4, 0xf0)),
           QColor(), 0);
     p.save();
     p.setClipPath(dome);
@@ -234,7 +242,8 @@ void drawSphinx(QPainter &p, int scale)
     // Plinth.
     QPainterPath plinth;
     plinth.addRoundedRect(QRectF(0.5, 27.5, 31, 4), 1, 1);
-    shape(p, plinth, vgrad(27.5, 31.5, QColor(0xa3, 0x7a, 0x4e), QColor(0x7d, 0x5a, 0x37)), QColor(), 0);
+    shape(p, plinth, vgrad(27.5, 31.5, QColor(0xa3, 0x7a, 0x4e), QColor(0x7d, 0x5a, 0x37)),
+          QColor(), 0);
     // Lying body: back and haunch, then the forelegs stretched forward.
     QPainterPath body;
     body.moveTo(10, 19);
@@ -243,14 +252,16 @@ void drawSphinx(QPainter &p, int scale)
     body.lineTo(10, 27.5);
     body.closeSubpath();
     shape(p, body, vgrad(17, 27.5, stone, stoneDark), QColor(), 0);
-    shape(p, circlePath(QPointF(25.5, 23.2), 4.3), vgrad(19, 27.5, stone.lighter(104), stoneDark), QColor(), 0);
+    shape(p, circlePath(QPointF(25.5, 23.2), 4.3), vgrad(19, 27.5, stone.lighter(104), stoneDark),
+          QColor(), 0);
     QPainterPath legs;
     legs.addRoundedRect(QRectF(1.5, 24, 15, 3.5), 1.7, 1.7);
     shape(p, legs, vgrad(24, 27.5, stone, stoneDark), QColor(), 0);
     p.setPen(QPen(stoneDark.darker(115), 0.8));
     p.drawLine(QPointF(4, 27.3), QPointF(4, 25.5));
     // Neck and chest.
-    shape(p, polygonPath({{7.5, 13}, {14, 13}, {15.5, 24.5}, {8, 24.5}}), hgrad(7, 16, stone, stoneDark), QColor(), 0);
+    shape(p, polygonPath({{7.5, 13}, {14, 13}, {15.5, 24.5}, {8, 24.5}}),
+          hgrad(7, 16, stone, stoneDark), QColor(), 0);
     // The head, drawn a little larger than life so that it reads at 32 pixels.
     p.save();
     p.translate(12, 18);
@@ -290,14 +301,12 @@ void drawSphinx(QPainter &p, int scale)
     p.restore();
 }
 
-struct Emoji
-{
+struct Emoji {
     const char *name;
-    const char *text;  // UTF-8
+    const char *text; // UTF-8
 };
 
-struct Drawn
-{
+struct Drawn {
     const char *name;
     void (*draw)(QPainter &, int);
 };
@@ -307,7 +316,7 @@ struct Drawn
 void generateMessageIcons(Output &out)
 {
     const Emoji emoji[] = {
-        {"angelfish", "\U0001F420"},   // tropical fish
+        {"angelfish", "\U0001F420"}, // tropical fish
         {"baseball", "\u26BE"},
         {"basketball", "\U0001F3C0"},
         {"bicycle", "\U0001F6B2"},
@@ -315,10 +324,10 @@ void generateMessageIcons(Output &out)
         {"books", "\U0001F4DA"},
         {"burger", "\U0001F354"},
         {"butterfly", "\U0001F98B"},
-        {"chemistry", "\U0001F9EA"},   // test tube
+        {"chemistry", "\U0001F9EA"}, // test tube
         {"crab", "\U0001F980"},
         {"feather", "\U0001FAB6"},
-        {"felix", "\U0001F408\u200D\u2B1B"},  // black cat
+        {"felix", "\U0001F408\u200D\u2B1B"}, // black cat
         {"hand", "\u270B"},
         {"icecream", "\U0001F366"},
         {"lightening", "\u26A1"},
@@ -348,13 +357,14 @@ void generateMessageIcons(Output &out)
     }
 
     const Drawn drawn[] = {
-        {"atom", drawAtom},       // the font's atom sits on a purple tile
+        {"atom", drawAtom}, // the font's atom sits on a purple tile
         {"henge", drawHenge},
         {"igloo", drawIgloo},
         {"monolith", drawMonolith},
         {"sphinx", drawSphinx},
-        {"stocking", drawStocking},  // the font has socks, not a Christmas stocking
-        {"yinyang", drawYinyang},    // the font's yin-yang sits on a purple tile
+        {"stocking", drawStocking}, // the font has socks, not a Christmas
+                                    // stocking
+        {"yinyang", drawYinyang},   // the font's yin-yang sits on a purple tile
     };
     for (const Drawn &d : drawn)
         savePair(out, QStringLiteral("icons/") + QLatin1String(d.name), 32, 32, d.draw);

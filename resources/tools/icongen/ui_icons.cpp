@@ -58,9 +58,14 @@ void drawPalette(QPainter &p, int)
     notch.addEllipse(QRectF(-1.5, 7.5, 4, 3));
     board = board.subtracted(notch);
     shape(p, board, vgrad(2, 14, QColor(0xf3, 0xd3, 0x9f), choc2), choc3);
-    const struct { QPointF at; QColor c; } dots[] = {
-        {{4.8, 6.4}, red2}, {{8.0, 5.2}, butter2}, {{11.3, 6.0}, green2}, {{11.6, 9.6}, sky2},
-        {{8.4, 10.4}, plum2}};
+    const struct {
+        QPointF at;
+        QColor c;
+    } dots[] = {{{4.8, 6.4}, red2},
+                {{8.0, 5.2}, butter2},
+                {{11.3, 6.0}, green2},
+                {{11.6, 9.6}, sky2},
+                {{8.4, 10.4}, plum2}};
     for (const auto &d : dots) {
         p.setPen(QPen(d.c.darker(140), 0.6));
         p.setBrush(d.c);
@@ -89,8 +94,8 @@ void drawPadlock(QPainter &p, int)
 
 void drawRoundBadge(QPainter &p, const QColor &light, const QColor &mid, const QColor &dark)
 {
-    shape(p, circlePath(QPointF(8, 8), 7),
-          rgrad(QPointF(8, 6), 8, QPointF(6.5, 4.5), light, mid), dark);
+    shape(p, circlePath(QPointF(8, 8), 7), rgrad(QPointF(8, 6), 8, QPointF(6.5, 4.5), light, mid),
+          dark);
 }
 
 void drawHelp(QPainter &p, int)
@@ -116,7 +121,7 @@ void drawBook(QPainter &p, int)
     fill(p, 12, 7, 2, 1, alu3);
     fill(p, 12, 10, 2, 1, alu3);
     box(p, 1, 1, 11, 13, hgrad(1, 12, sky3, sky1), sky3);
-    fill(p, 3, 2, 1, 11, QColor(255, 255, 255, 70));  // spine crease
+    fill(p, 3, 2, 1, 11, QColor(255, 255, 255, 70)); // spine crease
     box(p, 5, 4, 5, 3, QColor(0xfc, 0xf8, 0xe8), QColor(0x1a, 0x3a, 0x6a));
 }
 
@@ -127,15 +132,18 @@ void drawCertificate(QPainter &p, int)
     fill(p, 2, 7, 7, 1, alu4);
     fill(p, 2, 9, 5, 1, alu4);
     // Seal with two ribbon tails.
-    shape(p, polygonPath({{9.5, 11}, {11.5, 11}, {11.5, 15.5}, {10.5, 14.5}, {9.5, 15.5}}), red3, red3, 0);
+    shape(p, polygonPath({{9.5, 11}, {11.5, 11}, {11.5, 15.5}, {10.5, 14.5}, {9.5, 15.5}}), red3,
+          red3, 0);
     shape(p, polygonPath({{12, 11}, {14, 11}, {14, 15.5}, {13, 14.5}, {12, 15.5}}), red2, red2, 0);
     shape(p, circlePath(QPointF(11.75, 10.25), 2.6),
-          rgrad(QPointF(11.75, 10.25), 3, QPointF(11, 9.5), QColor(0xff, 0x70, 0x60), red2), red3, 0.9);
+          rgrad(QPointF(11.75, 10.25), 3, QPointF(11, 9.5), QColor(0xff, 0x70, 0x60), red2), red3,
+          0.9);
 }
 
 void drawDocument(QPainter &p, bool lines)
 {
-    const QPainterPath page = polygonPath({{2.5, 0.5}, {9.5, 0.5}, {13.5, 4.5}, {13.5, 15.5}, {2.5, 15.5}});
+    const QPainterPath page =
+        polygonPath({{2.5, 0.5}, {9.5, 0.5}, {13.5, 4.5}, {13.5, 15.5}, {2.5, 15.5}});
     shape(p, page, vgrad(0, 16, Qt::white, alu2), alu4);
     shape(p, polygonPath({{9.5, 0.5}, {9.5, 4.5}, {13.5, 4.5}}), alu2, alu4);
     if (lines) {
@@ -148,13 +156,17 @@ void drawDocument(QPainter &p, bool lines)
     }
 }
 
-void drawReadme(QPainter &p, int) { drawDocument(p, true); }
+void drawReadme(QPainter &p, int)
+{
+    drawDocument(p, true);
+}
 
 void drawBulb16(QPainter &p, int)
 {
     QPainterPath glass = circlePath(QPointF(8, 6), 5.5);
     glass = glass.united(polygonPath({{5, 9}, {11, 9}, {10.5, 11.5}, {5.5, 11.5}}));
-    shape(p, glass, rgrad(QPointF(8, 6), 6.5, QPointF(6.5, 4.5), QColor(0xff, 0xff, 0xd8), butter2), butter3);
+    shape(p, glass, rgrad(QPointF(8, 6), 6.5, QPointF(6.5, 4.5), QColor(0xff, 0xff, 0xd8), butter2),
+          butter3);
     p.setPen(QPen(orange2, 0.9));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF({{6.5, 9.5}, {6.5, 7}, {7.5, 6}, {8.5, 7}, {9.5, 6}, {9.5, 9.5}}));
@@ -208,8 +220,11 @@ void drawExit(QPainter &p, int)
     shape(p, polygonPath({{1.5, 0.5}, {5.5, 2.5}, {5.5, 15.5}, {1.5, 15.5}}),
           vgrad(0, 16, choc1, choc2), choc3);
     fill(p, 4, 8, 1, 1, butter1);
-    shape(p, polygonPath({{6.5, 6.5}, {10.5, 6.5}, {10.5, 3.5}, {15, 8}, {10.5, 12.5}, {10.5, 9.5}, {6.5, 9.5}}),
-          vgrad(3, 13, green1, green2), green3);
+    shape(
+        p,
+        polygonPath(
+            {{6.5, 6.5}, {10.5, 6.5}, {10.5, 3.5}, {15, 8}, {10.5, 12.5}, {10.5, 9.5}, {6.5, 9.5}}),
+        vgrad(3, 13, green1, green2), green3);
 }
 
 // ---------------------------------------------------------------- setup window menus (16 x 16)
@@ -231,7 +246,8 @@ void drawBell16(QPainter &p, int)
 {
     shape(p, circlePath(QPointF(8, 14), 1.6), vgrad(12, 16, choc1, choc2), choc3, 0.8);
     shape(p, circlePath(QPointF(8, 2), 1.3), butter2, gold4, 0.8);
-    shape(p, bellPath(1), rgrad(QPointF(7, 6), 8, QPointF(6, 4.5), QColor(0xff, 0xf6, 0xa8), butter3), gold4);
+    shape(p, bellPath(1),
+          rgrad(QPointF(7, 6), 8, QPointF(6, 4.5), QColor(0xff, 0xf6, 0xa8), butter3), gold4);
     fill(p, 3, 11, 10, 1, QColor(0xa8, 0x86, 0x00, 160));
 }
 
@@ -242,7 +258,8 @@ void drawStopwatch16(QPainter &p, int)
     fill(p, 7, 2, 3, 1, alu5);
     shape(p, polygonPath({{12.2, 2.4}, {14.3, 4.5}, {13.2, 5.6}, {11.1, 3.5}}), alu3, alu5, 0.8);
     shape(p, circlePath(QPointF(8.5, 9.5), 6), vgrad(3, 16, alu1, alu4), alu5);
-    shape(p, circlePath(QPointF(8.5, 9.5), 4.5), rgrad(QPointF(8.5, 9.5), 5, QPointF(7.5, 8), Qt::white, alu1), alu4, 0);
+    shape(p, circlePath(QPointF(8.5, 9.5), 4.5),
+          rgrad(QPointF(8.5, 9.5), 5, QPointF(7.5, 8), Qt::white, alu1), alu4, 0);
     fill(p, 3, 9, 1, 1, alu5);
     fill(p, 13, 9, 1, 1, alu5);
     fill(p, 8, 14, 1, 1, alu5);
@@ -374,7 +391,10 @@ void drawCross(QPainter &p, QRectF r, double outer, double inner)
     stroke(p, r.topRight(), r.bottomLeft(), red1, inner, Qt::SquareCap);
 }
 
-void drawDelete(QPainter &p, int) { drawCross(p, QRectF(3.5, 3.5, 9, 9), 4.0, 2.0); }
+void drawDelete(QPainter &p, int)
+{
+    drawCross(p, QRectF(3.5, 3.5, 9, 9), 4.0, 2.0);
+}
 
 void drawTrash(QPainter &p, int)
 {
@@ -423,7 +443,8 @@ void drawPlay(QPainter &p, int)
 
 void drawFolder(QPainter &p, int)
 {
-    shape(p, polygonPath({{0.5, 2.5}, {5.5, 2.5}, {6.5, 3.5}, {13.5, 3.5}, {13.5, 14.5}, {0.5, 14.5}}),
+    shape(p,
+          polygonPath({{0.5, 2.5}, {5.5, 2.5}, {6.5, 3.5}, {13.5, 3.5}, {13.5, 14.5}, {0.5, 14.5}}),
           vgrad(2, 15, butter3, QColor(0xa0, 0x80, 0x00)), gold4);
     box(p, 2, 5, 10, 6, Qt::white, alu4);
     shape(p, polygonPath({{3.5, 7.5}, {15.5, 7.5}, {13.5, 14.5}, {0.5, 14.5}}),
@@ -448,7 +469,8 @@ void drawStopwatch32(QPainter &p, int)
     // Case, bezel and face.
     shape(p, circlePath(c, 13), vgrad(5, 31, alu1, alu4), alu5);
     shape(p, circlePath(c, 10.5), vgrad(8, 28, alu4, alu1), alu5, 0);
-    shape(p, circlePath(c, 9.5), rgrad(c, 11, QPointF(13, 14), Qt::white, QColor(0xe6, 0xea, 0xee)), alu4, 0);
+    shape(p, circlePath(c, 9.5), rgrad(c, 11, QPointF(13, 14), Qt::white, QColor(0xe6, 0xea, 0xee)),
+          alu4, 0);
     for (int i = 0; i < 12; ++i) {
         p.save();
         p.translate(c);
@@ -479,7 +501,8 @@ void drawHourglass32(QPainter &p, int)
     p.save();
     p.setClipPath(glass);
     fill(p, 0, 10, 32, 6, vgrad(10, 16, kSand.lighter(110), kSand));
-    shape(p, polygonPath({{7, 28.5}, {16, 20}, {25, 28.5}}), vgrad(20, 28, kSand, kSandDark), QColor(), 0);
+    shape(p, polygonPath({{7, 28.5}, {16, 20}, {25, 28.5}}), vgrad(20, 28, kSand, kSandDark),
+          QColor(), 0);
     p.restore();
     fill(p, 15.5, 16, 1, 6, kSandDark);
     // Shine on the glass.
@@ -500,7 +523,8 @@ void drawBulb32(QPainter &p, int)
     p.setPen(QPen(orange1, 1.6, Qt::SolidLine, Qt::RoundCap));
     for (double deg : {180.0, 225.0, 315.0, 360.0}) {
         const double a = deg * std::numbers::pi / 180;
-        p.drawLine(c + QPointF(std::cos(a), std::sin(a)) * 11.8, c + QPointF(std::cos(a), std::sin(a)) * 14.2);
+        p.drawLine(c + QPointF(std::cos(a), std::sin(a)) * 11.8,
+                   c + QPointF(std::cos(a), std::sin(a)) * 14.2);
     }
     QPainterPath glass = circlePath(c, 9);
     glass = glass.united(polygonPath({{10.5, 17}, {21.5, 17}, {20, 23.5}, {12, 23.5}}));
@@ -511,7 +535,8 @@ void drawBulb32(QPainter &p, int)
     p.drawLine(QPointF(13.5, 15), QPointF(14, 23));
     p.drawLine(QPointF(18.5, 15), QPointF(18, 23));
     p.setPen(QPen(orange2, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({{13.5, 15}, {13.5, 12}, {15, 10.5}, {16.5, 12}, {18, 10.5}, {18.5, 12}, {18.5, 15}}));
+    p.drawPolyline(QPolygonF(
+        {{13.5, 15}, {13.5, 12}, {15, 10.5}, {16.5, 12}, {18, 10.5}, {18.5, 12}, {18.5, 15}}));
     // Shine.
     p.setPen(QPen(QColor(255, 255, 255, 220), 1.6, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(QRectF(9.5, 5.5, 13, 13), 120 * 16, 45 * 16);
@@ -528,7 +553,8 @@ void drawBell32(QPainter &p, int)
     shape(p, circlePath(QPointF(16, 27.5), 2.8), vgrad(24, 30, choc1, choc2), choc3);
     p.save();
     p.translate(0, 1);
-    shape(p, bellPath(2), rgrad(QPointF(14, 12), 16, QPointF(11, 8), QColor(0xff, 0xf6, 0xb0), butter3), gold4);
+    shape(p, bellPath(2),
+          rgrad(QPointF(14, 12), 16, QPointF(11, 8), QColor(0xff, 0xf6, 0xb0), butter3), gold4);
     fill(p, 6, 22, 20, 2, QColor(0xa8, 0x86, 0x00, 170));
     fill(p, 8, 20, 16, 1, QColor(255, 255, 255, 90));
     p.setPen(QPen(QColor(255, 255, 255, 200), 1.4, Qt::SolidLine, Qt::RoundCap));
@@ -572,8 +598,7 @@ void drawTools32(QPainter &p, int scale)
     p.restore();
 }
 
-struct Picture
-{
+struct Picture {
     const char *name;
     void (*draw)(QPainter &, int);
 };

@@ -41,7 +41,8 @@ inline Buffer silence(double seconds)
 }
 
 // xorshift64*: the same sequence on every platform and library, unlike std:: distributions.
-class Rng {
+class Rng
+{
 public:
     explicit Rng(std::uint64_t seed) : state_(seed != 0 ? seed : 0x9E3779B97F4A7C15ull) {}
 
@@ -71,7 +72,8 @@ private:
 // Linear joins straight lines; Log interpolates ratios (musical for pitches and filter
 // frequencies); SmoothLog passes a Catmull-Rom spline through the logarithms, so a pitch contour
 // has no corners.
-class Curve {
+class Curve
+{
 public:
     enum class Shape { Linear, Log, SmoothLog };
     using Points = std::vector<std::pair<double, double>>;
@@ -83,7 +85,7 @@ public:
     Curve(Points points, Shape shape = Shape::Linear) : points_(std::move(points)), shape_(shape)
     {
         if (shape_ != Shape::Linear)
-            for (auto& p : points_)
+            for (auto &p : points_)
                 p.second = std::log(p.second);
     }
 
@@ -100,11 +102,12 @@ private:
             return points_.front().second;
         if (t >= points_.back().first)
             return points_.back().second;
-        const auto upper = std::upper_bound(points_.begin(), points_.end(), t,
-            [](double v, const std::pair<double, double>& p) { return v < p.first; });
+        const auto upper = std::upper_bound(
+            points_.begin(), points_.end(), t,
+            [](double v, const std::pair<double, double> &p) { return v < p.first; });
         const std::size_t i = static_cast<std::size_t>(upper - points_.begin()) - 1;
-        const auto& [t0, v0] = points_[i];
-        const auto& [t1, v1] = points_[i + 1];
+        const auto &[t0, v0] = points_[i];
+        const auto &[t1, v1] = points_[i + 1];
         const double span = t1 - t0;
         const double u = span > 0.0 ? (t - t0) / span : 1.0;
         if (shape_ != Shape::SmoothLog)
@@ -113,11 +116,13 @@ private:
         auto slope = [this](std::size_t k) {
             if (k == 0 || k + 1 >= points_.size())
                 return 0.0;
-            return (points_[k + 1].second - points_[k - 1].second) / (points_[k + 1].first - points_[k - 1].first);
+            return (points_[k + 1].second - points_[k - 1].second) /
+                   (points_[k + 1].first - points_[k - 1].first);
         };
         const double m0 = slope(i) * span, m1 = slope(i + 1) * span;
         const double u2 = u * u, u3 = u2 * u;
-        return (2 * u3 - 3 * u2 + 1) * v0 + (u3 - 2 * u2 + u) * m0 + (-2 * u3 + 3 * u2) * v1 + (u3 - u2) * m1;
+        return (2 * u3 - 3 * u2 + 1) * v0 + (u3 - 2 * u2 + u) * m0 + (-2 * u3 + 3 * u2) * v1 +
+               (u3 - u2) * m1;
     }
 
     Points points_;
@@ -143,9 +148,13 @@ inline double gate(double t, double length, double rampIn, double rampOut)
 }
 
 // Smoothly wandering random value in [-1, 1]: new targets `rate` times a second, eased between.
-class Wander {
+class Wander
+{
 public:
-    Wander(std::uint64_t seed, double rate) : rng_(seed), rate_(rate), from_(rng_.bipolar()), to_(rng_.bipolar()) {}
+    Wander(std::uint64_t seed, double rate)
+        : rng_(seed), rate_(rate), from_(rng_.bipolar()), to_(rng_.bipolar())
+    {
+    }
 
     double next()
     {
@@ -167,7 +176,8 @@ private:
 };
 
 // Phase in cycles, [0, 1).
-class Phasor {
+class Phasor
+{
 public:
     double next(double frequency)
     {
@@ -211,7 +221,8 @@ inline double sine(double phase)
 }
 
 // Topology-preserving state-variable filter (Zavalishin); stable when retuned every sample.
-class Svf {
+class Svf
+{
 public:
     struct Outputs {
         double low;
@@ -234,9 +245,15 @@ public:
         s2_ = 2.0 * v2 - s2_;
         return {v2, k * v1, x - k * v1 - v2};
     }
-    double low(double x, double cutoff, double q = kButterworthQ) { return process(x, cutoff, q).low; }
+    double low(double x, double cutoff, double q = kButterworthQ)
+    {
+        return process(x, cutoff, q).low;
+    }
     double band(double x, double centre, double q) { return process(x, centre, q).band; }
-    double high(double x, double cutoff, double q = kButterworthQ) { return process(x, cutoff, q).high; }
+    double high(double x, double cutoff, double q = kButterworthQ)
+    {
+        return process(x, cutoff, q).high;
+    }
 
     static constexpr double kButterworthQ = 0.70710678118654752;
 
@@ -248,7 +265,8 @@ private:
 // Two-pole resonator whose impulse response is a unit-amplitude sine decaying by 60 dB in t60.
 // Driven by an excitation signal it models one mode of a struck object that can be struck again
 // while still ringing.
-class Resonator {
+class Resonator
+{
 public:
     Resonator(double frequency, double t60)
     {
@@ -273,7 +291,7 @@ private:
 
 // Adds one exponentially decaying partial (a mode of a struck bar, bell or shard) starting at
 // `start` seconds. It begins at zero phase, so the strike itself does not click.
-inline void addMode(Buffer& out, double start, double frequency, double amplitude, double t60)
+inline void addMode(Buffer &out, double start, double frequency, double amplitude, double t60)
 {
     if (frequency >= kTopFrequency || amplitude == 0.0)
         return;
@@ -289,14 +307,14 @@ inline void addMode(Buffer& out, double start, double frequency, double amplitud
 }
 
 // Adds `source` into `out` starting at `start` seconds, scaled by `gain`; clipped at the end.
-inline void mix(Buffer& out, const Buffer& source, double start, double gain)
+inline void mix(Buffer &out, const Buffer &source, double start, double gain)
 {
     const std::size_t first = samples(start);
     for (std::size_t i = 0; i < source.size() && first + i < out.size(); ++i)
         out[first + i] += gain * source[i];
 }
 
-inline double peak(const Buffer& b)
+inline double peak(const Buffer &b)
 {
     double p = 0.0;
     for (double v : b)
@@ -305,16 +323,16 @@ inline double peak(const Buffer& b)
 }
 
 // Scales so that the largest magnitude becomes `level` (used to balance layers before mixing).
-inline void normalise(Buffer& b, double level = 1.0)
+inline void normalise(Buffer &b, double level = 1.0)
 {
     const double p = peak(b);
     if (p > 0.0)
-        for (double& v : b)
+        for (double &v : b)
             v *= level / p;
 }
 
 // Multiplies by a fade to zero over the last `seconds` (a raised-cosine tail).
-inline void fadeOut(Buffer& b, double seconds)
+inline void fadeOut(Buffer &b, double seconds)
 {
     const std::size_t n = std::min(b.size(), samples(seconds));
     for (std::size_t i = 0; i < n; ++i)
@@ -322,16 +340,16 @@ inline void fadeOut(Buffer& b, double seconds)
 }
 
 // Soft saturation that keeps small signals linear and rounds the loudest peaks.
-inline void saturate(Buffer& b, double drive)
+inline void saturate(Buffer &b, double drive)
 {
     normalise(b);
-    for (double& v : b)
+    for (double &v : b)
         v = std::tanh(drive * v);
 }
 
 // Feedback delay lines for a mono room (comb filters with damped feedback, then all-passes), in
 // the manner of the well-known Schroeder-Moorer design. Returns dry + wet * room.
-inline Buffer reverb(const Buffer& in, double roomSize, double damping, double wet)
+inline Buffer reverb(const Buffer &in, double roomSize, double damping, double wet)
 {
     static constexpr std::array<std::size_t, 8> kCombs = {558, 594, 638, 678, 711, 745, 778, 808};
     static constexpr std::array<std::size_t, 4> kAllPasses = {278, 220, 170, 112};
@@ -351,7 +369,7 @@ inline Buffer reverb(const Buffer& in, double roomSize, double damping, double w
     for (std::size_t length : kAllPasses) {
         Buffer line(length, 0.0);
         std::size_t pos = 0;
-        for (double& v : room) {
+        for (double &v : room) {
             const double delayed = line[pos];
             line[pos] = v + delayed * 0.5;
             v = delayed - v;
@@ -376,16 +394,17 @@ struct Formant {
 
 // Voice parameters at one instant.
 struct VoiceFrame {
-    double pitch = 100.0;  // fundamental, Hz
-    double level = 1.0;    // overall amplitude
-    double tilt = 1.0;     // source roll-off: harmonic k weighs k^-tilt
-    double roughness = 0.0; // weight of the subharmonics at odd multiples of pitch/2 (a rough, creaky voice)
-    double breath = 0.0;   // aspiration noise, shaped by the same formants
+    double pitch = 100.0; // fundamental, Hz
+    double level = 1.0;   // overall amplitude
+    double tilt = 1.0;    // source roll-off: harmonic k weighs k^-tilt
+    double roughness =
+        0.0; // weight of the subharmonics at odd multiples of pitch/2 (a rough, creaky voice)
+    double breath = 0.0; // aspiration noise, shaped by the same formants
     std::array<Formant, 5> formants{};
 };
 
 // Gain of a formant resonance at frequency f: a second-order band-pass, 1 at its centre.
-inline double formantGain(const Formant& formant, double f)
+inline double formantGain(const Formant &formant, double f)
 {
     const double b = formant.width * f;
     const double d = formant.frequency * formant.frequency - f * f;
@@ -395,7 +414,8 @@ inline double formantGain(const Formant& formant, double f)
 // Source-filter voice (animal calls, vowels): a band-limited harmonic source whose partials take
 // their amplitude from the formant envelope, plus noise through the same formants. `frame` is
 // called once per sample, in order, so it may advance its own random wanderers.
-inline Buffer voice(double seconds, const std::function<VoiceFrame(double)>& frame, std::uint64_t seed)
+inline Buffer voice(double seconds, const std::function<VoiceFrame(double)> &frame,
+                    std::uint64_t seed)
 {
     Buffer out = silence(seconds);
     Phasor half; // runs at pitch / 2 so subharmonics share the phase of the harmonics
@@ -412,7 +432,7 @@ inline Buffer voice(double seconds, const std::function<VoiceFrame(double)>& fra
                 continue;
             const double f = j * step;
             double envelope = 0.0;
-            for (const Formant& fm : v.formants)
+            for (const Formant &fm : v.formants)
                 if (fm.gain != 0.0)
                     envelope += fm.gain * formantGain(fm, f);
             const double weight = std::pow(j * 0.5, -v.tilt) * (sub ? v.roughness : 1.0);
@@ -422,9 +442,10 @@ inline Buffer voice(double seconds, const std::function<VoiceFrame(double)>& fra
         if (v.breath > 0.0) {
             const double white = rng.gauss();
             for (std::size_t k = 0; k < v.formants.size(); ++k) {
-                const Formant& fm = v.formants[k];
+                const Formant &fm = v.formants[k];
                 if (fm.gain != 0.0)
-                    noise += fm.gain * noiseFilters[k].band(white, fm.frequency, fm.frequency / fm.width);
+                    noise += fm.gain *
+                             noiseFilters[k].band(white, fm.frequency, fm.frequency / fm.width);
             }
         }
         out[i] = v.level * (tone + v.breath * noise);

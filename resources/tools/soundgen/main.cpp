@@ -36,7 +36,7 @@ std::vector<std::int16_t> finish(Buffer b, std::string_view name)
     // A gentle high-pass well below anything audible, then whatever offset is left.
     const double a = std::exp(-kTwoPi * 12.0 / kRate);
     double previousIn = 0.0, previousOut = 0.0;
-    for (double& v : b) {
+    for (double &v : b) {
         const double y = a * (previousOut + v - previousIn);
         previousIn = v;
         previousOut = y;
@@ -46,7 +46,7 @@ std::vector<std::int16_t> finish(Buffer b, std::string_view name)
     for (double v : b)
         mean += v;
     mean /= static_cast<double>(b.size());
-    for (double& v : b)
+    for (double &v : b)
         v -= mean;
 
     const std::size_t fadeIn = samples(kFadeIn), fadeOut = samples(kFadeOut);
@@ -65,20 +65,20 @@ std::vector<std::int16_t> finish(Buffer b, std::string_view name)
     return out;
 }
 
-void put16(std::ofstream& f, std::uint16_t v)
+void put16(std::ofstream &f, std::uint16_t v)
 {
     const char bytes[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
     f.write(bytes, 2);
 }
 
-void put32(std::ofstream& f, std::uint32_t v)
+void put32(std::ofstream &f, std::uint32_t v)
 {
     put16(f, static_cast<std::uint16_t>(v & 0xFFFF));
     put16(f, static_cast<std::uint16_t>(v >> 16));
 }
 
 // Canonical 44-byte header: RIFF, "fmt " (PCM, mono, 16-bit), "data".
-void writeWave(const std::filesystem::path& path, const std::vector<std::int16_t>& pcm)
+void writeWave(const std::filesystem::path &path, const std::vector<std::int16_t> &pcm)
 {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (!f)
@@ -90,8 +90,8 @@ void writeWave(const std::filesystem::path& path, const std::vector<std::int16_t
     f.write("WAVE", 4);
     f.write("fmt ", 4);
     put32(f, 16);
-    put16(f, 1);        // PCM
-    put16(f, 1);        // mono
+    put16(f, 1); // PCM
+    put16(f, 1); // mono
     put32(f, rate);
     put32(f, rate * 2); // bytes per second
     put16(f, 2);        // bytes per frame
@@ -104,7 +104,7 @@ void writeWave(const std::filesystem::path& path, const std::vector<std::int16_t
         throw std::runtime_error("cannot write " + path.string());
 }
 
-void writeResourceFile(const std::filesystem::path& path)
+void writeResourceFile(const std::filesystem::path &path)
 {
     std::ofstream f(path, std::ios::trunc);
     if (!f)
@@ -113,7 +113,7 @@ void writeResourceFile(const std::filesystem::path& path)
       << "<!-- Written by tools/soundgen/generate; do not edit by hand. -->\n"
       << "<RCC version=\"1.0\">\n"
       << "    <qresource prefix=\"/sounds\">\n";
-    for (const SoundRecipe& r : recipes())
+    for (const SoundRecipe &r : recipes())
         f << "        <file alias=\"" << r.name << ".wav\">sounds/" << r.name << ".wav</file>\n";
     f << "    </qresource>\n"
       << "</RCC>\n";
@@ -123,7 +123,7 @@ void writeResourceFile(const std::filesystem::path& path)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     if (argc != 2) {
         std::cerr << "usage: soundgen RESOURCES_DIR\n";
@@ -133,13 +133,14 @@ int main(int argc, char** argv)
         const std::filesystem::path resources(argv[1]);
         const std::filesystem::path sounds = resources / "sounds";
         std::filesystem::create_directories(sounds);
-        for (const SoundRecipe& r : recipes()) {
+        for (const SoundRecipe &r : recipes()) {
             const std::vector<std::int16_t> pcm = finish(r.make(), r.name);
             writeWave(sounds / (std::string(r.name) + ".wav"), pcm);
-            std::printf("%-9s %5.2f s\n", std::string(r.name).c_str(), static_cast<double>(pcm.size()) / kRate);
+            std::printf("%-9s %5.2f s\n", std::string(r.name).c_str(),
+                        static_cast<double>(pcm.size()) / kRate);
         }
         writeResourceFile(resources / "sounds.qrc");
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         std::cerr << "soundgen: " << e.what() << '\n';
         return 1;
     }

@@ -15,6 +15,6 @@ struct SoundRecipe {
 };
 
 // In the program's table order.
-const std::vector<SoundRecipe>& recipes();
+const std::vector<SoundRecipe> &recipes();
 
 } // namespace soundgen

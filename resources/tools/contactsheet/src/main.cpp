@@ -17,8 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace
-{
+namespace {
 
 constexpr int kMargin = 24;      // around the sheet
 constexpr int kGap = 18;         // between tiles

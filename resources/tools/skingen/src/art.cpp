@@ -1,7 +1,6 @@
 #include "art.h"
 
-namespace art
-{
+namespace art {
 
 Rgb hex(uint32_t rgb)
 {

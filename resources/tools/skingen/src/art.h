@@ -13,8 +13,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace art
-{
+namespace art {
 
 constexpr double kPi = 3.14159265358979323846;
 

@@ -2,10 +2,8 @@
 
 #include <QTransform>
 
-namespace glyphs
-{
-namespace
-{
+namespace glyphs {
+namespace {
 
 QPainterPath sixPath()
 {
@@ -33,9 +31,7 @@ QPainterPath glyph(QChar c)
 {
     QPainterPath p;
     switch (c.unicode()) {
-    case '0':
-        p.addEllipse(QRectF(0, 0, 5, 8));
-        break;
+    case '0': p.addEllipse(QRectF(0, 0, 5, 8)); break;
     case '1':
         p.moveTo(1.0, 1.9);
         p.lineTo(3.0, 0.0);
@@ -67,9 +63,7 @@ QPainterPath glyph(QChar c)
         p.cubicTo(1.6, 2.9, 5.1, 2.6, 5.0, 5.5);
         p.cubicTo(4.9, 8.6, 1.0, 8.7, 0.1, 7.0);
         break;
-    case '6':
-        p = sixPath();
-        break;
+    case '6': p = sixPath(); break;
     case '7':
         p.moveTo(0.0, 0.0);
         p.lineTo(5.0, 0.0);
@@ -79,9 +73,7 @@ QPainterPath glyph(QChar c)
         p.addEllipse(QRectF(0.45, 0.0, 4.1, 3.8));
         p.addEllipse(QRectF(0.0, 3.8, 5.0, 4.2));
         break;
-    case '9':
-        p = QTransform().translate(5.0, 8.0).rotate(180).map(sixPath());
-        break;
+    case '9': p = QTransform().translate(5.0, 8.0).rotate(180).map(sixPath()); break;
     case 'A':
         p.moveTo(0.0, 8.0);
         p.lineTo(2.5, 0.0);
@@ -103,8 +95,7 @@ QPainterPath glyph(QChar c)
         p.cubicTo(5.4, 0.0, 5.4, 4.5, 2.8, 4.5);
         p.lineTo(0.0, 4.5);
         break;
-    default:
-        break;
+    default: break;
     }
     return p;
 }

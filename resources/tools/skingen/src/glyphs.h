@@ -5,8 +5,7 @@
 #include <QPainterPath>
 #include <QString>
 
-namespace glyphs
-{
+namespace glyphs {
 
 // Glyph box: 5 units wide, 8 units high, y growing downward.
 constexpr double kWidth = 5.0;

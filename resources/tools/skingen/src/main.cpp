@@ -19,8 +19,7 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 
 int fail(const QString &message)
 {

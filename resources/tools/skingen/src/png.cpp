@@ -7,10 +7,8 @@
 #include <array>
 #include <cstdlib>
 
-namespace png
-{
-namespace
-{
+namespace png {
+namespace {
 
 const std::array<uint32_t, 256> &crcTable()
 {
@@ -103,20 +101,11 @@ QByteArray filterRows(const QByteArray &raw, int rowBytes, int height, int bpp, 
                 const int c = i >= bpp ? prev[i - bpp] : 0;
                 int pred = 0;
                 switch (type) {
-                case 1:
-                    pred = a;
-                    break;
-                case 2:
-                    pred = b;
-                    break;
-                case 3:
-                    pred = (a + b) / 2;
-                    break;
-                case 4:
-                    pred = paeth(a, b, c);
-                    break;
-                default:
-                    break;
+                case 1: pred = a; break;
+                case 2: pred = b; break;
+                case 3: pred = (a + b) / 2; break;
+                case 4: pred = paeth(a, b, c); break;
+                default: break;
                 }
                 const auto v = static_cast<uint8_t>(cur[i] - pred);
                 candidate[i] = static_cast<char>(v);

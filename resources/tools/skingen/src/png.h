@@ -11,8 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace png
-{
+namespace png {
 
 // Writes img as an 8-bit-per-channel RGB PNG (alpha is dropped). Returns false on I/O failure.
 bool writeRgb(const QString &path, const QImage &img);

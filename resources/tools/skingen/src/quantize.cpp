@@ -5,10 +5,8 @@
 #include <cmath>
 #include <map>
 
-namespace quantize
-{
-namespace
-{
+namespace quantize {
+namespace {
 
 using Vec = std::array<double, 3>;
 

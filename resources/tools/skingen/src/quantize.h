@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace quantize
-{
+namespace quantize {
 
 struct Indexed {
     int width = 0;

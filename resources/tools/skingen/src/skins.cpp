@@ -18,10 +18,8 @@ using art::mix;
 using art::Rgb;
 using art::smoothstep;
 
-namespace skins
-{
-namespace
-{
+namespace skins {
+namespace {
 
 // Geometry in logical pixels. The dial is centred on the middle of pixel (65, 65), where the
 // clock's hands start.

@@ -6,8 +6,7 @@
 #include <QImage>
 #include <QStringList>
 
-namespace skins
-{
+namespace skins {
 
 // Skin names in the order of the clock's skin list.
 QStringList names();

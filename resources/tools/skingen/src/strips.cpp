@@ -15,10 +15,8 @@ using art::hex;
 using art::mix;
 using art::Rgb;
 
-namespace strips
-{
-namespace
-{
+namespace strips {
+namespace {
 
 // 5 x 7 dot-matrix font for the dot-matrix strip: digits 0-9, then A, P, M.
 const char *const kFont[13][7] = {

@@ -8,8 +8,7 @@
 #include <QImage>
 #include <QStringList>
 
-namespace strips
-{
+namespace strips {
 
 constexpr int kCellWidth = 16;
 constexpr int kCellHeight = 21;
