@@ -1,0 +1,268 @@
+#include "setup_window.h"
+
+#include "ui_setup_window.h"
+
+#include "core/product.h"
+#include "core/system.h"
+#include "ui/pictures.h"
+#include "ui/prompter.h"
+#include "ui/setup_host.h"
+#include "ui/taskbar.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+
+Q_LOGGING_CATEGORY(lcSetup, "chronelle.setup")
+
+namespace {
+
+constexpr int MenuBarHeight = 24;
+
+QIcon uiIcon(const QString &name)
+{
+    return builtInIcon(QStringLiteral(":/ui/%1.png").arg(name));
+}
+
+} // namespace
+
+SetupWindow::SetupWindow(const Config &config, const AppPaths &paths, ISetupHost &host,
+                         IPrompter &prompter, IShell &shell, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::SetupWindow>()), m_config(config), m_paths(paths),
+      m_host(host), m_prompter(prompter), m_shell(shell), m_menuBar(new QMenuBar(this)),
+      m_showModeGroup(new QActionGroup(this))
+{
+    ui->setupUi(this);
+    setUpWindow();
+    setUpMenus();
+    changePage(Page::Clock);
+}
+
+SetupWindow::~SetupWindow() = default;
+
+void SetupWindow::setUpWindow()
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(appWindowIcon());
+    setWindowTitle(QStringLiteral("%1 1.0 Setup Program").arg(QLatin1String(Product::Name)));
+
+    ui->clockButton->setIcon(uiIcon(QStringLiteral("page-clock")));
+    ui->reminderButton->setIcon(uiIcon(QStringLiteral("page-reminder")));
+    ui->toolsButton->setIcon(uiIcon(QStringLiteral("page-tools")));
+    ui->saveButton->setIcon(uiIcon(QStringLiteral("page-save")));
+    connect(ui->clockButton, &QToolButton::clicked, this, [this] { changePage(Page::Clock); });
+    connect(ui->reminderButton, &QToolButton::clicked, this,
+            [this] { changePage(Page::Reminder); });
+    connect(ui->toolsButton, &QToolButton::clicked, this, [this] { changePage(Page::Tools); });
+    connect(ui->saveButton, &QToolButton::clicked, this, &SetupWindow::saveChanges);
+
+    setFixedSize(size());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+
+    showTaskbarEntry(this, true);
+}
+
+void SetupWindow::setUpMenus()
+{
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    m_menuBar->setGeometry(0, 0, width(), MenuBarHeight);
+
+    auto named = [](QAction *action, const char *name) {
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+
+    QMenu *guide = m_menuBar->addMenu(tr("&Guide"));
+    connect(named(guide->addAction(uiIcon(QStringLiteral("menu-clock")), tr("Clock")),
+                  "guideClockAction"),
+            &QAction::triggered, this, [this] { changePage(Page::Clock); });
+    connect(named(guide->addAction(uiIcon(QStringLiteral("menu-reminder")), tr("Reminder")),
+                  "guideReminderAction"),
+            &QAction::triggered, this, [this] { changePage(Page::Reminder); });
+    connect(named(guide->addAction(uiIcon(QStringLiteral("menu-tools")), tr("Other tools")),
+                  "guideToolsAction"),
+            &QAction::triggered, this, [this] { changePage(Page::Tools); });
+    guide->addSeparator();
+    connect(named(guide->addAction(uiIcon(QStringLiteral("menu-save")), tr("Save")), "saveAction"),
+            &QAction::triggered, this, &SetupWindow::saveFromMenu);
+
+    // The dialogs behind these items are not part of the program yet.
+    QMenu *tool = m_menuBar->addMenu(tr("&Tool"));
+    named(tool->addAction(uiIcon(QStringLiteral("menu-themes")), tr("Themes")), "themesAction")
+        ->setEnabled(false);
+    named(tool->addAction(uiIcon(QStringLiteral("menu-password")), tr("Password")),
+          "passwordAction")
+        ->setEnabled(false);
+    tool->addSeparator();
+    m_autorunAction =
+        named(tool->addAction(uiIcon(QStringLiteral("menu-autorun")), tr("Autorun on startup")),
+              "autorunAction");
+    m_autorunAction->setCheckable(true);
+    connect(m_autorunAction, &QAction::triggered, this, &SetupWindow::markChanged);
+
+    QMenu *showing = m_menuBar->addMenu(tr("&Showing"));
+    m_showModeGroup->setExclusive(true);
+    named(addShowModeAction(showing, tr("Clock"), QStringLiteral("menu-clock"), ShowMode::Clock),
+          "showClockAction");
+    named(addShowModeAction(showing, tr("Stopwatch"), QStringLiteral("menu-stopwatch"),
+                            ShowMode::Stopwatch),
+          "showStopwatchAction");
+    named(addShowModeAction(showing, tr("Countdown"), QStringLiteral("menu-countdown"),
+                            ShowMode::Countdown),
+          "showCountdownAction");
+    showing->addSeparator();
+    named(addShowModeAction(showing, tr("None"), QStringLiteral("menu-none"), ShowMode::None),
+          "showNoneAction");
+
+    QMenu *help = m_menuBar->addMenu(tr("&Help"));
+    named(addDocumentAction(help, tr("Contents"), QStringLiteral("menu-contents"),
+                            DocumentKind::Help),
+          "contentsAction");
+    named(addDocumentAction(help, tr("License"), QStringLiteral("menu-license"),
+                            DocumentKind::License),
+          "licenseAction");
+    named(
+        addDocumentAction(help, tr("Readme"), QStringLiteral("menu-readme"), DocumentKind::Readme),
+        "readmeAction");
+    named(help->addAction(uiIcon(QStringLiteral("menu-tips")), tr("A tip a day")), "tipAction")
+        ->setEnabled(false);
+    help->addSeparator();
+    named(addDocumentAction(help, tr("Homepage"), QStringLiteral("menu-homepage"),
+                            DocumentKind::HomePage),
+          "homepageAction");
+    named(addDocumentAction(help, tr("Feedback"), QStringLiteral("menu-feedback"),
+                            DocumentKind::Feedback),
+          "feedbackAction");
+    named(addDocumentAction(help, tr("Technical support"), QStringLiteral("menu-support"),
+                            DocumentKind::Support),
+          "supportAction");
+    help->addSeparator();
+    named(help->addAction(uiIcon(QStringLiteral("menu-about")), tr("About")), "aboutAction")
+        ->setEnabled(false);
+}
+
+QAction *SetupWindow::addShowModeAction(QMenu *menu, const QString &caption, const QString &icon,
+                                        ShowMode mode)
+{
+    QAction *action = menu->addAction(uiIcon(icon), caption);
+    action->setCheckable(true);
+    action->setData(int(mode));
+    m_showModeGroup->addAction(action);
+    connect(action, &QAction::triggered, this, &SetupWindow::markChanged);
+    return action;
+}
+
+QAction *SetupWindow::addDocumentAction(QMenu *menu, const QString &caption, const QString &icon,
+                                        DocumentKind kind)
+{
+    QAction *action = menu->addAction(uiIcon(icon), caption);
+    connect(action, &QAction::triggered, this, [this, kind] { openHelpDocument(kind); });
+    return action;
+}
+
+void SetupWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Only the first show loads the controls: restoring the window from the taskbar shows it
+    // again, and must not throw away what the user has changed.
+    if (!m_shown && !event->spontaneous()) {
+        m_shown = true;
+        loadControls();
+    }
+}
+
+void SetupWindow::loadControls()
+{
+    // A mode outside the table checks no item; a save then stores "none".
+    for (QAction *action : m_showModeGroup->actions())
+        action->setChecked(action->data().toInt() == m_config.ShowMode);
+    m_autorunAction->setChecked(m_config.Autorun != 0);
+    // The window opens clean, whatever setting the controls did.
+    ui->saveButton->setEnabled(false);
+}
+
+Config SetupWindow::editedConfig() const
+{
+    Config config = m_config;
+    const QAction *checked = m_showModeGroup->checkedAction();
+    config.ShowMode = quint8(checked ? checked->data().toInt() : int(ShowMode::None));
+    config.Autorun = m_autorunAction->isChecked() ? 1 : 0;
+    return config;
+}
+
+bool SetupWindow::hasUnsavedChanges() const
+{
+    return ui->saveButton->isEnabled();
+}
+
+void SetupWindow::markChanged()
+{
+    ui->saveButton->setEnabled(true);
+}
+
+void SetupWindow::changePage(Page page)
+{
+    // The button of the page in front is disabled: it marks where the user is.
+    ui->clockButton->setEnabled(page != Page::Clock);
+    ui->reminderButton->setEnabled(page != Page::Reminder);
+    ui->toolsButton->setEnabled(page != Page::Tools);
+    switch (page) {
+    case Page::Clock: ui->pages->setCurrentWidget(ui->clockPage); break;
+    case Page::Reminder: ui->pages->setCurrentWidget(ui->reminderPage); break;
+    case Page::Tools: ui->pages->setCurrentWidget(ui->toolsPage); break;
+    }
+}
+
+bool SetupWindow::saveChanges()
+{
+    const Config config = editedConfig();
+    QString error;
+    if (!m_host.saveSettings(config, m_tasks, &error)) {
+        qCWarning(lcSetup) << "saving the settings failed:" << error;
+        showFailure(tr("The changes could not be saved.\n%1").arg(error));
+        return false;
+    }
+    m_config = config;
+    ui->saveButton->setEnabled(false);
+    return true;
+}
+
+void SetupWindow::saveFromMenu()
+{
+    if (hasUnsavedChanges())
+        saveChanges();
+}
+
+void SetupWindow::openHelpDocument(DocumentKind kind)
+{
+    QString error;
+    if (!openDocument(m_shell, m_paths, kind, {}, &error))
+        showFailure(error);
+}
+
+void SetupWindow::showFailure(const QString &text)
+{
+    // Window-modal and not waited for, so the window's own flow goes on.
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("failureBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void SetupWindow::closeEvent(QCloseEvent *event)
+{
+    // A Yes whose save fails keeps the window open with its changes, so nothing typed is lost;
+    // any other answer discards them.
+    if (hasUnsavedChanges() && m_prompter.ask(1, this) == CatalogAnswer::Yes && !saveChanges()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

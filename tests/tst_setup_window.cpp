@@ -1,0 +1,326 @@
+#include "fakes/fakes.h"
+#include "setup/setup_window.h"
+#include "ui/setup_host.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// Records every save and fails it when told to, as a read-only folder would.
+class RecordingSetupHost : public ISetupHost
+{
+public:
+    bool saveSettings(const Config &config, const TaskList &tasks, QString *error) override
+    {
+        saved << config;
+        savedTasks << tasks;
+        if (failWith.isEmpty())
+            return true;
+        *error = failWith;
+        return false;
+    }
+    QList<Config> saved;
+    QList<TaskList> savedTasks;
+    QString failWith;
+};
+
+template <class T> T *part(QWidget *window, const QString &name)
+{
+    T *child = window->findChild<T *>(name);
+    if (!child)
+        qFatal("no control %s", qPrintable(name));
+    return child;
+}
+
+QAction *action(QWidget *window, const QString &name)
+{
+    return part<QAction>(window, name);
+}
+
+bool saveEnabled(QWidget *window)
+{
+    return part<QToolButton>(window, QStringLiteral("saveButton"))->isEnabled();
+}
+
+} // namespace
+
+class TestSetupWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void frame();
+    void switchesPages_data();
+    void switchesPages();
+    void opensClean_data();
+    void opensClean();
+    void changeEnablesSave_data();
+    void changeEnablesSave();
+    void saveMenuOnlyWhenChanged();
+    void keepsItsOwnTaskList();
+    void closeAsks_data();
+    void closeAsks();
+    void failedSaveKeepsWindowOpen();
+
+private:
+    // A shown window over `config`, as the launcher makes it.
+    SetupWindow *open(const Config &config = {});
+
+    FakeServices m_fakes;
+    FakePrompter m_prompter;
+    RecordingSetupHost m_host;
+    QPointer<SetupWindow> m_window;
+};
+
+void TestSetupWindow::init()
+{
+    m_prompter = FakePrompter();
+    m_host = RecordingSetupHost();
+}
+
+void TestSetupWindow::cleanup()
+{
+    delete m_window;
+}
+
+SetupWindow *TestSetupWindow::open(const Config &config)
+{
+    m_window = new SetupWindow(config, AppPaths{}, m_host, m_prompter, m_fakes.shell);
+    m_window->show();
+    return m_window;
+}
+
+void TestSetupWindow::frame()
+{
+    SetupWindow *window = open();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Chronelle 1.0 Setup Program"));
+    QCOMPARE(window->size(), QSize(592, 410));
+    QVERIFY(!window->isModal());
+    const QStringList buttons = {QStringLiteral("clockButton"), QStringLiteral("reminderButton"),
+                                 QStringLiteral("toolsButton"), QStringLiteral("saveButton")};
+    for (const QString &name : buttons) {
+        auto *button = part<QToolButton>(window, name);
+        QCOMPARE(button->size(), QSize(89, 77));
+        QVERIFY2(!button->icon().isNull(), qPrintable(name));
+    }
+    // The dialogs behind these items do not exist yet.
+    for (const char *name : {"themesAction", "passwordAction", "tipAction", "aboutAction"})
+        QVERIFY2(!action(window, QLatin1String(name))->isEnabled(), name);
+}
+
+void TestSetupWindow::switchesPages_data()
+{
+    QTest::addColumn<QStringList>("clicks"); // buttons or Guide items, in order
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("disabledButton");
+
+    QTest::newRow("opens on the clock page") << QStringList() << "clockPage"
+                                             << "clockButton";
+    QTest::newRow("reminder button") << QStringList{"reminderButton"} << "reminderPage"
+                                     << "reminderButton";
+    QTest::newRow("tools button") << QStringList{"toolsButton"} << "toolsPage"
+                                  << "toolsButton";
+    QTest::newRow("back to clock") << QStringList{"toolsButton", "clockButton"} << "clockPage"
+                                   << "clockButton";
+    QTest::newRow("guide reminder") << QStringList{"guideReminderAction"} << "reminderPage"
+                                    << "reminderButton";
+    QTest::newRow("guide tools then clock")
+        << QStringList{"guideToolsAction", "guideClockAction"} << "clockPage"
+        << "clockButton";
+}
+
+void TestSetupWindow::switchesPages()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, page);
+    QFETCH(QString, disabledButton);
+
+    SetupWindow *window = open();
+    for (const QString &name : clicks) {
+        if (name.endsWith(QLatin1String("Action")))
+            action(window, name)->trigger();
+        else
+            QTest::mouseClick(part<QToolButton>(window, name), Qt::LeftButton);
+    }
+    QCOMPARE(part<QStackedWidget>(window, QStringLiteral("pages"))->currentWidget()->objectName(),
+             page);
+    for (const char *name : {"clockButton", "reminderButton", "toolsButton"}) {
+        const QString button = QLatin1String(name);
+        QCOMPARE(part<QToolButton>(window, button)->isEnabled(), button != disabledButton);
+    }
+    for (const char *name : {"guideClockAction", "guideReminderAction", "guideToolsAction"})
+        QVERIFY(action(window, QLatin1String(name))->isEnabled());
+    QVERIFY(!saveEnabled(window));
+}
+
+void TestSetupWindow::opensClean_data()
+{
+    QTest::addColumn<int>("showMode");
+    QTest::addColumn<int>("autorun");
+    QTest::addColumn<QString>("checkedItem"); // empty: none checked
+    QTest::addColumn<int>("savedShowMode");
+
+    QTest::newRow("clock") << 0 << 0 << "showClockAction" << 0;
+    QTest::newRow("stopwatch, autorun") << 1 << 1 << "showStopwatchAction" << 1;
+    QTest::newRow("countdown") << 2 << 0 << "showCountdownAction" << 2;
+    QTest::newRow("none") << 3 << 0 << "showNoneAction" << 3;
+    QTest::newRow("out of table, odd autorun byte") << 7 << 5 << "" << 3;
+}
+
+void TestSetupWindow::opensClean()
+{
+    QFETCH(int, showMode);
+    QFETCH(int, autorun);
+    QFETCH(QString, checkedItem);
+    QFETCH(int, savedShowMode);
+
+    Config config;
+    config.ShowMode = quint8(showMode);
+    config.Autorun = quint8(autorun);
+    config.ThemeIndex = 4; // fields the window does not show pass through a save unchanged
+    config.DeltaHue = -20;
+    config.ClockLeft = 300;
+    config.Reserved10[1] = 0x5a;
+    SetupWindow *window = open(config);
+
+    QVERIFY(!saveEnabled(window));
+    for (const char *name :
+         {"showClockAction", "showStopwatchAction", "showCountdownAction", "showNoneAction"}) {
+        const QString item = QLatin1String(name);
+        QCOMPARE(action(window, item)->isChecked(), item == checkedItem);
+    }
+    QCOMPARE(action(window, QStringLiteral("autorunAction"))->isChecked(), autorun != 0);
+
+    QVERIFY(window->saveChanges());
+    Config expected = config;
+    expected.ShowMode = quint8(savedShowMode);
+    expected.Autorun = autorun ? 1 : 0;
+    QCOMPARE(m_host.saved.size(), 1);
+    QVERIFY(m_host.saved.first() == expected);
+}
+
+void TestSetupWindow::changeEnablesSave_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("savedShowMode");
+    QTest::addColumn<int>("savedAutorun");
+
+    QTest::newRow("stopwatch") << "showStopwatchAction" << 1 << 0;
+    QTest::newRow("none") << "showNoneAction" << 3 << 0;
+    QTest::newRow("the mode already shown") << "showClockAction" << 0 << 0;
+    QTest::newRow("autorun") << "autorunAction" << 0 << 1;
+}
+
+void TestSetupWindow::changeEnablesSave()
+{
+    QFETCH(QString, item);
+    QFETCH(int, savedShowMode);
+    QFETCH(int, savedAutorun);
+
+    SetupWindow *window = open();
+    action(window, item)->trigger();
+    QVERIFY(saveEnabled(window));
+    QVERIFY(m_host.saved.isEmpty()); // nothing leaves the window before a save
+
+    QTest::mouseClick(part<QToolButton>(window, QStringLiteral("saveButton")), Qt::LeftButton);
+    QCOMPARE(m_host.saved.size(), 1);
+    QCOMPARE(int(m_host.saved.first().ShowMode), savedShowMode);
+    QCOMPARE(int(m_host.saved.first().Autorun), savedAutorun);
+    QVERIFY(!saveEnabled(window));
+    QVERIFY(window->isVisible());
+}
+
+void TestSetupWindow::saveMenuOnlyWhenChanged()
+{
+    SetupWindow *window = open();
+    QAction *save = action(window, QStringLiteral("saveAction"));
+    save->trigger();
+    QVERIFY(m_host.saved.isEmpty());
+
+    action(window, QStringLiteral("showCountdownAction"))->trigger();
+    save->trigger();
+    QCOMPARE(m_host.saved.size(), 1);
+    QCOMPARE(int(m_host.saved.first().ShowMode), 2);
+    QVERIFY(!saveEnabled(window));
+}
+
+void TestSetupWindow::keepsItsOwnTaskList()
+{
+    TaskList tasks(2);
+    tasks[0].MsgTitle = QStringLiteral("Tea");
+    tasks[1].MsgTitle = QStringLiteral("Post");
+    SetupWindow *window = open();
+    window->setTaskList(tasks);
+    tasks[0].MsgTitle = QStringLiteral("changed by the caller");
+
+    action(window, QStringLiteral("autorunAction"))->trigger();
+    QVERIFY(window->saveChanges());
+    QCOMPARE(m_host.savedTasks.first().size(), 2);
+    QCOMPARE(m_host.savedTasks.first().at(0).MsgTitle, QStringLiteral("Tea"));
+}
+
+void TestSetupWindow::closeAsks_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<CatalogAnswer>("answer");
+    QTest::addColumn<QList<int>>("asked");
+    QTest::addColumn<int>("saves");
+
+    QTest::newRow("clean asks nothing") << false << CatalogAnswer::Yes << QList<int>() << 0;
+    QTest::newRow("yes saves") << true << CatalogAnswer::Yes << QList<int>{1} << 1;
+    QTest::newRow("no discards") << true << CatalogAnswer::No << QList<int>{1} << 0;
+    QTest::newRow("box closed discards") << true << CatalogAnswer::Cancel << QList<int>{1} << 0;
+}
+
+void TestSetupWindow::closeAsks()
+{
+    QFETCH(bool, changed);
+    QFETCH(CatalogAnswer, answer);
+    QFETCH(QList<int>, asked);
+    QFETCH(int, saves);
+
+    m_prompter.answer = answer;
+    SetupWindow *window = open();
+    if (changed)
+        action(window, QStringLiteral("showStopwatchAction"))->trigger();
+    QVERIFY(window->close());
+    QCOMPARE(m_prompter.asked, asked);
+    QCOMPARE(m_host.saved.size(), saves);
+    if (saves)
+        QCOMPARE(int(m_host.saved.first().ShowMode), 1);
+    QTRY_VERIFY(m_window.isNull()); // the window deletes itself once closed
+}
+
+void TestSetupWindow::failedSaveKeepsWindowOpen()
+{
+    m_prompter.answer = CatalogAnswer::Yes;
+    m_host.failWith =
+        QStringLiteral("/home/u/.local/share/chronelle/Config.cfg: Permission denied");
+    SetupWindow *window = open();
+    action(window, QStringLiteral("showNoneAction"))->trigger();
+
+    QVERIFY(!window->close());
+    QCOMPARE(m_prompter.asked, QList<int>{1});
+    QVERIFY(window->isVisible());
+    QVERIFY(saveEnabled(window));
+    QVERIFY(action(window, QStringLiteral("showNoneAction"))->isChecked());
+    auto *box = part<QMessageBox>(window, QStringLiteral("failureBox"));
+    QVERIFY(box->text().contains(m_host.failWith));
+
+    // Once the folder can be written again, the same changes are saved.
+    box->close();
+    m_host.failWith.clear();
+    QVERIFY(window->close());
+    QCOMPARE(m_host.saved.size(), 2);
+    QCOMPARE(int(m_host.saved.last().ShowMode), 3);
+}
+
+QTEST_MAIN(TestSetupWindow)
+#include "tst_setup_window.moc"
