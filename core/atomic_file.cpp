@@ -27,15 +27,15 @@ struct Fd {
     Fd &operator=(const Fd &) = delete;
 };
 
-bool fail(QString *error, const QString &text)
+} // namespace
+
+bool FileIo::failed(QString *error, const QString &text)
 {
     qCWarning(lcFiles).noquote() << text;
     if (error)
         *error = text;
     return false;
 }
-
-} // namespace
 
 QString FileIo::lastError()
 {
@@ -90,7 +90,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
 {
     // A relative name would land wherever the program happens to run.
     if (!path.startsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('/')))
-        return fail(error, QStringLiteral("%1: not an absolute file name").arg(path));
+        return FileIo::failed(error, QStringLiteral("%1: not an absolute file name").arg(path));
     const QByteArray encoded = QFile::encodeName(path);
     const qsizetype slash = encoded.lastIndexOf('/');
     const QByteArray folder = slash == 0 ? QByteArray("/") : encoded.left(slash);
@@ -98,15 +98,15 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
 
     Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0)
-        return fail(error, QStringLiteral("%1: %2").arg(path, FileIo::lastError()));
+        return FileIo::failed(error, QStringLiteral("%1: %2").arg(path, FileIo::lastError()));
     struct stat existing;
     if (::fstatat(dir.fd, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(existing.st_mode))
-            return fail(error, QStringLiteral("%1: is a folder").arg(path));
+            return FileIo::failed(error, QStringLiteral("%1: is a folder").arg(path));
         // A file made read-only on purpose keeps its content, as with any editor.
         if (S_ISREG(existing.st_mode) &&
             ::faccessat(dir.fd, name.constData(), W_OK, AT_EACCESS) != 0)
-            return fail(error, QStringLiteral("%1: %2").arg(path, FileIo::lastError()));
+            return FileIo::failed(error, QStringLiteral("%1: %2").arg(path, FileIo::lastError()));
     }
 
     QByteArray temp;
@@ -119,16 +119,16 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
             break;
     }
     if (!written)
-        return fail(error, QStringLiteral("%1: %2").arg(path, why));
+        return FileIo::failed(error, QStringLiteral("%1: %2").arg(path, why));
     // rename() replaces the directory entry itself: a symbolic link planted under the file's
     // name is replaced, its target is never touched.
     if (::renameat(dir.fd, temp.constData(), dir.fd, name.constData()) != 0) {
         why = FileIo::lastError();
         ::unlinkat(dir.fd, temp.constData(), 0);
-        return fail(error, QStringLiteral("%1: %2").arg(path, why));
+        return FileIo::failed(error, QStringLiteral("%1: %2").arg(path, why));
     }
     if (::fsync(dir.fd) != 0)
-        return fail(error, QStringLiteral("%1: %2").arg(path, FileIo::lastError()));
+        return FileIo::failed(error, QStringLiteral("%1: %2").arg(path, FileIo::lastError()));
     return true;
 }
 

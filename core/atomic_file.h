@@ -22,6 +22,9 @@ bool readWholeFile(const QString &path, QByteArray &bytes);
 namespace FileIo {
 // The reason of the last failed call, as the system words it.
 QString lastError();
+// A failed file operation: logs `text` (which file and why), hands it to `error` when given, and
+// returns false for the caller to return.
+bool failed(QString *error, const QString &text);
 // Creates the new file `name` in the folder `dirFd` (it must not exist yet; links are not
 // followed), readable by the user alone whatever the umask, writes `bytes` and flushes them to
 // disk. On failure the partial file is removed and `why` holds the reason.

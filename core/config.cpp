@@ -43,23 +43,11 @@ QByteArray configToBytes(const Config &config)
     return QByteArray(reinterpret_cast<const char *>(&config), sizeof config);
 }
 
-namespace {
-
-bool failed(QString *error, const QString &why)
-{
-    qCWarning(lcFiles).noquote() << why;
-    if (error)
-        *error = why;
-    return false;
-}
-
-} // namespace
-
 bool loadConfig(Config &config, const AppPaths &paths, QString *error)
 {
     if (paths.AppPath.isEmpty())
-        return failed(error, QStringLiteral("%1 was not read: no private folder to keep it")
-                                 .arg(QLatin1String(ConfigFileName)));
+        return FileIo::failed(error, QStringLiteral("%1 was not read: no private folder to keep it")
+                                         .arg(QLatin1String(ConfigFileName)));
     const QString path = paths.AppPath + QLatin1String(ConfigFileName);
     QByteArray bytes;
     if (!readWholeFile(path, bytes)) {
@@ -80,19 +68,20 @@ bool loadConfig(Config &config, const AppPaths &paths, QString *error)
 bool saveConfig(const Config &config, const AppPaths &paths, IAutostart &autostart, QString *error)
 {
     if (paths.AppPath.isEmpty())
-        return failed(error, QStringLiteral("%1 was not saved: no private folder to keep it")
-                                 .arg(QLatin1String(ConfigFileName)));
+        return FileIo::failed(error,
+                              QStringLiteral("%1 was not saved: no private folder to keep it")
+                                  .arg(QLatin1String(ConfigFileName)));
     const QString path = paths.AppPath + QLatin1String(ConfigFileName);
     QString autostartWhy;
     const bool autostartSet = autostart.setEntry(config.Autorun != 0, paths.ExePath, &autostartWhy);
     QString why;
     if (!makePrivateFolder(paths.AppPath, &why))
-        return failed(error, QStringLiteral("%1 was not saved: %2").arg(path, why));
+        return FileIo::failed(error, QStringLiteral("%1 was not saved: %2").arg(path, why));
     // Logged where it failed.
     if (!writeFileAtomically(path, configToBytes(config), error))
         return false;
     if (!autostartSet)
-        return failed(
+        return FileIo::failed(
             error, QStringLiteral("The autostart entry could not be %1: %2")
                        .arg(config.Autorun ? QStringLiteral("written") : QStringLiteral("removed"),
                             autostartWhy));

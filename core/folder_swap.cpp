@@ -15,14 +15,6 @@
 
 namespace {
 
-bool fail(QString *error, const QString &text)
-{
-    qCWarning(lcFiles).noquote() << text;
-    if (error)
-        *error = text;
-    return false;
-}
-
 // Removes the files and links in the folder `name` of `parentFd`, then the folder itself. A
 // sub-folder is never entered: nothing the program writes has one.
 bool removeFolder(int parentFd, const QByteArray &name)
@@ -53,7 +45,7 @@ bool replaceFolderAtomically(const QString &parent, const QString &name,
 {
     const QString target = QDir(parent).filePath(name);
     const auto failed = [&](const QString &why) {
-        return fail(error, QStringLiteral("%1 was not saved: %2").arg(target, why));
+        return FileIo::failed(error, QStringLiteral("%1 was not saved: %2").arg(target, why));
     };
     const int parentFd =
         ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

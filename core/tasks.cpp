@@ -24,14 +24,6 @@ QString strPath(const QString &appPath, int n)
     return appPath + QStringLiteral("Tasks/Str") + QString::number(n);
 }
 
-bool fail(QString *error, const QString &text)
-{
-    qCWarning(lcFiles).noquote() << text;
-    if (error)
-        *error = text;
-    return false;
-}
-
 // A save used to rewrite the pairs of the list and delete the surplus pairs right after them,
 // leaving everything else in the folder; the new folder keeps the same files: pairs beyond a
 // missing one (out of the library's reach) and any file that is not a pair.
@@ -124,8 +116,9 @@ bool loadTasks(TaskList &list, const QString &appPath, QString *error)
 {
     const QString library = appPath + QStringLiteral("Tasks");
     if (appPath.isEmpty())
-        return fail(error, QStringLiteral("The task library was not read: no private folder to "
-                                          "keep it"));
+        return FileIo::failed(error,
+                              QStringLiteral("The task library was not read: no private folder to "
+                                             "keep it"));
     list.clear();
     const int n = countTaskFiles(appPath);
     for (int i = 0; i < n; ++i) {
@@ -143,11 +136,12 @@ bool saveTasks(const TaskList &list, const QString &appPath, QString *error)
 {
     const QString library = appPath + QStringLiteral("Tasks");
     if (appPath.isEmpty())
-        return fail(error, QStringLiteral("The task library was not saved: no private folder to "
-                                          "keep it"));
+        return FileIo::failed(error,
+                              QStringLiteral("The task library was not saved: no private folder to "
+                                             "keep it"));
     QString why;
     if (!makePrivateFolder(appPath, &why))
-        return fail(error, QStringLiteral("%1 was not saved: %2").arg(library, why));
+        return FileIo::failed(error, QStringLiteral("%1 was not saved: %2").arg(library, why));
     QList<FolderFile> files;
     QByteArray fixedParts; // grows over the whole save: Bin<i> holds tasks 0..i
     for (int i = 0; i < list.size(); ++i) {
@@ -159,6 +153,6 @@ bool saveTasks(const TaskList &list, const QString &appPath, QString *error)
         files.append({"Str" + number, encodeTaskStrings(task)});
     }
     if (!keepOtherFiles(appPath, int(list.size()), files, why))
-        return fail(error, QStringLiteral("%1 was not saved: %2").arg(library, why));
+        return FileIo::failed(error, QStringLiteral("%1 was not saved: %2").arg(library, why));
     return replaceFolderAtomically(appPath, QStringLiteral("Tasks"), files, error);
 }

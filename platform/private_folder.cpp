@@ -1,5 +1,7 @@
 #include "private_folder.h"
 
+#include "core/state_folder.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -17,21 +19,11 @@ QString reason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Creates `path` mode 0700 when missing; true when it is then private.
-bool makePrivateFolder(const QString &path, QString *error)
+// Creates `path` (and missing levels) mode 0700 when missing; true when it is then open to the
+// user alone.
+bool makeUserOnlyFolder(const QString &path, QString *error)
 {
-    const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) == 0) {
-        // The umask may have taken the owner's own bits away.
-        if (::chmod(native.constData(), 0700) != 0) {
-            *error = QStringLiteral("%1: %2").arg(path, reason(errno));
-            return false;
-        }
-    } else if (errno != EEXIST) {
-        *error = QStringLiteral("%1: %2").arg(path, reason(errno));
-        return false;
-    }
-    return isUserOnlyFolder(path, error);
+    return makePrivateFolder(path, error) && isUserOnlyFolder(path, error);
 }
 
 } // namespace
@@ -70,7 +62,7 @@ std::optional<QString> privateRuntimeFolder(const QProcessEnvironment &env, QStr
     auto tryParent = [&reasons](const QString &parent) -> std::optional<QString> {
         const QString candidate = QDir::cleanPath(parent + QLatin1Char('/') + FolderName);
         QString why;
-        if (makePrivateFolder(candidate, &why))
+        if (makeUserOnlyFolder(candidate, &why))
             return candidate;
         reasons << why;
         return std::nullopt;

@@ -46,12 +46,12 @@ void TimerFdWallClockTimer::startAt(qint64 msecsSinceEpoch)
                            });
         return;
     }
-    itimerspec spec{};
-    spec.it_value.tv_sec = time_t(msecsSinceEpoch / 1000);
-    spec.it_value.tv_nsec = long(msecsSinceEpoch % 1000) * 1000000L;
-    if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0)
-        spec.it_value.tv_nsec = 1; // zero would disarm the timer
-    if (timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) != 0) {
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = time_t(msecsSinceEpoch / 1000);
+    expiry.it_value.tv_nsec = long(msecsSinceEpoch % 1000) * 1000000L;
+    if (expiry.it_value.tv_sec == 0 && expiry.it_value.tv_nsec == 0)
+        expiry.it_value.tv_nsec = 1; // zero would disarm the timer
+    if (timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr) != 0) {
         if (errno == ECANCELED) {
             // The clock was set just now: the caller looks at the new time at once.
             QTimer::singleShot(0, this, &TimerFdWallClockTimer::onReadable);
