@@ -29,7 +29,6 @@ constexpr qint64 kMaxTickGapMs = 5 * 60 * 1000;
 constexpr qint64 kMaxCatchUpMinutes = 180;
 constexpr qint64 kMaxSetBackMinutes = 60;
 
-
 bool due(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute,
          const QDate &date, const QTime &time)
 {
