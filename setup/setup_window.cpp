@@ -4,6 +4,7 @@
 
 #include "core/product.h"
 #include "core/system.h"
+#include "ui/dialog_launcher.h"
 #include "ui/pictures.h"
 #include "ui/prompter.h"
 #include "ui/setup_host.h"
@@ -30,19 +31,35 @@ QIcon uiIcon(const QString &name)
 
 } // namespace
 
-SetupWindow::SetupWindow(const Config &config, const AppPaths &paths, ISetupHost &host,
-                         IPrompter &prompter, IShell &shell, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::SetupWindow>()), m_config(config), m_paths(paths),
-      m_host(host), m_prompter(prompter), m_shell(shell), m_menuBar(new QMenuBar(this)),
+SetupWindow::SetupWindow(const Config &liveConfig, const AppPaths &paths,
+                         const SetupWindowServices &services, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::SetupWindow>()), m_liveConfig(liveConfig),
+      m_paths(paths), m_services(services), m_menuBar(new QMenuBar(this)),
       m_showModeGroup(new QActionGroup(this))
 {
     ui->setupUi(this);
+    ui->clockPage->setSoundPlayer(services.sound);
+    ui->toolsPage->setSoundPlayer(services.sound);
+    ui->reminderPage->setUp(services.taskEditor, services.time, services.prompter);
+    connect(ui->clockPage, &ClockPage::changed, this, &SetupWindow::markChanged);
+    connect(ui->toolsPage, &ToolsPage::changed, this, &SetupWindow::markChanged);
+    connect(ui->reminderPage, &ReminderPage::changed, this, &SetupWindow::markChanged);
     setUpWindow();
     setUpMenus();
     changePage(Page::Clock);
 }
 
 SetupWindow::~SetupWindow() = default;
+
+void SetupWindow::setTaskList(const TaskList &tasks)
+{
+    ui->reminderPage->setTasks(tasks);
+}
+
+const TaskList &SetupWindow::taskList() const
+{
+    return ui->reminderPage->tasks();
+}
 
 void SetupWindow::setUpWindow()
 {
@@ -93,13 +110,13 @@ void SetupWindow::setUpMenus()
     connect(named(guide->addAction(uiIcon(QStringLiteral("menu-save")), tr("Save")), "saveAction"),
             &QAction::triggered, this, &SetupWindow::saveFromMenu);
 
-    // The dialogs behind these items are not part of the program yet.
     QMenu *tool = m_menuBar->addMenu(tr("&Tool"));
-    named(tool->addAction(uiIcon(QStringLiteral("menu-themes")), tr("Themes")), "themesAction")
-        ->setEnabled(false);
-    named(tool->addAction(uiIcon(QStringLiteral("menu-password")), tr("Password")),
-          "passwordAction")
-        ->setEnabled(false);
+    connect(
+        named(tool->addAction(uiIcon(QStringLiteral("menu-themes")), tr("Themes")), "themesAction"),
+        &QAction::triggered, this, &SetupWindow::openThemes);
+    connect(named(tool->addAction(uiIcon(QStringLiteral("menu-password")), tr("Password")),
+                  "passwordAction"),
+            &QAction::triggered, this, &SetupWindow::openPassword);
     tool->addSeparator();
     m_autorunAction =
         named(tool->addAction(uiIcon(QStringLiteral("menu-autorun")), tr("Autorun on startup")),
@@ -131,8 +148,9 @@ void SetupWindow::setUpMenus()
     named(
         addDocumentAction(help, tr("Readme"), QStringLiteral("menu-readme"), DocumentKind::Readme),
         "readmeAction");
-    named(help->addAction(uiIcon(QStringLiteral("menu-tips")), tr("A tip a day")), "tipAction")
-        ->setEnabled(false);
+    connect(
+        named(help->addAction(uiIcon(QStringLiteral("menu-tips")), tr("A tip a day")), "tipAction"),
+        &QAction::triggered, this, &SetupWindow::openTipOfTheDay);
     help->addSeparator();
     named(addDocumentAction(help, tr("Homepage"), QStringLiteral("menu-homepage"),
                             DocumentKind::HomePage),
@@ -144,8 +162,9 @@ void SetupWindow::setUpMenus()
                             DocumentKind::Support),
           "supportAction");
     help->addSeparator();
-    named(help->addAction(uiIcon(QStringLiteral("menu-about")), tr("About")), "aboutAction")
-        ->setEnabled(false);
+    connect(
+        named(help->addAction(uiIcon(QStringLiteral("menu-about")), tr("About")), "aboutAction"),
+        &QAction::triggered, this, &SetupWindow::openAbout);
 }
 
 QAction *SetupWindow::addShowModeAction(QMenu *menu, const QString &caption, const QString &icon,
@@ -180,20 +199,25 @@ void SetupWindow::showEvent(QShowEvent *event)
 
 void SetupWindow::loadControls()
 {
+    const Config &config = m_liveConfig;
     // A mode outside the table checks no item; a save then stores "none".
     for (QAction *action : m_showModeGroup->actions())
-        action->setChecked(action->data().toInt() == m_config.ShowMode);
-    m_autorunAction->setChecked(m_config.Autorun != 0);
+        action->setChecked(action->data().toInt() == config.ShowMode);
+    m_autorunAction->setChecked(config.Autorun != 0);
+    ui->clockPage->load(config);
+    ui->toolsPage->load(config);
     // The window opens clean, whatever setting the controls did.
     ui->saveButton->setEnabled(false);
 }
 
 Config SetupWindow::editedConfig() const
 {
-    Config config = m_config;
+    Config config = m_liveConfig;
     const QAction *checked = m_showModeGroup->checkedAction();
     config.ShowMode = quint8(checked ? checked->data().toInt() : int(ShowMode::None));
     config.Autorun = m_autorunAction->isChecked() ? 1 : 0;
+    ui->clockPage->store(config);
+    ui->toolsPage->store(config);
     return config;
 }
 
@@ -224,12 +248,11 @@ bool SetupWindow::saveChanges()
 {
     const Config config = editedConfig();
     QString error;
-    if (!m_host.saveSettings(config, m_tasks, &error)) {
+    if (!m_services.host.saveSettings(config, taskList(), &error)) {
         qCWarning(lcSetup) << "saving the settings failed:" << error;
         showFailure(tr("The changes could not be saved.\n%1").arg(error));
         return false;
     }
-    m_config = config;
     ui->saveButton->setEnabled(false);
     return true;
 }
@@ -240,10 +263,31 @@ void SetupWindow::saveFromMenu()
         saveChanges();
 }
 
+// The dialogs act on their own and leave the change flag alone.
+void SetupWindow::openThemes()
+{
+    m_services.dialogs.showThemes(this);
+}
+
+void SetupWindow::openPassword()
+{
+    m_services.dialogs.askPassword(true, this);
+}
+
+void SetupWindow::openTipOfTheDay()
+{
+    m_services.dialogs.showTipOfDay(this);
+}
+
+void SetupWindow::openAbout()
+{
+    m_services.dialogs.showAbout(this);
+}
+
 void SetupWindow::openHelpDocument(DocumentKind kind)
 {
     QString error;
-    if (!openDocument(m_shell, m_paths, kind, {}, &error))
+    if (!openDocument(m_services.shell, m_paths, kind, {}, &error))
         showFailure(error);
 }
 
@@ -260,7 +304,8 @@ void SetupWindow::closeEvent(QCloseEvent *event)
 {
     // A Yes whose save fails keeps the window open with its changes, so nothing typed is lost;
     // any other answer discards them.
-    if (hasUnsavedChanges() && m_prompter.ask(1, this) == CatalogAnswer::Yes && !saveChanges()) {
+    if (hasUnsavedChanges() && m_services.prompter.ask(1, this) == CatalogAnswer::Yes &&
+        !saveChanges()) {
         event->ignore();
         return;
     }

@@ -8,9 +8,13 @@
 
 #include <memory>
 
+class IDialogLauncher;
 class IPrompter;
 class IShell;
 class ISetupHost;
+class ISoundPlayer;
+class ITaskEditor;
+class ITimeSource;
 class QAction;
 class QActionGroup;
 class QMenuBar;
@@ -19,9 +23,22 @@ namespace Ui {
 class SetupWindow;
 }
 
+// What the setup window asks of the rest of the program.
+struct SetupWindowServices {
+    ISetupHost &host;         // takes over and writes what a save hands it
+    IPrompter &prompter;      // the numbered questions
+    IShell &shell;            // the Help menu's documents and pages
+    ISoundPlayer &sound;      // the Play buttons
+    ITimeSource &time;        // dates a new task
+    IDialogLauncher &dialogs; // themes, tip, About, password
+    ITaskEditor &taskEditor;  // New and Edit on the Reminder page
+};
+
 // The window in which the user edits the settings and the task library. It works on copies: the
-// settings handed in at creation and the task list given by setTaskList. Nothing reaches the rest
-// of the program until the user saves, which hands both copies to the host. The Save button's
+// controls hold the settings, and the task list given by setTaskList is its own. Nothing reaches
+// the rest of the program until the user saves, which hands both to the host. The settings it does
+// not show (the clock's place, the theme, the tip) are taken from the program's live settings at
+// the moment of the save, since other windows change them while this one is open. The Save button's
 // enabled state is the window's record of unsaved changes. Not modal; deletes itself when closed.
 class SetupWindow : public QWidget
 {
@@ -29,13 +46,13 @@ class SetupWindow : public QWidget
 public:
     enum class Page { Clock = 1, Reminder = 2, Tools = 3 };
 
-    SetupWindow(const Config &config, const AppPaths &paths, ISetupHost &host, IPrompter &prompter,
-                IShell &shell, QWidget *parent = nullptr);
+    SetupWindow(const Config &liveConfig, const AppPaths &paths,
+                const SetupWindowServices &services, QWidget *parent = nullptr);
     ~SetupWindow() override;
 
     // Takes over the window's own copy of the task library; edits never touch the caller's list.
-    void setTaskList(const TaskList &tasks) { m_tasks = tasks; }
-    const TaskList &taskList() const { return m_tasks; }
+    void setTaskList(const TaskList &tasks);
+    const TaskList &taskList() const;
 
     // The settings as the controls show them now (what a save hands to the host).
     Config editedConfig() const;
@@ -60,16 +77,17 @@ private:
     void loadControls();
     void markChanged();
     void saveFromMenu();
+    void openThemes();
+    void openPassword();
+    void openTipOfTheDay();
+    void openAbout();
     void openHelpDocument(DocumentKind kind);
     void showFailure(const QString &text);
 
     std::unique_ptr<Ui::SetupWindow> ui;
-    Config m_config;
+    const Config &m_liveConfig;
     AppPaths m_paths;
-    TaskList m_tasks;
-    ISetupHost &m_host;
-    IPrompter &m_prompter;
-    IShell &m_shell;
+    SetupWindowServices m_services;
     QMenuBar *m_menuBar;
     QActionGroup *m_showModeGroup;
     QAction *m_autorunAction = nullptr;

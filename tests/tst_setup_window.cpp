@@ -57,6 +57,8 @@ private slots:
     void init();
     void cleanup();
     void frame();
+    void dialogItems_data();
+    void dialogItems();
     void switchesPages_data();
     void switchesPages();
     void opensClean_data();
@@ -76,6 +78,9 @@ private:
     FakeServices m_fakes;
     FakePrompter m_prompter;
     RecordingSetupHost m_host;
+    RecordingDialogs m_dialogs;
+    ScriptedTaskEditor m_editor;
+    Config m_config; // the program's live settings
     QPointer<SetupWindow> m_window;
 };
 
@@ -83,6 +88,7 @@ void TestSetupWindow::init()
 {
     m_prompter = FakePrompter();
     m_host = RecordingSetupHost();
+    m_dialogs = RecordingDialogs();
 }
 
 void TestSetupWindow::cleanup()
@@ -92,7 +98,10 @@ void TestSetupWindow::cleanup()
 
 SetupWindow *TestSetupWindow::open(const Config &config)
 {
-    m_window = new SetupWindow(config, AppPaths{}, m_host, m_prompter, m_fakes.shell);
+    m_config = config;
+    m_window = new SetupWindow(
+        m_config, AppPaths{},
+        {m_host, m_prompter, m_fakes.shell, m_fakes.sound, m_fakes.time, m_dialogs, m_editor});
     m_window->show();
     return m_window;
 }
@@ -110,9 +119,33 @@ void TestSetupWindow::frame()
         QCOMPARE(button->size(), QSize(89, 77));
         QVERIFY2(!button->icon().isNull(), qPrintable(name));
     }
-    // The dialogs behind these items do not exist yet.
-    for (const char *name : {"themesAction", "passwordAction", "tipAction", "aboutAction"})
-        QVERIFY2(!action(window, QLatin1String(name))->isEnabled(), name);
+}
+
+void TestSetupWindow::dialogItems_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("dialog");
+
+    QTest::newRow("themes") << "themesAction"
+                            << "themes";
+    QTest::newRow("password, change mode") << "passwordAction"
+                                           << "password change";
+    QTest::newRow("tip") << "tipAction"
+                         << "tip";
+    QTest::newRow("about") << "aboutAction"
+                           << "about";
+}
+
+// The dialogs act on their own: they open through the launcher and leave the change flag alone.
+void TestSetupWindow::dialogItems()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, dialog);
+
+    SetupWindow *window = open();
+    action(window, item)->trigger();
+    QCOMPARE(m_dialogs.opened, QStringList{dialog});
+    QVERIFY(!saveEnabled(window));
 }
 
 void TestSetupWindow::switchesPages_data()

@@ -10,7 +10,11 @@
 #include "core/sound_player.h"
 #include "core/time_source.h"
 #include "core/wall_clock_timer.h"
+#include "ui/dialog_launcher.h"
 #include "ui/prompter.h"
+#include "ui/task_editing.h"
+
+#include <functional>
 
 #include <QList>
 #include <QStringList>
@@ -72,6 +76,36 @@ public:
     QList<int> asked;
     QList<CatalogAnswer> replies;
     CatalogAnswer answer = CatalogAnswer::Ok;
+};
+
+// Records which dialogs were asked for; the password question answers `passwordAnswer`.
+class RecordingDialogs : public IDialogLauncher
+{
+public:
+    void showThemes(QWidget *) override { opened << QStringLiteral("themes"); }
+    void showTipOfDay(QWidget *) override { opened << QStringLiteral("tip"); }
+    void showAbout(QWidget *) override { opened << QStringLiteral("about"); }
+    bool askPassword(bool changeMode, QWidget *) override
+    {
+        opened << (changeMode ? QStringLiteral("password change") : QStringLiteral("password"));
+        return passwordAnswer;
+    }
+    QStringList opened;
+    bool passwordAnswer = true;
+};
+
+// The task editor answered in code: `edit` changes the task and returns OK (true) or Cancel.
+// Without it every edit is cancelled.
+class ScriptedTaskEditor : public ITaskEditor
+{
+public:
+    bool editTask(Task &task, QWidget *) override
+    {
+        ++calls;
+        return edit ? edit(task) : false;
+    }
+    std::function<bool(Task &)> edit;
+    int calls = 0;
 };
 
 // A clock the test sets and advances. Time passing, awake or asleep, moves the wall clock and the
