@@ -1,4 +1,7 @@
+#include "app/catalog_prompter.h"
+#include "app/dialog_launcher.h"
 #include "app/main_window.h"
+#include "app/task_editor_launcher.h"
 #include "core/config.h"
 #include "core/product.h"
 #include "core/sound_player.h"
@@ -67,7 +70,11 @@ int main(int argc, char *argv[])
 
     ThemeEngine engine;
     engine.attach(&app);
-    MainWindow mainWindow(state, services, &tray, &engine);
+    CatalogPrompter prompter;
+    DialogLauncher dialogs;
+    TaskEditorLauncher taskEditor;
+    const WindowServices windows{prompter, dialogs, taskEditor};
+    MainWindow mainWindow(state, services, windows, &tray, &engine);
     QObject::connect(&instance, &SingleInstance::anotherCopyStarted, &mainWindow,
                      &MainWindow::showAlreadyRunning);
     QObject::connect(&mainWindow, &MainWindow::finished, &app, &QApplication::quit);

@@ -8,6 +8,7 @@
 #include "core/time_source.h"
 #include "core/wall_clock_timer.h"
 #include "platform/tray_icon.h"
+#include "ui/dialog_launcher.h"
 #include "ui/pictures.h"
 #include "ui/taskbar.h"
 #include "ui/theme_engine.h"
@@ -16,10 +17,10 @@
 #include <QCloseEvent>
 #include <QMenu>
 
-MainWindow::MainWindow(AppState &state, const Services &services, TrayIcon *tray,
-                       ThemeEngine *engine, QWidget *parent)
-    : QWidget(parent), m_state(state), m_services(services), m_tray(tray), m_engine(engine),
-      m_trayMenu(new QMenu(this)), m_messages(m_services), m_notices(tray),
+MainWindow::MainWindow(AppState &state, const Services &services, const WindowServices &windows,
+                       TrayIcon *tray, ThemeEngine *engine, QWidget *parent)
+    : QWidget(parent), m_state(state), m_services(services), m_windows(windows), m_tray(tray),
+      m_engine(engine), m_trayMenu(new QMenu(this)), m_messages(m_services), m_notices(tray),
       m_scheduler(m_services.time, SchedulerOutputs{m_messages, m_services.shell, m_services.power,
                                                     m_services.sound, m_state.data, m_notices})
 {
@@ -122,12 +123,28 @@ void MainWindow::reloadTasks()
         m_notices.showNotice(QStringLiteral("Not read"), error);
 }
 
-// The windows behind these items arrive with their own launchers.
 void MainWindow::openSetup() {}
-void MainWindow::openThemes() {}
-void MainWindow::openPassword() {}
-void MainWindow::openTipOfTheDay() {}
-void MainWindow::openAbout() {}
+
+// The dialogs open over no window: the main window is never shown.
+void MainWindow::openThemes()
+{
+    m_windows.dialogs.showThemes(nullptr);
+}
+
+void MainWindow::openPassword()
+{
+    m_windows.dialogs.askPassword(true, nullptr);
+}
+
+void MainWindow::openTipOfTheDay()
+{
+    m_windows.dialogs.showTipOfDay(nullptr);
+}
+
+void MainWindow::openAbout()
+{
+    m_windows.dialogs.showAbout(nullptr);
+}
 
 void MainWindow::openHelpContents()
 {

@@ -11,10 +11,21 @@
 
 #include <QWidget>
 
+class IDialogLauncher;
+class IPrompter;
+class ITaskEditor;
 class QAction;
 class QMenu;
 class ThemeEngine;
 class TrayIcon;
+
+// The services of the program's windows: the numbered questions, the small dialogs and the task
+// editor, all replaceable in tests.
+struct WindowServices {
+    IPrompter &prompter;
+    IDialogLauncher &dialogs;
+    ITaskEditor &taskEditor;
+};
 
 // The hidden main window: owns the task list, the theme engine, the tray icon with its menu and
 // the minute timer. It is never shown, so it never maps a window of its own.
@@ -22,8 +33,8 @@ class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    MainWindow(AppState &state, const Services &services, TrayIcon *tray, ThemeEngine *engine,
-               QWidget *parent = nullptr);
+    MainWindow(AppState &state, const Services &services, const WindowServices &windows,
+               TrayIcon *tray, ThemeEngine *engine, QWidget *parent = nullptr);
 
     // Start-up: clears what an interrupted save left, loads the settings and tasks, applies the
     // theme, shows the tray icon. A non-empty `stateProblem` (no state folder can be trusted) is
@@ -98,6 +109,7 @@ private:
 
     AppState &m_state;
     Services m_services;
+    WindowServices m_windows;
     TrayIcon *m_tray;
     ThemeEngine *m_engine;
     QMenu *m_trayMenu;

@@ -12,8 +12,9 @@ namespace Ui {
 class ClockPage;
 }
 
-// The Clock page: analog or digital clock, skins with live previews, the hourly alarm and the date, seconds and 24-hour options.
-// The controls only hold values: load() shows settings, store() writes them back.
+// The Clock page: analog or digital clock, skins with live previews, the hourly alarm and the date,
+// seconds and 24-hour options. The controls only hold values: load() shows settings, store() writes
+// them back.
 class ClockPage : public QWidget
 {
     Q_OBJECT

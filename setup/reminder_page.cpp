@@ -2,7 +2,8 @@
 
 #include "ui_reminder_page.h"
 
-ReminderPage::ReminderPage(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::ReminderPage>())
+ReminderPage::ReminderPage(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::ReminderPage>())
 {
     ui->setupUi(this);
 }

@@ -12,8 +12,9 @@ namespace Ui {
 class ToolsPage;
 }
 
-// The Other tools page: the stopwatch's and the countdown's skins, alarms and sounds, and the countdown's starting time.
-// The controls only hold values: load() shows settings, store() writes them back.
+// The Other tools page: the stopwatch's and the countdown's skins, alarms and sounds, and the
+// countdown's starting time. The controls only hold values: load() shows settings, store() writes
+// them back.
 class ToolsPage : public QWidget
 {
     Q_OBJECT

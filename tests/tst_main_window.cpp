@@ -84,6 +84,10 @@ private:
     AppState m_state;
     FakeServices m_fakes;
     Services services() { return m_fakes.services(); }
+    FakePrompter m_prompter;
+    RecordingDialogs m_dialogs;
+    ScriptedTaskEditor m_editor;
+    WindowServices windows() { return {m_prompter, m_dialogs, m_editor}; }
 };
 
 void TestMainWindow::init()
@@ -113,7 +117,7 @@ void TestMainWindow::startUpLoadsStateAndShowsTray()
 
     FakeTray tray;
     ThemeEngine engine;
-    MainWindow main(m_state, services(), &tray, &engine);
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
     main.start();
 
     QCOMPARE(m_state.config, stored);
@@ -138,7 +142,7 @@ void TestMainWindow::menuInDisplayOrder()
 {
     FakeTray tray;
     ThemeEngine engine;
-    MainWindow main(m_state, services(), &tray, &engine);
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
     QCOMPARE(describe(main.trayMenu()),
              (QStringList{"Setup Program", "-", "Themes", "Password", "Help", "  Contents",
                           "  License", "  Readme", "  A tip a day", "  -", "  Homepage",
@@ -177,7 +181,7 @@ void TestMainWindow::helpItemsOpenDocuments()
     QFETCH(QString, opened);
     FakeTray tray;
     ThemeEngine engine;
-    MainWindow main(m_state, services(), &tray, &engine);
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
     item(main.trayMenu(), caption)->trigger();
     if (!opened.startsWith("https:"))
         opened = m_state.data.AppPath + opened;
@@ -196,7 +200,7 @@ void TestMainWindow::secondCopyBalloon()
 {
     FakeTray tray;
     ThemeEngine engine;
-    MainWindow main(m_state, services(), &tray, &engine);
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
     main.showAlreadyRunning();
     QCOMPARE(tray.balloons.size(), 1);
     QCOMPARE(
@@ -210,7 +214,7 @@ void TestMainWindow::exitWritesSettingsOnce()
 {
     FakeTray tray;
     ThemeEngine engine;
-    MainWindow main(m_state, services(), &tray, &engine);
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
     main.start();
     m_state.config.ClockLeft = 321; // as the clock window does when dragged
     m_state.config.Autorun = 1;
@@ -236,7 +240,7 @@ void TestMainWindow::failedExitSaveReported()
     m_state.data.AppPath = blocker.fileName() + "/"; // a file where the state folder should be
     FakeTray tray;
     ThemeEngine engine;
-    MainWindow main(m_state, services(), &tray, &engine);
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
     main.start();
     QVERIFY(main.closeError().isEmpty());
     QSignalSpy finished(&main, &MainWindow::finished);
@@ -251,7 +255,7 @@ void TestMainWindow::stateProblemShownInTray()
 {
     FakeTray tray;
     ThemeEngine engine;
-    MainWindow main(m_state, services(), &tray, &engine);
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
     main.start("Settings and tasks are not saved: /x can be written by other users");
     QCOMPARE(tray.balloons.size(), 1);
     QCOMPARE(tray.balloons[0],
@@ -270,7 +274,7 @@ void TestMainWindow::startClearsLeftovers()
     leftover.close();
     FakeTray tray;
     ThemeEngine engine;
-    MainWindow main(m_state, services(), &tray, &engine);
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
     main.start();
     QCOMPARE(QDir(m_state.data.AppPath)
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -283,7 +287,7 @@ void TestMainWindow::updateTaskListReloads()
 {
     FakeTray tray;
     ThemeEngine engine;
-    MainWindow main(m_state, services(), &tray, &engine);
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
     main.start();
     QVERIFY(main.tasks().isEmpty());
     TaskList saved(3);
@@ -315,7 +319,7 @@ void TestMainWindow::minuteTimerDrivesTheScheduler()
     m_state.config.ShowMode = 3;
     FakeTray tray;
     ThemeEngine engine;
-    MainWindow main(m_state, services(), &tray, &engine);
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
     main.start();
 
     // Two hours asleep: on waking the timer fires; nothing runs late, the tray says what was
