@@ -372,7 +372,7 @@ void TestSetupPages::previews()
     QCOMPARE(list->currentIndex(), index);
     QVERIFY2(picturesMatch(shown(label), picture(index)),
              qPrintable(pictureDifference(shown(label), picture(index))));
-    QCOMPARE(label->size(), picture(index).size());
+    QCOMPARE(label->size(), picture(index).deviceIndependentSize().toSize());
     QVERIFY(pages.changes() > 0);
 }
 
