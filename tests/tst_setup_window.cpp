@@ -376,11 +376,17 @@ void TestSetupWindow::opensWithEverySettingZero()
     QVERIFY(!action(window, QStringLiteral("autorunAction"))->isChecked());
     QVERIFY(part<QRadioButton>(window, QStringLiteral("digitalRadio"))->isChecked());
     QVERIFY(part<QRadioButton>(window, QStringLiteral("countdownEveryRadio"))->isChecked());
-    const QList<QComboBox *> lists = window->findChildren<QComboBox *>();
+    QList<QComboBox *> lists;
+    QList<QCheckBox *> boxes;
+    for (const char *page : {"clockPage", "toolsPage"}) {
+        lists += part<QWidget>(window, QLatin1String(page))->findChildren<QComboBox *>();
+        boxes += part<QWidget>(window, QLatin1String(page))->findChildren<QCheckBox *>();
+    }
     QCOMPARE(lists.size(), 7);
     for (const QComboBox *list : lists)
         QVERIFY2(list->currentIndex() == 0, qPrintable(list->objectName()));
-    for (const QCheckBox *box : window->findChildren<QCheckBox *>())
+    QCOMPARE(boxes.size(), 7);
+    for (const QCheckBox *box : boxes)
         QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
 
     // With every alarm off, what belongs to an alarm is out of reach.
