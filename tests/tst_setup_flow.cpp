@@ -192,10 +192,8 @@ void TestSetupFlow::passwordAndTipFirst_data()
     QTest::addColumn<bool>("opened");
 
     QTest::newRow("right password, no tip") << true << 0 << QStringList{"password"} << true;
-    QTest::newRow("right password, tips on")
-        << true << 1 << QStringList{"password", "tip"} << true;
-    QTest::newRow("wrong password or cancelled")
-        << false << 1 << QStringList{"password"} << false;
+    QTest::newRow("right password, tips on") << true << 1 << QStringList{"password", "tip"} << true;
+    QTest::newRow("wrong password or cancelled") << false << 1 << QStringList{"password"} << false;
 }
 
 void TestSetupFlow::passwordAndTipFirst()
