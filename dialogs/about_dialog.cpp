@@ -24,6 +24,7 @@ AboutDialog::AboutDialog(IShell &shell, const AppPaths &paths, IPrompter &prompt
     : QDialog(parent), ui(std::make_unique<Ui::AboutDialog>()), m_shell(shell), m_paths(paths),
       m_prompter(prompter)
 {
+    useDialogFont(this);
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("About %1").arg(QLatin1String(Product::Name)));
     ui->clockPicture->setPixmap(loadBuiltInPicture(QStringLiteral(":/ui/about-clock.png")));

@@ -10,12 +10,16 @@
 void setUpDialogFrame(QDialog *dialog, bool taskbarEntry)
 {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                           Qt::WindowCloseButtonHint);
     dialog->setWindowIcon(appWindowIcon());
-    dialog->setFont(pixelFont(dialog->font(), 11));
     dialog->setFixedSize(dialog->size());
     centreOnScreen(dialog);
     showTaskbarEntry(dialog, taskbarEntry);
+}
+
+void useDialogFont(QWidget *dialog)
+{
+    dialog->setFont(pixelFont(dialog->font(), 11));
 }
 
 QFont pixelFont(QFont font, int pixels, bool bold)

@@ -31,13 +31,16 @@ constexpr int AskModeShift = 47;
 PasswordDialog::PasswordDialog(IPrompter &prompter, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::PasswordDialog>()), m_prompter(prompter)
 {
+    useDialogFont(this);
     ui->setupUi(this);
     m_designedButtonsTop = ui->okButton->y();
     m_designedHeight = height();
-    // Each typed character shows as a small triangle.
-    setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 9652; }"));
-    for (QLineEdit *edit : {ui->oldEdit, ui->newEdit, ui->confirmEdit})
+    for (QLineEdit *edit : {ui->oldEdit, ui->newEdit, ui->confirmEdit}) {
         edit->setMaxLength(MaximumPasswordLength);
+        // Each typed character shows as a small triangle. (On the fields alone: a style sheet on
+        // the dialog would keep the dialog's font from its labels.)
+        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 9652;"));
+    }
     connect(ui->okButton, &QPushButton::clicked, this, &PasswordDialog::checkPassword);
     connect(ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     setUpDialogFrame(this, true);

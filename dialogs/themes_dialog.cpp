@@ -9,6 +9,7 @@
 ThemesDialog::ThemesDialog(ThemeEngine &engine, Config &config, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::ThemesDialog>()), m_engine(engine), m_config(config)
 {
+    useDialogFont(this);
     ui->setupUi(this);
     for (int index = 0; index < ThemeEngine::ThemeCount; ++index)
         ui->themeSwitcher->addItem(ThemeEngine::themeName(index));

@@ -13,6 +13,7 @@ TipDialog::TipDialog(Config &config, const QString &tipsPath, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TipDialog>()), m_config(config),
       m_tips(loadTips(tipsPath))
 {
+    useDialogFont(this);
     ui->setupUi(this);
     ui->bulbPicture->setPixmap(loadBuiltInPicture(QStringLiteral(":/ui/bulb.png")));
     ui->headingPicture->setPixmap(loadBuiltInPicture(QStringLiteral(":/ui/tip-heading.png")));

@@ -59,6 +59,8 @@ private slots:
     void aboutLink();
     void keyboardAndNames_data();
     void keyboardAndNames();
+    void nothingClipped_data();
+    void nothingClipped();
 };
 
 namespace {
@@ -138,6 +140,30 @@ struct Program {
     void storePassword(const QString &plain)
     {
         QVERIFY(writePassword(state.data.AppPath, storedFor(plain)));
+    }
+};
+
+// One of each dialog, for the checks that every dialog must pass.
+struct Dialogs {
+    FakePrompter prompter;
+    RecordingShell shell;
+    ThemeEngine engine;
+    Config config;
+    const AppPaths paths;
+
+    std::unique_ptr<QDialog> make(const QString &kind)
+    {
+        if (kind == QLatin1String("password")) {
+            auto password = std::make_unique<PasswordDialog>(prompter);
+            password->setChangeMode(true);
+            password->setPassword(storedFor(Right));
+            return password;
+        }
+        if (kind == QLatin1String("themes"))
+            return std::make_unique<ThemesDialog>(engine, config);
+        if (kind == QLatin1String("tip"))
+            return std::make_unique<TipDialog>(config, QStringLiteral(SHIPPED_TIPS));
+        return std::make_unique<AboutDialog>(shell, paths, prompter);
     }
 };
 
@@ -699,24 +725,8 @@ void TestDialogs::keyboardAndNames()
     QFETCH(QString, kind);
     QFETCH(bool, inTaskbar);
 
-    FakePrompter prompter;
-    RecordingShell shell;
-    ThemeEngine engine;
-    Config config;
-    const AppPaths paths;
-    std::unique_ptr<QDialog> dialog;
-    if (kind == QLatin1String("password")) {
-        auto *password = new PasswordDialog(prompter);
-        password->setChangeMode(true);
-        password->setPassword(storedFor(Right));
-        dialog.reset(password);
-    } else if (kind == QLatin1String("themes")) {
-        dialog = std::make_unique<ThemesDialog>(engine, config);
-    } else if (kind == QLatin1String("tip")) {
-        dialog = std::make_unique<TipDialog>(config, QStringLiteral(SHIPPED_TIPS));
-    } else {
-        dialog = std::make_unique<AboutDialog>(shell, paths, prompter);
-    }
+    Dialogs dialogs;
+    const std::unique_ptr<QDialog> dialog = dialogs.make(kind);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
     QCOMPARE(skipsTaskbar(dialog.get()), !inTaskbar);
@@ -744,6 +754,49 @@ void TestDialogs::keyboardAndNames()
     }
     for (QWidget *control : controls)
         QVERIFY2(visited.contains(control), qPrintable(control->objectName()));
+}
+
+void TestDialogs::nothingClipped_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("theme");
+    for (const char *kind : {"password", "themes", "tip", "about"})
+        for (int theme = 0; theme < ThemeEngine::ThemeCount; ++theme)
+            QTest::addRow("%s, %s", kind, qPrintable(ThemeEngine::themeName(theme)))
+                << QString::fromLatin1(kind) << theme;
+}
+
+// Every caption fits its control in every theme, under the application's style sheet as the
+// program runs them.
+void TestDialogs::nothingClipped()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, theme);
+    ThemeEngine look;
+    look.setThemeClass(theme);
+    look.attach(qApp);
+    Dialogs dialogs;
+    const std::unique_ptr<QDialog> dialog = dialogs.make(kind);
+    dialog->show();
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap())
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(needed <= label->contentsRect().width() &&
+                     label->fontMetrics().height() <= label->contentsRect().height() + 2,
+                 qPrintable(QStringLiteral("%1: %2 x %3 in %4 x %5")
+                                .arg(label->objectName())
+                                .arg(needed)
+                                .arg(label->fontMetrics().height())
+                                .arg(label->contentsRect().width())
+                                .arg(label->contentsRect().height())));
+    }
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        const QSize needed = button->sizeHint();
+        QVERIFY2(needed.width() <= button->width(), qPrintable(button->objectName()));
+    }
+    look.attach(nullptr);
+    qApp->setStyleSheet(QString());
 }
 
 QTEST_MAIN(TestDialogs)
