@@ -60,11 +60,12 @@ void DialogLauncher::showAbout(QWidget *parent)
 
 bool DialogLauncher::askPassword(bool changeMode, QWidget *parent)
 {
-    if (findWindow<PasswordDialog>())
-        return false;
+    // With no password stored there is nothing to ask, whatever else is open.
     const QString stored = readPassword(m_state.data.AppPath);
     if (!changeMode && stored.isEmpty())
         return true;
+    if (findWindow<PasswordDialog>())
+        return false;
 
     const QPointer<QWidget> owner = parent;
     QPointer<PasswordDialog> dialog = new PasswordDialog(m_prompter, parent);

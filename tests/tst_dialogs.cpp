@@ -444,15 +444,19 @@ void TestDialogs::launcherOneAtATime()
     };
     int dialogsWhileOpen = 0;
     bool secondResult = true;
+    bool nothingToAsk = false;
     WhileOpen whileOpen([&](QWidget *modal) {
         secondResult = open();
         dialogsWhileOpen = int(findWindows<QDialog>().size());
+        // No password is stored: "Setup Program" may go on whatever dialog is open.
+        nothingToAsk = program.launcher.askPassword(false, nullptr);
         modal->close();
     });
     open();
     QVERIFY(!whileOpen.opened.isEmpty());
     QCOMPARE(dialogsWhileOpen, 1);
     QCOMPARE(secondResult, kind != QLatin1String("password"));
+    QVERIFY(nothingToAsk);
     // Closed and deleted: the next request opens it again.
     QVERIFY(findWindows<QDialog>().isEmpty());
 }
