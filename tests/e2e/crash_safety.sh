@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Nothing is lost or half-written when the program is killed (kill -9) while it saves. The real
+# program runs on a private Xvfb desktop with openbox and tint2 (for the tray icon); the setup
+# window is driven with xdotool:
+#   settings  a change in the Showing menu and, on the Reminder page, "Disable all" or
+#             "Enable all" over a library of many tasks, then Save; the kill comes at a point
+#             that moves through the save from one round to the next
+#   password  a new password typed in the password dialog; the kill comes while it is hashed
+#             and written
+# After every kill: Config.cfg holds its old or its new 68 bytes, the task library is one whole
+# version (every task there, all enabled or all disabled, nothing from the other version), the
+# password file holds its old or its new line, and the next start finds everything readable.
+#   crash_safety.sh PATH-TO-CHRONELLE [ROUNDS]
+set -euo pipefail
+exe=$1
+rounds=${2:-12}
+here=$(cd "$(dirname "$0")" && pwd)
+command -v tint2 >/dev/null || { echo "SKIP: tint2 is not installed"; exit 77; }
+# shellcheck source=private_desktop.sh
+source "$here/private_desktop.sh"
+tint2 >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+app_dir=$work/app
+mkdir -m 700 "$app_dir" "$work/runtime"
+cp "$exe" "$app_dir/chronelle"
+python3 "$here/../../bench/clock/write_config.py" "$app_dir/Config.cfg" ShowMode=0
+tasks=300
+python3 "$here/write_tasks.py" "$app_dir" "$tasks" 1
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+app=
+start_program() {
+    XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb "$app_dir/chronelle" >>"$work/log" 2>&1 &
+    app=$!
+    pids+=($app)
+}
+
+# The program's tray icon: its small viewable window embedded in the panel.
+tray_icon() {
+    local w info
+    for _ in $(seq 100); do
+        for w in $(xdotool search --pid "$app" 2>/dev/null); do
+            info=$(xwininfo -id "$w")
+            if grep -q IsViewable <<<"$info" && grep -q 'Width: 2[0-9]$' <<<"$info"; then
+                echo "$w"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_window() { # NAME: the id of the program's visible window of that name
+    local w
+    for _ in $(seq 100); do
+        w=$(xdotool search --onlyvisible --pid "$app" --name "$1" 2>/dev/null | head -1 || true)
+        [[ -n $w ]] && { echo "$w"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Opens the setup window by a double click on the tray icon, typing the password when asked.
+open_setup() {
+    local tray password=$1
+    tray=$(tray_icon) || { fail "no tray icon"; return 1; }
+    sleep 0.3
+    xdotool mousemove --window "$tray" 11 11 click --repeat 2 --delay 60 1
+    if [[ -n $password ]]; then
+        local ask
+        ask=$(wait_window '^Password$') || { fail "no password question"; return 1; }
+        xdotool windowactivate --sync "$ask" type --delay 5 "$password"
+        xdotool key Return
+    fi
+    setup=$(wait_window 'Setup Program$') || { fail "no setup window"; return 1; }
+    xdotool windowactivate --sync "$setup"
+}
+
+kill_program() {
+    kill -9 "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+}
+
+tasks_state() { python3 "$here/write_tasks.py" --check "$app_dir" "$tasks"; }
+
+# --- Settings and tasks ---------------------------------------------------------------------
+config_old=$(od -An -tx1 -v "$app_dir/Config.cfg" | tr -d ' \n')
+enabled=1
+for round in $(seq "$rounds"); do
+    start_program
+    open_setup "" || { kill_program; break; }
+    # Showing: Clock and Stopwatch in turn (the menu's first two items).
+    xdotool key alt+s
+    sleep 0.2
+    if (( round % 2 )); then xdotool key Down Return; else xdotool key Return; fi
+    # Reminder page, then "Disable all" or "Enable all".
+    xdotool key alt+g
+    sleep 0.2
+    xdotool key Down Return
+    sleep 0.3
+    if (( enabled )); then xdotool key alt+d; else xdotool key alt+e; fi
+    sleep 0.2
+    # Save, and the kill a little later each round: from at once to well after the save.
+    delay=$(awk -v r="$round" -v n="$rounds" 'BEGIN { printf "%.3f", (r - 1) * 0.25 / n }')
+    xdotool key alt+g Up Return
+    sleep "$delay"
+    kill_program
+
+    config_now=$(od -An -tx1 -v "$app_dir/Config.cfg" | tr -d ' \n')
+    config_state=old
+    if [[ $config_now != "$config_old" ]]; then
+        config_state=new
+        size=$(stat -c %s "$app_dir/Config.cfg")
+        [[ $size -eq 68 ]] || fail "round $round: Config.cfg is $size bytes"
+        config_old=$config_now
+    fi
+    state=$(tasks_state) || { fail "round $round: the task library is damaged: $state"; break; }
+    case $state in
+    enabled) enabled=1 ;;
+    disabled) enabled=0 ;;
+    *) fail "round $round: the task library is mixed: $state"; break ;;
+    esac
+    echo "round $round: killed after ${delay}s, settings $config_state, tasks $state"
+done
+
+# --- Password -------------------------------------------------------------------------------
+password=
+for round in $(seq "$((rounds / 2))"); do
+    start_program
+    open_setup "$password" || { kill_program; break; }
+    old=$(cat "$app_dir/Params1.cfg" 2>/dev/null || true)
+    new="secret$round"
+    xdotool key alt+t Down Return
+    dialog=$(wait_window '^Password$') || { fail "no password dialog"; kill_program; break; }
+    xdotool windowactivate --sync "$dialog"
+    [[ -n $password ]] && xdotool type --delay 5 "$password" && xdotool key Tab
+    xdotool type --delay 5 "$new"
+    xdotool key Tab
+    xdotool type --delay 5 "$new"
+    xdotool key Return
+    delay=$(awk -v r="$round" 'BEGIN { printf "%.3f", 0.2 + r * 0.15 }')
+    sleep "$delay"
+    kill_program
+
+    now=$(cat "$app_dir/Params1.cfg" 2>/dev/null || true)
+    if [[ $now == "$old" ]]; then
+        echo "password round $round: killed after ${delay}s, old password kept"
+    elif [[ $now =~ ^[0-9]{166}$'\r'?$ ]]; then
+        echo "password round $round: killed after ${delay}s, new password stored"
+        password=$new
+    else
+        fail "password round $round: Params1.cfg holds neither the old nor a whole new line"
+    fi
+done
+
+# The program starts on what the kills left, and opens the setup window with the last password.
+start_program
+if open_setup "$password"; then
+    echo "PASS: the program starts and opens its setup window after every kill"
+fi
+kill_program
+leftovers=$(find "$app_dir" -maxdepth 1 -name '*.new-*' -o -maxdepth 1 -name 'Config.cfg.*' | wc -l)
+(( leftovers == 0 )) || fail "the start left $leftovers unfinished saves behind"
+(( failures == 0 )) && echo "PASS: every file whole after $rounds + $((rounds / 2)) kills"
+(( failures == 0 )) || tail -30 "$work/log"
+exit $((failures > 0))
