@@ -21,7 +21,8 @@ namespace {
 constexpr int FirstYear = 1990;
 constexpr int LastYear = 2030;
 constexpr int ButtonGap = 5;
-constexpr int CellPadding = 14;
+constexpr int CellPadding = 12;
+constexpr int CompactFontPixels = 11;
 
 // The texts a column can show, to size it so none is cut off.
 QStringList columnTexts(int column)
@@ -55,6 +56,15 @@ ReminderPage::ReminderPage(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::ReminderPage>()), m_model(new TaskTableModel(this))
 {
     ui->setupUi(this);
+    // The list and its buttons are laid out for a compact font: six columns of a task fit the
+    // page's width without cutting a word.
+    QFont compact = font();
+    compact.setPixelSize(CompactFontPixels);
+    for (QWidget *part : std::initializer_list<QWidget *>{
+             ui->newButton, ui->editButton, ui->deleteButton, ui->clearButton,
+             ui->enableAllButton, ui->disableAllButton, ui->taskList,
+             ui->taskList->horizontalHeader()})
+        part->setFont(compact);
     setUpButtons();
     setUpList();
     updateButtons();
@@ -77,17 +87,22 @@ void ReminderPage::setUpButtons()
         {ui->enableAllButton, "btn-enable", &ReminderPage::enableAllTasks},
         {ui->disableAllButton, "btn-disable", &ReminderPage::disableAllTasks},
     };
-    // The buttons keep their places, but one whose caption needs more room in this font grows,
-    // and pushes the ones after it along.
-    int nextLeft = 0;
+    // The row of buttons spans the list's width: each as wide as its picture and caption need in
+    // this font, and what is left shared out evenly.
+    const QRect row(ui->taskList->x(), ui->newButton->y(), ui->taskList->width(),
+                    ui->newButton->height());
+    int needed = ButtonGap * (std::size(buttons) - 1);
     for (const Button &b : buttons) {
         b.button->setIcon(builtInIcon(QStringLiteral(":/ui/%1.png").arg(QLatin1String(b.picture))));
-        const QRect place = b.button->geometry();
-        const int left = std::max(place.left(), nextLeft);
-        const int width = std::max(place.width(), b.button->sizeHint().width());
-        b.button->setGeometry(left, place.top(), width, place.height());
-        nextLeft = left + width + ButtonGap;
+        needed += b.button->sizeHint().width();
         connect(b.button, &QToolButton::clicked, this, b.slot);
+    }
+    const int share = std::max(0, int(row.width() - needed) / int(std::size(buttons)));
+    int left = row.left();
+    for (const Button &b : buttons) {
+        const int width = b.button->sizeHint().width() + share;
+        b.button->setGeometry(left, row.top(), width, row.height());
+        left += width + ButtonGap;
     }
 }
 
