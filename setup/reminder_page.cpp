@@ -61,9 +61,8 @@ ReminderPage::ReminderPage(QWidget *parent)
     QFont compact = font();
     compact.setPixelSize(CompactFontPixels);
     for (QWidget *part : std::initializer_list<QWidget *>{
-             ui->newButton, ui->editButton, ui->deleteButton, ui->clearButton,
-             ui->enableAllButton, ui->disableAllButton, ui->taskList,
-             ui->taskList->horizontalHeader()})
+             ui->newButton, ui->editButton, ui->deleteButton, ui->clearButton, ui->enableAllButton,
+             ui->disableAllButton, ui->taskList, ui->taskList->horizontalHeader()})
         part->setFont(compact);
     setUpButtons();
     setUpList();
