@@ -1,7 +1,9 @@
 // Times what a large task library costs, with 1,000 tasks:
 //   open      the setup window made, its task list set and the window shown (first paint done)
 //   fill      the Reminder page's list given the tasks and painted
-//   save      every task written by saveTasks into a fresh folder (the whole library replaced)
+//   save      every task written by saveTasks over a library of as many tasks (the whole library
+//             replaced, and the replaced one deleted)
+//   save-new  the same into a folder with no library yet (nothing to delete)
 //   tick      one scheduler minute tick over the library (nothing due, as in most minutes)
 //   tick-due  a tick in which 10 tasks show a message
 //   tooltip   one row's tool tip (its next three occurrences), asked for when the mouse rests
@@ -116,7 +118,7 @@ int main(int argc, char *argv[])
     QuietHost host;
     const Config config;
 
-    QList<double> open, fill, save, tick, tickDue, toolTip;
+    QList<double> open, fill, save, saveNew, tick, tickDue, toolTip;
     for (int run = 0; run < runs; ++run) {
         open << timeMs([&] {
             SetupWindow window(
@@ -148,8 +150,12 @@ int main(int argc, char *argv[])
 
         QTemporaryDir folder;
         const QString appPath = folder.path() + QLatin1Char('/');
-        // A library is there already, as on every save but the first.
-        saveTasks(tasks, appPath);
+        saveNew << timeMs([&] {
+            QString error;
+            if (!saveTasks(tasks, appPath, &error))
+                qFatal("save failed: %s", qPrintable(error));
+        });
+        // Now a library is there, as on every save but the first.
         save << timeMs([&] {
             QString error;
             if (!saveTasks(tasks, appPath, &error))
@@ -189,6 +195,7 @@ int main(int argc, char *argv[])
     report("open", open, 200);
     report("fill", fill, 200);
     report("save", save, 200);
+    report("save-new", saveNew, 200);
     report("tick", tick, 1);
     report("tick-due", tickDue, 1);
     report("tooltip", toolTip, 200);
