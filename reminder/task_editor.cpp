@@ -37,7 +37,8 @@ qsizetype characterCount(const QString &text)
 // Chooses entry `index` of `combo`, or the nearest entry when there is no such entry.
 void chooseNearest(QComboBox *combo, int index)
 {
-    combo->setCurrentIndex(std::clamp(index, 0, combo->count() - 1));
+    if (combo->count() > 0)
+        combo->setCurrentIndex(std::clamp(index, 0, combo->count() - 1));
 }
 
 // Refuses an edit that makes the text longer than `limit` characters, as a full field refuses a
