@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
     engine.attach(&app);
     CatalogPrompter prompter;
     DialogLauncher dialogs(state, engine, shell, prompter);
-    TaskEditorLauncher taskEditor;
+    TaskEditorLauncher taskEditor(services);
     const WindowServices windows{prompter, dialogs, taskEditor};
     MainWindow mainWindow(state, services, windows, &tray, &engine);
     QObject::connect(&instance, &SingleInstance::anotherCopyStarted, &mainWindow,

@@ -51,7 +51,8 @@ QByteArray FileIo::randomSuffix()
     return suffix;
 }
 
-bool FileIo::writeNewFile(int dirFd, const QByteArray &name, const QByteArray &bytes, QString &why)
+bool FileIo::writeNewFile(int dirFd, const QByteArray &name, const QByteArray &bytes, QString &why,
+                          bool flush)
 {
     const int fd = ::openat(dirFd, name.constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -71,7 +72,7 @@ bool FileIo::writeNewFile(int dirFd, const QByteArray &name, const QByteArray &b
     }
     // The data must be on disk before the file takes the place of the old one: a rename can
     // reach the disk before the blocks it names.
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && (!flush || ::fsync(fd) == 0);
     if (!ok)
         why = lastError();
     if (::close(fd) != 0 && ok) {

@@ -27,8 +27,10 @@ QString lastError();
 bool failed(QString *error, const QString &text);
 // Creates the new file `name` in the folder `dirFd` (it must not exist yet; links are not
 // followed), readable by the user alone whatever the umask, writes `bytes` and flushes them to
-// disk. On failure the partial file is removed and `why` holds the reason.
-bool writeNewFile(int dirFd, const QByteArray &name, const QByteArray &bytes, QString &why);
+// disk; with `flush` false the caller flushes (many files are flushed at once faster than one
+// by one). On failure the partial file is removed and `why` holds the reason.
+bool writeNewFile(int dirFd, const QByteArray &name, const QByteArray &bytes, QString &why,
+                  bool flush = true);
 // Six random letters and digits, as in a mkstemp() name.
 QByteArray randomSuffix();
 } // namespace FileIo

@@ -72,13 +72,15 @@ bool replaceFolderAtomically(const QString &parent, const QString &name,
         return discard(FileIo::lastError());
     for (const auto &[fileName, bytes] : files) {
         QString why;
-        if (!FileIo::writeNewFile(freshFd, fileName, bytes, why)) {
+        if (!FileIo::writeNewFile(freshFd, fileName, bytes, why, false)) {
             ::close(freshFd);
             return discard(QStringLiteral("%1: %2").arg(QFile::decodeName(fileName), why));
         }
     }
-    // The folder's entries must be on disk before it takes the place of the old one.
-    const bool synced = ::fsync(freshFd) == 0;
+    // The files and the folder's entries must be on disk before it takes the place of the old
+    // one. One flush of the file system for all of them: a flush per file costs a journal
+    // commit each, seconds for a library of a thousand tasks.
+    const bool synced = ::syncfs(freshFd) == 0 && ::fsync(freshFd) == 0;
     const QString syncError = FileIo::lastError();
     ::close(freshFd);
     if (!synced)

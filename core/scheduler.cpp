@@ -29,40 +29,50 @@ constexpr qint64 kMaxTickGapMs = 5 * 60 * 1000;
 constexpr qint64 kMaxCatchUpMinutes = 180;
 constexpr qint64 kMaxSetBackMinutes = 60;
 
-bool due(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute,
-         const QDate &date, const QTime &time)
+} // namespace
+
+ScheduleRule::ScheduleRule(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour,
+                           quint8 minute)
+    : m_frequency(frequencyOf(frequency)), m_year(year), m_month(month), m_day(day), m_hour(hour),
+      m_minute(minute)
 {
-    const bool minuteMatches = time.minute() == minute;
-    const bool hourMinute = minuteMatches && time.hour() == hour;
-    const std::optional<Frequency> often = frequencyOf(frequency);
-    if (!often)
-        return false;
-    switch (*often) {
-    case Frequency::Once:
-        return hourMinute && date.year() == year && date.month() == month && date.day() == day;
-    case Frequency::Hourly: return minuteMatches;
-    case Frequency::Daily: return hourMinute;
-    case Frequency::Weekly: {
-        const QDate taskDate(year, month, day);
-        return hourMinute && taskDate.isValid() && taskDate.dayOfWeek() == date.dayOfWeek();
+    if (m_frequency == Frequency::Weekly) {
+        const QDate date(year, month, day);
+        m_weekday = date.isValid() ? date.dayOfWeek() : 0;
     }
-    case Frequency::Monthly: return hourMinute && date.day() == day;
-    case Frequency::Yearly: return hourMinute && date.month() == month && date.day() == day;
+}
+
+bool ScheduleRule::matchesDay(const QDate &date) const
+{
+    if (!m_frequency)
+        return false;
+    switch (*m_frequency) {
+    case Frequency::Once:
+        return date.year() == m_year && date.month() == m_month && date.day() == m_day;
+    case Frequency::Hourly:
+    case Frequency::Daily: return true;
+    case Frequency::Weekly: return m_weekday != 0 && date.dayOfWeek() == m_weekday;
+    case Frequency::Monthly: return date.day() == m_day;
+    case Frequency::Yearly: return date.month() == m_month && date.day() == m_day;
     }
     return false;
 }
 
-} // namespace
+bool ScheduleRule::matchesHour(int hour) const
+{
+    return m_frequency && (m_frequency == Frequency::Hourly || hour == m_hour);
+}
 
 bool isTaskDue(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute,
                const QDateTime &moment)
 {
-    return due(frequency, year, month, day, hour, minute, moment.date(), moment.time());
+    return ScheduleRule(frequency, year, month, day, hour, minute)
+        .matches(moment.date(), moment.time());
 }
 
 bool isTaskDue(const Task &task, const QDate &date, const QTime &time)
 {
-    return due(task.Frequency, task.Year, task.Month, task.Day, task.Hour, task.Minute, date, time);
+    return ScheduleRule(task).matches(date, time);
 }
 
 void MinuteTracker::start(const QDateTime &now, qint64 bootTimeMs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/codes.h"
 #include "core/config.h"
 #include "core/tasks.h"
 
@@ -13,6 +14,34 @@ class IPower;
 class IShell;
 class ISoundPlayer;
 class ITimeSource;
+
+// A schedule's matching rule, split into what it asks of a local minute's day, of its hour and of
+// its minute of the hour: a minute is due exactly when all three match. The scheduler's tick and
+// the search for a task's next occurrences ask this one rule, so they cannot disagree. A weekly
+// schedule on a date that does not exist, and a frequency outside 0..5, match no day.
+class ScheduleRule
+{
+public:
+    ScheduleRule(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour,
+                 quint8 minute);
+    explicit ScheduleRule(const Task &task)
+        : ScheduleRule(task.Frequency, task.Year, task.Month, task.Day, task.Hour, task.Minute)
+    {
+    }
+
+    bool matchesDay(const QDate &date) const;
+    bool matchesHour(int hour) const;
+    bool matchesMinute(int minute) const { return minute == m_minute; }
+    bool matches(const QDate &date, const QTime &time) const
+    {
+        return matchesDay(date) && matchesHour(time.hour()) && matchesMinute(time.minute());
+    }
+
+private:
+    std::optional<Frequency> m_frequency;
+    int m_year, m_month, m_day, m_hour, m_minute;
+    int m_weekday = 0; // of a weekly schedule's date; 0 when that date does not exist
+};
 
 // Whether a schedule matches the minute that holds moment. Only moment's date, hour and minute
 // count; they are taken as they stand (a local wall-clock reading), so a minute that the clock

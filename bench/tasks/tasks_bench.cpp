@@ -1,0 +1,203 @@
+// Times what a large task library costs, with 1,000 tasks:
+//   open      the setup window made, its task list set and the window shown (first paint done)
+//   fill      the Reminder page's list given the tasks and painted
+//   save      every task written by saveTasks over a library of as many tasks (the whole library
+//             replaced, and the replaced one deleted)
+//   save-new  the same into a folder with no library yet (nothing to delete)
+//   tick      one scheduler minute tick over the library (nothing due, as in most minutes)
+//   tick-due  a tick in which 10 tasks show a message
+//   tooltip   one row's tool tip (its next three occurrences), asked for when the mouse rests
+// Each figure is the median of the runs, in milliseconds; the ticks are timed over many minutes.
+//   tasks_bench [RUNS]        default 9 runs
+#include "core/message_sink.h"
+#include "core/notices.h"
+#include "core/occurrences.h"
+#include "core/reminder_scheduler.h"
+#include "fakes/fakes.h"
+#include "setup/reminder_page.h"
+#include "setup/setup_window.h"
+#include "ui/setup_host.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int TaskCount = 1000;
+
+class QuietHost : public ISetupHost
+{
+public:
+    bool saveSettings(const Config &, const TaskList &, QString *) override { return true; }
+};
+
+class CountingMessages : public IMessageSink
+{
+public:
+    void showMessageWindow(const QString &, const QString &, quint8, quint8, bool, qint32) override
+    {
+        ++shown;
+    }
+    int shown = 0;
+};
+
+class QuietNotices : public INotices
+{
+public:
+    void showNotice(const QString &, const QString &) override {}
+};
+
+// A varied library: every frequency and action, names and messages of typical length, dates
+// spread over the editor's years; `dueAt` (when valid) is the minute of the first ten.
+TaskList makeTasks(const QDateTime &dueAt = {})
+{
+    TaskList tasks;
+    for (int i = 0; i < TaskCount; ++i) {
+        Task task = ReminderPage::newTask(
+            QDateTime(QDate(1990 + i % 41, 1 + i % 12, 1 + i % 28), QTime(i % 24, (i * 7) % 60)));
+        task.Enabled = i % 5 != 0;
+        task.Frequency = quint8(i % 6);
+        task.Action = quint8(i % 3 == 2 ? 0 : i % 3);
+        task.TaskName = QStringLiteral("Reminder number %1").arg(i);
+        task.MsgTitle = QStringLiteral("Title %1").arg(i);
+        task.MsgText = QStringLiteral("The text of reminder %1, long enough to be typical.").arg(i);
+        task.FileName = QStringLiteral("/home/user/bin/tool-%1").arg(i);
+        if (dueAt.isValid() && i < 10) {
+            task.Enabled = 1;
+            task.Frequency = 2;
+            task.Action = 0;
+            task.Hour = quint8(dueAt.time().hour());
+            task.Minute = quint8(dueAt.time().minute());
+        } else if (dueAt.isValid() && task.Frequency == 1) {
+            task.Minute = quint8((dueAt.time().minute() + 30) % 60); // hourly, not this minute
+        }
+        tasks << task;
+    }
+    return tasks;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+double timeMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void report(const char *name, const QList<double> &runs, double goal)
+{
+    std::printf("%-9s median %8.3f ms  (min %8.3f, max %8.3f)  goal < %g ms\n", name, median(runs),
+                *std::min_element(runs.begin(), runs.end()),
+                *std::max_element(runs.begin(), runs.end()), goal);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 9;
+    const TaskList tasks = makeTasks();
+    FakeServices fakes;
+    FakePrompter prompter;
+    RecordingDialogs dialogs;
+    ScriptedTaskEditor editor;
+    QuietHost host;
+    const Config config;
+
+    QList<double> open, fill, save, saveNew, tick, tickDue, toolTip;
+    for (int run = 0; run < runs; ++run) {
+        open << timeMs([&] {
+            SetupWindow window(
+                config, AppPaths{},
+                {host, prompter, fakes.shell, fakes.sound, fakes.time, dialogs, editor});
+            window.setTaskList(tasks);
+            window.changePage(SetupWindow::Page::Reminder);
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window))
+                qFatal("the setup window was not shown");
+            window.repaint();
+        });
+
+        ReminderPage page;
+        page.setUp(editor, fakes.time, prompter);
+        page.resize(503, 385);
+        page.show();
+        if (!QTest::qWaitForWindowExposed(&page))
+            qFatal("the page was not shown");
+        fill << timeMs([&] {
+            page.setTasks(tasks);
+            page.repaint();
+        });
+        auto *list = page.findChild<QAbstractItemView *>(QStringLiteral("taskList"));
+        toolTip << timeMs([&] {
+                       for (int row = 0; row < 100; ++row)
+                           list->model()->index(row, 0).data(Qt::ToolTipRole);
+                   }) / 100;
+
+        QTemporaryDir folder;
+        const QString appPath = folder.path() + QLatin1Char('/');
+        saveNew << timeMs([&] {
+            QString error;
+            if (!saveTasks(tasks, appPath, &error))
+                qFatal("save failed: %s", qPrintable(error));
+        });
+        // Now a library is there, as on every save but the first.
+        save << timeMs([&] {
+            QString error;
+            if (!saveTasks(tasks, appPath, &error))
+                qFatal("save failed: %s", qPrintable(error));
+        });
+    }
+
+    // The ticks: a minute apart on the fake clock, timed together and divided.
+    for (const bool withDue : {false, true}) {
+        FakeTime time(QDateTime(QDate(2026, 6, 10), QTime(9, 0, 0, 25)));
+        const TaskList library = makeTasks(withDue ? time.now() : QDateTime());
+        CountingMessages messages;
+        QuietNotices notices;
+        const AppPaths paths;
+        ReminderScheduler scheduler(
+            time, {messages, fakes.shell, fakes.power, fakes.sound, paths, notices});
+        scheduler.start();
+        QList<double> &figures = withDue ? tickDue : tick;
+        for (int run = 0; run < runs; ++run) {
+            constexpr int Ticks = 200;
+            double total = 0;
+            for (int i = 0; i < Ticks; ++i) {
+                // Each tick in the minute the due tasks are set for, or in fresh minutes.
+                if (withDue)
+                    scheduler.start();
+                else
+                    time.advanceMs(60000);
+                total += timeMs([&] { scheduler.tick(library); });
+            }
+            figures << total / Ticks;
+        }
+        if (withDue && messages.shown != runs * 200 * 10)
+            qFatal("expected 10 messages a tick, got %d in all", messages.shown);
+    }
+
+    std::printf("%d tasks, %d runs\n", TaskCount, runs);
+    report("open", open, 200);
+    report("fill", fill, 200);
+    report("save", save, 200);
+    report("save-new", saveNew, 200);
+    report("tick", tick, 1);
+    report("tick-due", tickDue, 1);
+    report("tooltip", toolTip, 200);
+    return 0;
+}

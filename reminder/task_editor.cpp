@@ -1,0 +1,442 @@
+#include "task_editor.h"
+
+#include "ui_task_editor.h"
+
+#include "core/codes.h"
+#include "core/message_sink.h"
+#include "core/resource_names.h"
+#include "ui/pictures.h"
+#include "ui/taskbar.h"
+
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int FirstYear = 1990;
+constexpr int LastYear = 2030;
+constexpr int FontPixels = 11;
+
+// The number of characters of `text`: a character outside the Basic Multilingual Plane is one,
+// though it takes two UTF-16 units.
+qsizetype characterCount(const QString &text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
+            ++count;
+    }
+    return count;
+}
+
+// Chooses entry `index` of `combo`, or the nearest entry when there is no such entry.
+void chooseNearest(QComboBox *combo, int index)
+{
+    if (combo->count() > 0)
+        combo->setCurrentIndex(std::clamp(index, 0, combo->count() - 1));
+}
+
+// Refuses an edit that makes the text longer than `limit` characters, as a full field refuses a
+// key. Counted in characters, so one outside the Basic Multilingual Plane counts once and is
+// never cut in half. A longer text put in by the program (a task from a file) stays until the
+// user edits it, and can always be shortened.
+class CharacterLimit : public QValidator
+{
+public:
+    CharacterLimit(int limit, QObject *parent) : QValidator(parent), m_limit(limit) {}
+    State validate(QString &input, int &) const override
+    {
+        return characterCount(input) <= std::max<qsizetype>(m_limit, m_current) ? Acceptable
+                                                                                : Invalid;
+    }
+    // The text the field now holds.
+    void takeText(const QString &text) { m_current = characterCount(text); }
+
+private:
+    qsizetype m_limit;
+    qsizetype m_current = 0;
+};
+
+void checkOnly(QButtonGroup *group, int id)
+{
+    // A value outside the group checks no button: an exclusive group cannot be emptied.
+    group->setExclusive(false);
+    for (QAbstractButton *button : group->buttons())
+        button->setChecked(group->id(button) == id);
+    group->setExclusive(true);
+}
+
+} // namespace
+
+TaskEditor::TaskEditor(ISoundPlayer &sound, IMessageSink &messages, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TaskEditor>()), m_sound(sound), m_messages(messages),
+      m_frequencies(new QButtonGroup(this)), m_actions(new QButtonGroup(this)),
+      m_chooseFile([](QWidget *parentWidget, const QString &caption) {
+          // Open mode takes only a file that exists.
+          return QFileDialog::getOpenFileName(parentWidget, caption);
+      })
+{
+    QFont font = this->font();
+    font.setPixelSize(FontPixels);
+    setFont(font);
+    ui->setupUi(this);
+    setUpWindow();
+    fillLists();
+    connectControls();
+}
+
+TaskEditor::~TaskEditor() = default;
+
+void TaskEditor::setUpWindow()
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(appWindowIcon());
+    setFixedSize(size());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    showTaskbarEntry(this, true);
+
+    const QIcon play = builtInIcon(QStringLiteral(":/ui/btn-play.png"));
+    ui->messagePlayButton->setIcon(play);
+    ui->runPlayButton->setIcon(play);
+    ui->shutPlayButton->setIcon(play);
+    ui->browseButton->setIcon(builtInIcon(QStringLiteral(":/ui/btn-browse.png")));
+
+    const QList<QRadioButton *> frequencies = {ui->frequency0, ui->frequency1, ui->frequency2,
+                                               ui->frequency3, ui->frequency4, ui->frequency5};
+    for (int i = 0; i < frequencies.size(); ++i)
+        m_frequencies->addButton(frequencies[i], i);
+    m_actions->addButton(ui->action0, int(TaskAction::Message));
+    m_actions->addButton(ui->action1, int(TaskAction::Run));
+    m_actions->addButton(ui->action2, int(TaskAction::ShutDown));
+    ui->backButton->hide();
+    ui->actionPages->setCurrentWidget(ui->messageGroup);
+}
+
+void TaskEditor::fillLists()
+{
+    // Item i of each list is the stored index i.
+    for (QComboBox *combo : {ui->messageSoundCombo, ui->runSoundCombo, ui->shutSoundCombo})
+        combo->addItems(ResourceTables::sounds());
+    ui->messageIconCombo->addItems(ResourceTables::messageIcons());
+    for (quint8 month = 1; month <= 12; ++month)
+        ui->monthCombo->addItem(monthName(month));
+    for (int year = FirstYear; year <= LastYear; ++year)
+        ui->yearCombo->addItem(QString::number(year));
+    for (QComboBox *combo : {ui->messageSoundCombo, ui->runSoundCombo, ui->shutSoundCombo,
+                             ui->messageIconCombo, ui->monthCombo, ui->yearCombo})
+        combo->setCurrentIndex(-1);
+}
+
+void TaskEditor::connectControls()
+{
+    connect(ui->dayCombo, &QComboBox::currentIndexChanged, this, &TaskEditor::showWeekday);
+    connect(ui->monthCombo, &QComboBox::currentIndexChanged, this, &TaskEditor::chooseMonth);
+    connect(ui->yearCombo, &QComboBox::currentIndexChanged, this, &TaskEditor::chooseYear);
+    connect(m_actions, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            chooseAction(id);
+    });
+
+    connect(ui->messageSoundCheck, &QCheckBox::toggled, this, &TaskEditor::switchMessageSound);
+    connect(ui->messagePlayButton, &QToolButton::clicked, this, &TaskEditor::playMessageSound);
+    connect(ui->closeAfterCheck, &QCheckBox::toggled, this, &TaskEditor::switchCloseAfter);
+    connect(ui->messageIconCombo, &QComboBox::currentIndexChanged, this,
+            &TaskEditor::showChosenIcon);
+    connect(ui->backButton, &QPushButton::clicked, this, &TaskEditor::goBackFromMessage);
+    connect(ui->browseButton, &QToolButton::clicked, this, &TaskEditor::browseForFile);
+    connect(ui->runSoundCheck, &QCheckBox::toggled, this, &TaskEditor::switchRunSound);
+    connect(ui->runPlayButton, &QToolButton::clicked, this, &TaskEditor::playRunSound);
+    connect(ui->runMessageCheck, &QCheckBox::toggled, this, &TaskEditor::switchRunMessage);
+    connect(ui->runMessageButton, &QPushButton::clicked, this, &TaskEditor::setRunMessage);
+    connect(ui->shutSoundCheck, &QCheckBox::toggled, this, &TaskEditor::switchShutSound);
+    connect(ui->shutPlayButton, &QToolButton::clicked, this, &TaskEditor::playShutSound);
+    connect(ui->shutMessageCheck, &QCheckBox::toggled, this, &TaskEditor::switchShutMessage);
+    connect(ui->shutMessageButton, &QPushButton::clicked, this, &TaskEditor::setShutMessage);
+    connect(ui->previewButton, &QPushButton::clicked, this, &TaskEditor::showPreview);
+    connect(ui->okButton, &QPushButton::clicked, this, &TaskEditor::accept);
+
+    limitLength(ui->titleEdit, TitleLimit);
+    limitLength(ui->textEdit, TextLimit);
+}
+
+void TaskEditor::limitLength(QLineEdit *edit, int limit)
+{
+    auto *validator = new CharacterLimit(limit, edit);
+    edit->setValidator(validator);
+    connect(edit, &QLineEdit::textChanged, validator, &CharacterLimit::takeText);
+}
+
+void TaskEditor::setTask(const Task &task)
+{
+    m_task = task;
+    m_loaded = false;
+    if (isVisible())
+        loadTask();
+}
+
+void TaskEditor::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_loaded)
+        loadTask();
+}
+
+void TaskEditor::loadTask()
+{
+    m_loaded = true;
+    const Task &task = m_task;
+    ui->taskNameEdit->setText(task.TaskName);
+    // Year, then month (which rebuilds the day list for that month and year), then day; a stored
+    // value outside a list chooses its nearest entry.
+    {
+        const QSignalBlocker blockYear(ui->yearCombo);
+        const QSignalBlocker blockMonth(ui->monthCombo);
+        chooseNearest(ui->yearCombo, task.Year - FirstYear);
+        chooseNearest(ui->monthCombo, task.Month - 1);
+    }
+    chooseMonth();
+    chooseNearest(ui->dayCombo, task.Day - 1);
+    showWeekday();
+    ui->hourSpin->setValue(task.Hour);
+    ui->minuteSpin->setValue(task.Minute);
+    checkOnly(m_frequencies, task.Frequency);
+    checkOnly(m_actions, task.Action);
+
+    ui->titleEdit->setText(task.MsgTitle);
+    ui->textEdit->setText(task.MsgText);
+    chooseNearest(ui->messageSoundCombo, task.MsgSound);
+    ui->messageSoundCheck->setChecked(task.MsgSoundOn);
+    chooseNearest(ui->messageIconCombo, task.MsgIcon);
+    ui->closeAfterCheck->setChecked(task.MsgCloseSecs != 0);
+    // With "Close after" off the spin keeps what it shows.
+    if (task.MsgCloseSecs != 0)
+        ui->closeSecondsSpin->setValue(int(std::clamp<qint32>(
+            task.MsgCloseSecs, ui->closeSecondsSpin->minimum(), ui->closeSecondsSpin->maximum())));
+    ui->fileNameEdit->setText(task.FileName);
+    chooseNearest(ui->runSoundCombo, task.RunSound);
+    ui->runSoundCheck->setChecked(task.RunSoundOn);
+    ui->runLeadSpin->setValue(int(std::clamp<qint32>(task.RunLeadMins, 0, 10)));
+    ui->runMessageCheck->setChecked(task.RunMsgOn);
+    chooseNearest(ui->shutSoundCombo, task.ShutSound);
+    ui->shutSoundCheck->setChecked(task.ShutSoundOn);
+    ui->shutLeadSpin->setValue(int(std::clamp<qint32>(task.ShutLeadMins, 0, 10)));
+    ui->shutMessageCheck->setChecked(task.ShutMsgOn);
+
+    // Qt reports a change only when there is one: bring every dependent control in line.
+    switchMessageSound(ui->messageSoundCheck->isChecked());
+    switchCloseAfter(ui->closeAfterCheck->isChecked());
+    showChosenIcon();
+    switchRunSound(ui->runSoundCheck->isChecked());
+    switchRunMessage(ui->runMessageCheck->isChecked());
+    switchShutSound(ui->shutSoundCheck->isChecked());
+    switchShutMessage(ui->shutMessageCheck->isChecked());
+    chooseAction(task.Action);
+}
+
+Task TaskEditor::taskFromControls() const
+{
+    // Built over the task as given: Enabled and the reserved bytes pass through, and so does a
+    // stored frequency or action outside the table while no button of its group is chosen.
+    Task task = m_task;
+    task.TaskName = ui->taskNameEdit->text();
+    task.Year = quint16(FirstYear + ui->yearCombo->currentIndex());
+    task.Month = quint8(ui->monthCombo->currentIndex() + 1);
+    task.Day = quint8(ui->dayCombo->currentIndex() + 1);
+    task.Hour = quint8(ui->hourSpin->value());
+    task.Minute = quint8(ui->minuteSpin->value());
+    if (m_frequencies->checkedId() >= 0)
+        task.Frequency = quint8(m_frequencies->checkedId());
+    if (m_actions->checkedId() >= 0)
+        task.Action = quint8(m_actions->checkedId());
+    task.MsgTitle = ui->titleEdit->text();
+    task.MsgText = ui->textEdit->text();
+    task.MsgSound = quint8(ui->messageSoundCombo->currentIndex());
+    task.MsgSoundOn = ui->messageSoundCheck->isChecked() ? 1 : 0;
+    task.MsgIcon = quint8(ui->messageIconCombo->currentIndex());
+    task.MsgCloseSecs = ui->closeAfterCheck->isChecked() ? ui->closeSecondsSpin->value() : 0;
+    task.FileName = ui->fileNameEdit->text();
+    task.RunSound = quint8(ui->runSoundCombo->currentIndex());
+    task.RunSoundOn = ui->runSoundCheck->isChecked() ? 1 : 0;
+    task.RunLeadMins = ui->runLeadSpin->value();
+    task.RunMsgOn = ui->runMessageCheck->isChecked() ? 1 : 0;
+    task.ShutSound = quint8(ui->shutSoundCombo->currentIndex());
+    task.ShutSoundOn = ui->shutSoundCheck->isChecked() ? 1 : 0;
+    task.ShutLeadMins = ui->shutLeadSpin->value();
+    task.ShutMsgOn = ui->shutMessageCheck->isChecked() ? 1 : 0;
+    return task;
+}
+
+void TaskEditor::accept()
+{
+    m_task = taskFromControls();
+    QDialog::accept();
+}
+
+void TaskEditor::fillDays(int count)
+{
+    const QSignalBlocker block(ui->dayCombo);
+    ui->dayCombo->clear();
+    for (int day = 1; day <= count; ++day)
+        ui->dayCombo->addItem(QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')));
+    ui->dayCombo->setCurrentIndex(0);
+}
+
+void TaskEditor::chooseMonth()
+{
+    const int month = ui->monthCombo->currentIndex() + 1;
+    if (month >= 1) {
+        const int year = FirstYear + std::max(0, ui->yearCombo->currentIndex());
+        // Every change of month starts the day list at the 1st.
+        fillDays(QDate(year, month, 1).daysInMonth());
+    }
+    showWeekday();
+}
+
+void TaskEditor::chooseYear()
+{
+    // Only February's length depends on the year; under any other month the day stays.
+    if (ui->yearCombo->currentIndex() >= 0 && ui->monthCombo->currentIndex() == 1)
+        fillDays(QDate::isLeapYear(FirstYear + ui->yearCombo->currentIndex()) ? 29 : 28);
+    showWeekday();
+}
+
+void TaskEditor::showWeekday()
+{
+    const int year = ui->yearCombo->currentIndex();
+    const int month = ui->monthCombo->currentIndex();
+    const int day = ui->dayCombo->currentIndex();
+    if (year >= 0 && month >= 0 && day >= 0)
+        ui->weekdayLabel->setText(weekdayName(FirstYear + year, month + 1, day + 1));
+}
+
+void TaskEditor::bringToFront(QWidget *group)
+{
+    ui->actionPages->setCurrentWidget(group);
+}
+
+void TaskEditor::chooseAction(int action)
+{
+    switch (actionOf(quint8(action)).value_or(TaskAction::Message)) {
+    case TaskAction::Message:
+        bringToFront(ui->messageGroup);
+        ui->backButton->hide();
+        break;
+    case TaskAction::Run: bringToFront(ui->runGroup); break;
+    case TaskAction::ShutDown: bringToFront(ui->shutDownGroup); break;
+    }
+    updatePreview();
+}
+
+void TaskEditor::updatePreview()
+{
+    // A message can always be previewed; a run or shut-down task's only when it shows one.
+    bool on = true;
+    if (m_actions->checkedId() == int(TaskAction::Run))
+        on = ui->runMessageCheck->isChecked();
+    else if (m_actions->checkedId() == int(TaskAction::ShutDown))
+        on = ui->shutMessageCheck->isChecked();
+    ui->previewButton->setEnabled(on);
+}
+
+void TaskEditor::switchMessageSound(bool on)
+{
+    ui->messageSoundCombo->setEnabled(on);
+    ui->messagePlayButton->setEnabled(on);
+}
+
+void TaskEditor::playMessageSound()
+{
+    playSound(m_sound, quint8(ui->messageSoundCombo->currentIndex()));
+}
+
+void TaskEditor::switchCloseAfter(bool on)
+{
+    ui->closeSecondsSpin->setEnabled(on);
+    ui->secondsLabel->setEnabled(on);
+}
+
+void TaskEditor::showChosenIcon()
+{
+    ui->iconPreview->setPixmap(messageIconPicture(quint8(ui->messageIconCombo->currentIndex())));
+}
+
+void TaskEditor::goBackFromMessage()
+{
+    bringToFront(m_actions->checkedId() == int(TaskAction::Run) ? ui->runGroup : ui->shutDownGroup);
+}
+
+void TaskEditor::browseForFile()
+{
+    const QString path = m_chooseFile(this, QStringLiteral("Select a program or document"));
+    if (!path.isEmpty())
+        ui->fileNameEdit->setText(path);
+}
+
+void TaskEditor::switchRunSound(bool on)
+{
+    ui->runSoundCombo->setEnabled(on);
+    ui->runPlayButton->setEnabled(on);
+}
+
+void TaskEditor::playRunSound()
+{
+    playSound(m_sound, quint8(ui->runSoundCombo->currentIndex()));
+}
+
+void TaskEditor::switchRunMessage(bool on)
+{
+    ui->runMessageButton->setEnabled(on);
+    ui->runLeadSpin->setEnabled(on);
+    ui->runLeadLabel->setEnabled(on);
+    updatePreview();
+}
+
+void TaskEditor::setRunMessage()
+{
+    bringToFront(ui->messageGroup);
+    ui->backButton->setText(ui->action1->text());
+    ui->backButton->setAccessibleName(QStringLiteral("Back to ") + ui->action1->text());
+    ui->backButton->show();
+}
+
+void TaskEditor::switchShutSound(bool on)
+{
+    ui->shutSoundCombo->setEnabled(on);
+    ui->shutPlayButton->setEnabled(on);
+}
+
+void TaskEditor::playShutSound()
+{
+    playSound(m_sound, quint8(ui->shutSoundCombo->currentIndex()));
+}
+
+void TaskEditor::switchShutMessage(bool on)
+{
+    ui->shutMessageButton->setEnabled(on);
+    ui->shutLeadSpin->setEnabled(on);
+    ui->shutLeadLabel->setEnabled(on);
+    updatePreview();
+}
+
+void TaskEditor::setShutMessage()
+{
+    bringToFront(ui->messageGroup);
+    ui->backButton->setText(ui->action2->text());
+    ui->backButton->setAccessibleName(QStringLiteral("Back to ") + ui->action2->text());
+    ui->backButton->show();
+}
+
+void TaskEditor::showPreview()
+{
+    m_messages.showMessageWindow(
+        ui->titleEdit->text(), ui->textEdit->text(), quint8(ui->messageIconCombo->currentIndex()),
+        quint8(ui->messageSoundCombo->currentIndex()), ui->messageSoundCheck->isChecked(),
+        ui->closeAfterCheck->isChecked() ? ui->closeSecondsSpin->value() : 0);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/tasks.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class IMessageSink;
+class ISoundPlayer;
+class QButtonGroup;
+class QLineEdit;
+
+namespace Ui {
+class TaskEditor;
+}
+
+// The modal dialog in which the user edits one reminder task: name, date, time, frequency and
+// action, and the settings of the action. The message, run and shut-down settings lie on one
+// rectangle and only the action's own group is in front; "Set message" brings the message group
+// over the run or shut-down group, and a button named after the action brings it back. The
+// editor checks nothing and writes no file: OK builds the task from the controls (keeping its
+// Enabled flag, which no control edits), Cancel leaves it as it was given.
+class TaskEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    // The browse button's dialog: the full path of an existing file, or empty when cancelled.
+    using FileChooser = std::function<QString(QWidget *parent, const QString &caption)>;
+
+    static constexpr int TitleLimit = 20; // characters
+    static constexpr int TextLimit = 200;
+
+    TaskEditor(ISoundPlayer &sound, IMessageSink &messages, QWidget *parent = nullptr);
+    ~TaskEditor() override;
+
+    // The task to edit; its fields go into the controls when the dialog is first shown.
+    void setTask(const Task &task);
+    // The task as given, or as OK built it.
+    const Task &task() const { return m_task; }
+    // Replaces the standard open-file dialog (tests answer it in code).
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setUpWindow();
+    void fillLists();
+    void connectControls();
+    void loadTask();
+    Task taskFromControls() const;
+
+    // The date: choosing a month rebuilds the day list (and starts it at the 1st), choosing a
+    // year does so under February; the weekday follows every choice.
+    void fillDays(int count);
+    void chooseMonth();
+    void chooseYear();
+    void showWeekday();
+
+    void chooseAction(int action);
+    void updatePreview();
+    void bringToFront(QWidget *group);
+
+    // One slot per control of the action groups.
+    void switchMessageSound(bool on);
+    void playMessageSound();
+    void switchCloseAfter(bool on);
+    void showChosenIcon();
+    void goBackFromMessage();
+    void browseForFile();
+    void switchRunSound(bool on);
+    void playRunSound();
+    void switchRunMessage(bool on);
+    void setRunMessage();
+    void switchShutSound(bool on);
+    void playShutSound();
+    void switchShutMessage(bool on);
+    void setShutMessage();
+    void showPreview();
+
+    void limitLength(QLineEdit *edit, int limit);
+
+    std::unique_ptr<Ui::TaskEditor> ui;
+    ISoundPlayer &m_sound;
+    IMessageSink &m_messages;
+    QButtonGroup *m_frequencies;
+    QButtonGroup *m_actions;
+    FileChooser m_chooseFile;
+    Task m_task;
+    bool m_loaded = false;
+};
