@@ -103,7 +103,12 @@ for round in $(seq "$rounds"); do
     sleep 0.2
     xdotool key Down Return
     sleep 0.3
-    if (( enabled )); then xdotool key alt+d; else xdotool key alt+e; fi
+    # The page's buttons: "Enable all" and "Disable all" at the right of its button row.
+    if (( enabled )); then
+        xdotool mousemove --window "$setup" 528 69 click 1
+    else
+        xdotool mousemove --window "$setup" 428 69 click 1
+    fi
     sleep 0.2
     # Save, and the kill a little later each round: from at once to well after the save.
     delay=$(awk -v r="$round" -v n="$rounds" 'BEGIN { printf "%.3f", (r - 1) * 0.25 / n }')
