@@ -26,12 +26,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Chronelle team")
 set(CPACK_PACKAGE_CONTACT "The Chronelle team <team@chronelle.app>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop clock with a stopwatch, a countdown and reminders")
+# Debian's control file takes the lines as they are: each under 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Chronelle lives in the notification area and keeps a small, borderless, always-on-top "
-    "clock on the desktop: an analog face or a digital clock, with the date and an hourly "
-    "chime. The same window runs a stopwatch and a countdown with alarm sounds. Reminder tasks "
-    "show a message, start a program or open a document, or switch the computer off, once or "
-    "every hour, day, week, month or year; a setup window edits them and can be locked with a "
+    "Chronelle lives in the notification area and keeps a small, borderless,\n"
+    "always-on-top clock on the desktop: an analog face or a digital clock, with\n"
+    "the date and an hourly chime. The same window runs a stopwatch and a\n"
+    "countdown with alarm sounds. Reminder tasks show a message, start a program\n"
+    "or open a document, or switch the computer off, once or every hour, day,\n"
+    "week, month or year; a setup window edits them and can be locked with a\n"
     "password.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
