@@ -69,7 +69,7 @@ ended() {
         sleep 0.1
     done
     status=running
-    kill -0 "$1" 2>/dev/null || { status=0; wait "$1" || status=$?; }
+    kill -0 "$1" 2>/dev/null || { status=0; wait "$1" 2>/dev/null || status=$?; }
 }
 # The file's bytes in hex, one string.
 bytes() { od -An -v -tx1 "$1" | tr -d ' \n'; }
