@@ -2,12 +2,29 @@
 
 #include "ui/dialog_launcher.h"
 
-// Opens the themes, tip-of-the-day, About and password dialogs, one of each at a time.
+struct AppState;
+class IPrompter;
+class IShell;
+class ThemeEngine;
+
+// Opens the themes, tip-of-the-day, About and password dialogs, modally and one of each at a
+// time: a request while that dialog is open does nothing. The dialogs work on the program's live
+// settings and theme engine.
 class DialogLauncher : public IDialogLauncher
 {
 public:
+    DialogLauncher(AppState &state, ThemeEngine &engine, IShell &shell, IPrompter &prompter);
+
     void showThemes(QWidget *parent) override;
     void showTipOfDay(QWidget *parent) override;
     void showAbout(QWidget *parent) override;
+    // Ask mode returns true at once, with no dialog, when no password is stored. Change mode
+    // writes the new password and tells the user how that went.
     bool askPassword(bool changeMode, QWidget *parent) override;
+
+private:
+    AppState &m_state;
+    ThemeEngine &m_engine;
+    IShell &m_shell;
+    IPrompter &m_prompter;
 };

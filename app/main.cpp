@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
     ThemeEngine engine;
     engine.attach(&app);
     CatalogPrompter prompter;
-    DialogLauncher dialogs;
+    DialogLauncher dialogs(state, engine, shell, prompter);
     TaskEditorLauncher taskEditor;
     const WindowServices windows{prompter, dialogs, taskEditor};
     MainWindow mainWindow(state, services, windows, &tray, &engine);

@@ -8,7 +8,9 @@
 #include "core/time_source.h"
 #include "core/wall_clock_timer.h"
 #include "platform/tray_icon.h"
+#include "setup/setup_window.h"
 #include "ui/dialog_launcher.h"
+#include "ui/find_window.h"
 #include "ui/pictures.h"
 #include "ui/taskbar.h"
 #include "ui/theme_engine.h"
@@ -123,7 +125,45 @@ void MainWindow::reloadTasks()
         m_notices.showNotice(QStringLiteral("Not read"), error);
 }
 
-void MainWindow::openSetup() {}
+void MainWindow::openSetup()
+{
+    // One at a time: an open setup window keeps its unsaved changes and is not even raised.
+    if (findWindow<SetupWindow>())
+        return;
+    // The password question first (it lets the user through at once when none is set); while it
+    // is open the user may have opened a setup window another way.
+    if (!m_windows.dialogs.askPassword(false, nullptr) || findWindow<SetupWindow>())
+        return;
+    if (m_state.config.ShowTips != 0)
+        m_windows.dialogs.showTipOfDay(nullptr);
+    showSetupWindow(m_state.config, m_state.data,
+                    {*this, m_windows.prompter, m_services.shell, m_services.sound, m_services.time,
+                     m_windows.dialogs, m_windows.taskEditor},
+                    m_state.tasks);
+}
+
+bool MainWindow::saveSettings(const Config &config, const TaskList &tasks, QString *error)
+{
+    m_state.config = config;
+    // Every save makes the clock window anew from the new settings, so a running stopwatch or
+    // countdown starts over; "None" closes it.
+    showClockWindow(m_services, m_state.config, true);
+
+    // Both files are attempted: one failing does not keep the other from being saved.
+    QStringList errors;
+    QString why;
+    if (!saveConfig(m_state.config, m_state.data, m_services.autostart, &why))
+        errors << why;
+    if (saveTasks(tasks, m_state.data.AppPath, &why))
+        reloadTasks(); // the scheduler runs what is on disk, not the window's copy
+    else
+        errors << why;
+    if (errors.isEmpty())
+        return true;
+    if (error)
+        *error = errors.join(QLatin1Char('\n'));
+    return false;
+}
 
 // The dialogs open over no window: the main window is never shown.
 void MainWindow::openThemes()
@@ -178,6 +218,10 @@ void MainWindow::openSupport()
 
 void MainWindow::exitProgram()
 {
+    // The setup window asks whether to save its changes. When the user said Yes and the save
+    // failed, it stays open with them, and so does the program: ending now would lose them.
+    if (SetupWindow *setup = findWindow<SetupWindow>(); setup && !setup->close())
+        return;
     close();
 }
 
@@ -213,6 +257,11 @@ void MainWindow::saveSettingsOnce()
         return;
     m_closed = true;
     m_services.minuteTimer.stop();
+    // An open setup window asks its save question first (the session or a signal ends the
+    // program whatever the answer). Its save writes the settings too; they are written again
+    // below with whatever the clock window or a dialog changed since.
+    if (SetupWindow *setup = findWindow<SetupWindow>())
+        setup->close();
     // Too late for the tray: the program entry reports this on standard error and in its exit
     // status.
     saveConfig(m_state.config, m_state.data, m_services.autostart, &m_closeError);

@@ -8,6 +8,7 @@
 #include "core/scheduler.h"
 #include "core/services.h"
 #include "core/tasks.h"
+#include "ui/setup_host.h"
 
 #include <QWidget>
 
@@ -29,7 +30,7 @@ struct WindowServices {
 
 // The hidden main window: owns the task list, the theme engine, the tray icon with its menu and
 // the minute timer. It is never shown, so it never maps a window of its own.
-class MainWindow : public QWidget
+class MainWindow : public QWidget, private ISetupHost
 {
     Q_OBJECT
 public:
@@ -77,6 +78,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The setup window's save: the settings become the program's, the clock window is made anew,
+    // the settings and the task files are written and the scheduler reloads the tasks.
+    bool saveSettings(const Config &config, const TaskList &tasks, QString *error) override;
     // Closes an open setup window first, then writes the settings; runs once.
     void saveSettingsOnce();
     // Opens a shipped document or web page; a failure is told in the tray.

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/tasks.h"
+
 #include <QString>
 
-struct Services;
+struct AppPaths;
 struct Config;
+struct Services;
+struct SetupWindowServices;
 
 // The launchers through which every window but the main window is opened. Each knows how its
 // window is shown (modal or not), how many may be open at once, and who frees it.
@@ -15,3 +19,8 @@ void showMessageWindow(const Services &services, const QString &title, const QSt
 // Closes an open clock window (it frees itself), then, when show is set, opens a new one built
 // from `config`, which the window keeps using (it writes its position there when dragged).
 void showClockWindow(const Services &services, Config &config, bool show);
+
+// The setup window: modeless, one at a time (refused while one is open). It edits its own copy of
+// `tasks`, and reads `liveConfig` when shown and again when saving.
+void showSetupWindow(const Config &liveConfig, const AppPaths &paths,
+                     const SetupWindowServices &services, const TaskList &tasks);

@@ -7,7 +7,7 @@ inline constexpr char Name[] = "Chronelle";
 inline constexpr char HiddenTitle[] = "Chronelle 1.0 Hide Form"; // the main window's title
 inline constexpr char TrayHint[] = "Chronelle 1.0 Vaved Aviz";
 inline constexpr char Version[] = "1.0 (Build 0256)";
-inline constexpr char ReleaseDate[] = "2026-12-15";
+inline constexpr char ReleaseDate[] = "01 Sep 2002";
 inline constexpr char Author[] = "The Chronelle team";
 inline constexpr char HomePage[] = "https://www.chronelle.app";
 } // namespace Product

@@ -34,6 +34,12 @@ signals:
     void changed();
 
 private:
+    void showPointerSkin();
+    void showDigitalSkin();
+    void updateEnabledControls();
+    void loadDefaults();
+    void playHourSound();
+
     std::unique_ptr<Ui::ClockPage> ui;
     ISoundPlayer *m_sound = nullptr;
 };

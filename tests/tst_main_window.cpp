@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "core/config.h"
+#include "fakes/fake_tray.h"
 #include "fakes/fakes.h"
 #include "platform/tray_icon.h"
 #include "ui/find_window.h"
@@ -15,24 +16,6 @@
 #include <QTest>
 
 namespace {
-
-class FakeTray : public TrayIcon
-{
-public:
-    void setIcon(const QIcon &i) override { icon = i; }
-    void setHint(const QString &h) override { hint = h; }
-    void setMenu(QMenu *m) override { menu = m; }
-    void setVisible(bool v) override { visible = v; }
-    void showBalloon(const QString &title, const QString &text, BalloonIcon icon, int ms) override
-    {
-        balloons << QStringList{title, text, QString::number(int(icon)), QString::number(ms)};
-    }
-    QIcon icon;
-    QString hint;
-    QMenu *menu = nullptr;
-    bool visible = false;
-    QList<QStringList> balloons;
-};
 
 // The menu as "caption" lines, submenu items indented, separators as "-".
 QStringList describe(const QMenu *menu, const QString &indent = {})

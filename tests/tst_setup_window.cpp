@@ -3,11 +3,18 @@
 #include "ui/setup_host.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+
+Q_DECLARE_METATYPE(Config)
 
 namespace {
 
@@ -70,6 +77,9 @@ private slots:
     void closeAsks_data();
     void closeAsks();
     void failedSaveKeepsWindowOpen();
+    void opensWithEverySettingZero();
+    void settingsRoundTrip_data();
+    void settingsRoundTrip();
 
 private:
     // A shown window over `config`, as the launcher makes it.
@@ -235,6 +245,8 @@ void TestSetupWindow::opensClean()
     Config expected = config;
     expected.ShowMode = quint8(savedShowMode);
     expected.Autorun = autorun ? 1 : 0;
+    expected.StopwatchAlarmMins = 1; // periods of 0 minutes show and save as the spin minimum
+    expected.CountdownAlarmMins = 1;
     QCOMPARE(m_host.saved.size(), 1);
     QVERIFY(m_host.saved.first() == expected);
 }
@@ -353,6 +365,195 @@ void TestSetupWindow::failedSaveKeepsWindowOpen()
     QVERIFY(window->close());
     QCOMPARE(m_host.saved.size(), 2);
     QCOMPARE(int(m_host.saved.last().ShowMode), 3);
+}
+
+// No settings file: every field 0.
+void TestSetupWindow::opensWithEverySettingZero()
+{
+    SetupWindow *window = open();
+    QVERIFY(!saveEnabled(window));
+    QVERIFY(action(window, QStringLiteral("showClockAction"))->isChecked());
+    QVERIFY(!action(window, QStringLiteral("autorunAction"))->isChecked());
+    QVERIFY(part<QRadioButton>(window, QStringLiteral("digitalRadio"))->isChecked());
+    QVERIFY(part<QRadioButton>(window, QStringLiteral("countdownEveryRadio"))->isChecked());
+    QList<QComboBox *> lists;
+    QList<QCheckBox *> boxes;
+    for (const char *page : {"clockPage", "toolsPage"}) {
+        lists += part<QWidget>(window, QLatin1String(page))->findChildren<QComboBox *>();
+        boxes += part<QWidget>(window, QLatin1String(page))->findChildren<QCheckBox *>();
+    }
+    QCOMPARE(lists.size(), 7);
+    for (const QComboBox *list : lists)
+        QVERIFY2(list->currentIndex() == 0, qPrintable(list->objectName()));
+    QCOMPARE(boxes.size(), 7);
+    for (const QCheckBox *box : boxes)
+        QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+
+    // With every alarm off, what belongs to an alarm is out of reach.
+    QList<QWidget *> dependants = {part<QWidget>(window, QStringLiteral("hourSoundCombo")),
+                                   part<QWidget>(window, QStringLiteral("hourPlayButton"))};
+    for (const char *group : {"stopwatchGroup", "countdownGroup"})
+        dependants += part<QGroupBox>(window, QLatin1String(group))
+                          ->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(dependants.size(), 2 + 5 + 6);
+    for (const QWidget *control : dependants)
+        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+
+    const auto shown = [window](const char *spin) {
+        return part<QSpinBox>(window, QLatin1String(spin))->text();
+    };
+    QCOMPARE(shown("stopwatchMinutesSpin"), QStringLiteral("1"));
+    QCOMPARE(shown("countdownMinutesSpin"), QStringLiteral("1"));
+    QCOMPARE(QStringList({shown("hoursSpin"), shown("minutesSpin"), shown("secondsSpin")}),
+             QStringList({"00", "00", "00"}));
+}
+
+namespace {
+
+// Settings the window does not show; a save must write them as they are.
+Config withHiddenFields(Config config)
+{
+    config.ClockLeft = -120;
+    config.ClockTop = 70000;
+    config.Reserved10[0] = 0x11;
+    config.ThemeIndex = 3;
+    config.Reserved13[2] = 0x13;
+    config.DeltaBrightness = -45;
+    config.DeltaHue = 77;
+    config.TipIndex = 12;
+    config.ShowTips = 1;
+    config.Reserved29[1] = 0x29;
+    config.Reserved43 = 0x43;
+    config.Reserved49[0] = 0x49;
+    config.Reserved55 = 0x55;
+    config.Reserved61[2] = 0x61;
+    return config;
+}
+
+} // namespace
+
+void TestSetupWindow::settingsRoundTrip_data()
+{
+    QTest::addColumn<Config>("stored");
+    QTest::addColumn<Config>("saved");
+
+    Config zero;
+    Config zeroSaved = zero;
+    zeroSaved.StopwatchAlarmMins = 1; // the spin minimum
+    zeroSaved.CountdownAlarmMins = 1;
+    QTest::newRow("every field 0") << withHiddenFields(zero) << withHiddenFields(zeroSaved);
+
+    Config full;
+    full.ShowMode = 2;
+    full.Autorun = 1;
+    full.PointerStyle = 1;
+    full.HourAlarm = 1;
+    full.HourSound = 23;
+    full.PointerSkin = 7;
+    full.DigitalSkin = 3;
+    full.Hour24 = 1;
+    full.ShowDate = 1;
+    full.ShowSecond = 1;
+    full.StopwatchSkin = 2;
+    full.Stopwatch2dp = 1;
+    full.StopwatchAlarm = 1;
+    full.StopwatchAlarmMins = 30;
+    full.StopwatchSound = 17;
+    full.CountdownSkin = 1;
+    full.CountdownAlarm = 1;
+    full.CountdownZeroOnly = 1;
+    full.CountdownAlarmMins = 12;
+    full.CountdownSound = 5;
+    full.CountdownStart = 24 * 3600 + 59 * 60 + 59;
+    QTest::newRow("every field set") << withHiddenFields(full) << withHiddenFields(full);
+
+    Config mixed;
+    mixed.ShowMode = 1;
+    mixed.HourSound = 8;
+    mixed.PointerSkin = 3;
+    mixed.DigitalSkin = 2;
+    mixed.ShowDate = 1;
+    mixed.StopwatchSkin = 1;
+    mixed.StopwatchAlarmMins = 2;
+    mixed.StopwatchSound = 11;
+    mixed.CountdownSkin = 3;
+    mixed.CountdownAlarmMins = 29;
+    mixed.CountdownSound = 20;
+    mixed.CountdownAlarm = 1;
+    mixed.CountdownStart = 3600 + 2 * 60 + 5;
+    QTest::newRow("mixed") << withHiddenFields(mixed) << withHiddenFields(mixed);
+
+    Config beyond = mixed;
+    beyond.HourSound = 24;
+    beyond.PointerSkin = 8;
+    beyond.DigitalSkin = 255;
+    beyond.StopwatchSkin = 4;
+    beyond.StopwatchSound = 99;
+    beyond.CountdownSkin = 200;
+    beyond.CountdownSound = 24;
+    Config lastEntries = mixed;
+    lastEntries.HourSound = 23;
+    lastEntries.PointerSkin = 7;
+    lastEntries.DigitalSkin = 3;
+    lastEntries.StopwatchSkin = 3;
+    lastEntries.StopwatchSound = 23;
+    lastEntries.CountdownSkin = 3;
+    lastEntries.CountdownSound = 23;
+    QTest::newRow("indices beyond the tables")
+        << withHiddenFields(beyond) << withHiddenFields(lastEntries);
+
+    Config periods = mixed;
+    periods.StopwatchAlarmMins = 40;
+    periods.CountdownAlarmMins = -3;
+    Config clampedPeriods = mixed;
+    clampedPeriods.StopwatchAlarmMins = 30;
+    clampedPeriods.CountdownAlarmMins = 1;
+    QTest::newRow("periods 40 and -3")
+        << withHiddenFields(periods) << withHiddenFields(clampedPeriods);
+
+    Config longStart = mixed;
+    longStart.CountdownStart = 30 * 3600 + 4 * 60 + 3;
+    Config clampedStart = mixed;
+    clampedStart.CountdownStart = 24 * 3600 + 4 * 60 + 3;
+    QTest::newRow("hours 30") << withHiddenFields(longStart) << withHiddenFields(clampedStart);
+
+    Config negativeStart = mixed;
+    negativeStart.CountdownStart = -5;
+    Config zeroStart = mixed;
+    zeroStart.CountdownStart = 0;
+    QTest::newRow("negative start")
+        << withHiddenFields(negativeStart) << withHiddenFields(zeroStart);
+
+    Config oddMode = mixed;
+    oddMode.ShowMode = 7;
+    Config noneMode = mixed;
+    noneMode.ShowMode = 3;
+    QTest::newRow("show mode 7") << withHiddenFields(oddMode) << withHiddenFields(noneMode);
+
+    Config oddFlags = full;
+    oddFlags.Autorun = 2;
+    oddFlags.PointerStyle = 0x80;
+    oddFlags.HourAlarm = 5;
+    oddFlags.ShowDate = 0xff;
+    oddFlags.StopwatchAlarm = 9;
+    oddFlags.CountdownZeroOnly = 3;
+    QTest::newRow("flags other than 1") << withHiddenFields(oddFlags) << withHiddenFields(full);
+}
+
+// Settings -> controls -> Save: the bytes a save writes.
+void TestSetupWindow::settingsRoundTrip()
+{
+    QFETCH(Config, stored);
+    QFETCH(Config, saved);
+
+    SetupWindow *window = open(stored);
+    QVERIFY(!saveEnabled(window));
+    QAction *autorun = action(window, QStringLiteral("autorunAction"));
+    autorun->trigger(); // a change and its undoing leave the settings as they were
+    autorun->trigger();
+    QTest::mouseClick(part<QToolButton>(window, QStringLiteral("saveButton")), Qt::LeftButton);
+    QCOMPARE(m_host.saved.size(), 1);
+    QCOMPARE(configToBytes(m_host.saved.first()).toHex(' '), configToBytes(saved).toHex(' '));
 }
 
 QTEST_MAIN(TestSetupWindow)

@@ -1,6 +1,7 @@
 #include "pictures.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QImageReader>
 
 namespace {
@@ -63,6 +64,39 @@ QIcon iconOfSizes(const char *pattern, std::initializer_list<int> sizes)
     return icon;
 }
 
+// The icons made so far, one per picture, kept by the application object and gone with it. Every
+// QIcon made afresh gets a fresh key in Qt's pixmap cache, so without sharing them each opening of
+// a window would add copies of the same pictures to that cache until it is full (10 MB).
+class IconCache : public QObject
+{
+public:
+    explicit IconCache(QObject *parent) : QObject(parent) { setObjectName(Name); }
+    static constexpr const char *Name = "chronelle-icon-cache";
+    template <typename Make> QIcon get(const QString &key, Make make)
+    {
+        auto it = m_icons.constFind(key);
+        if (it == m_icons.constEnd())
+            it = m_icons.insert(key, make());
+        return *it;
+    }
+
+private:
+    QHash<QString, QIcon> m_icons;
+};
+
+template <typename Make> QIcon sharedIcon(const QString &key, Make make)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return make();
+    // Looked up by name: a class without its own meta-object would match any child.
+    auto *cache = dynamic_cast<IconCache *>(
+        app->findChild<QObject *>(QLatin1String(IconCache::Name), Qt::FindDirectChildrenOnly));
+    if (!cache)
+        cache = new IconCache(app);
+    return cache->get(key, make);
+}
+
 } // namespace
 
 QPixmap pointerSkinPicture(quint8 index)
@@ -82,9 +116,11 @@ QPixmap messageIconPicture(quint8 index)
 
 QIcon builtInIcon(const QString &path)
 {
-    QIcon icon;
-    addPicture(icon, path);
-    return icon;
+    return sharedIcon(path, [&path] {
+        QIcon icon;
+        addPicture(icon, path);
+        return icon;
+    });
 }
 
 QIcon appWindowIcon()
@@ -93,7 +129,9 @@ QIcon appWindowIcon()
     // the X server with each window (_NET_WM_ICON, 4 bytes a pixel), and the six sizes up to 256
     // made 358 KB per window. The large sizes belong to the icon theme, once the program
     // installs its icons there.
-    return iconOfSizes(":/ui/app-%1.png", {16, 32, 48});
+    return sharedIcon(QStringLiteral(":/ui/app-%1.png"), [] {
+        return iconOfSizes(":/ui/app-%1.png", {16, 32, 48});
+    });
 }
 
 QIcon trayIconPicture()

@@ -19,7 +19,7 @@ for size in 16 22 24 32 48 64 128 256; do
     check "the ${size}px icon is in the hicolor theme" \
         test -f "/usr/share/icons/hicolor/${size}x${size}/apps/chronelle.png"
 done
-for doc in Readme.txt License.txt Help.html; do
+for doc in Readme.txt License.txt Help.html Tips.cfg; do
     check "$doc is installed" test -f "/usr/share/chronelle/$doc"
 done
 

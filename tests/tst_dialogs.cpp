@@ -1,0 +1,807 @@
+#include "app/dialog_launcher.h"
+#include "core/app_state.h"
+#include "core/password.h"
+#include "core/product.h"
+#include "core/tips.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/link_label.h"
+#include "dialogs/password_dialog.h"
+#include "dialogs/themes_dialog.h"
+#include "dialogs/tip_dialog.h"
+#include "fakes/fakes.h"
+#include "platform/window_states.h"
+#include "ui/find_window.h"
+#include "ui/theme_engine.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <sys/stat.h>
+
+using Attempt = QStringList; // what is typed into the old, new and confirmation fields
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void passwordModes_data();
+    void passwordModes();
+    void passwordChecks_data();
+    void passwordChecks();
+    void passwordFieldsHideTheText();
+    void launcherPassword_data();
+    void launcherPassword();
+    void launcherOneAtATime_data();
+    void launcherOneAtATime();
+    void themes_data();
+    void themes();
+    void themesStartFromTheEngine();
+    void tips_data();
+    void tips();
+    void tipsCheckBox();
+    void shippedTipsFit();
+    void about();
+    void aboutLink();
+    void keyboardAndNames_data();
+    void keyboardAndNames();
+    void nothingClipped_data();
+    void nothingClipped();
+};
+
+namespace {
+
+const QString Right = QStringLiteral("Secret7");
+
+// A stored line for `plain`, cheap to check.
+QString storedFor(const QString &plain)
+{
+    return encodePassword(plain, PasswordCost::minimum()).value_or(QString());
+}
+
+QLineEdit *field(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QLineEdit *>(QLatin1String(name));
+}
+
+template <class T = QWidget> T *child(QWidget *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qWarning("no child %s", name);
+    return found;
+}
+
+// Types an attempt and presses OK; returns once the check (hashing off the GUI thread) is done.
+bool tryPassword(PasswordDialog &dialog, const Attempt &attempt)
+{
+    const char *names[] = {"oldEdit", "newEdit", "confirmEdit"};
+    for (int i = 0; i < 3; ++i)
+        field(&dialog, names[i])->setText(attempt.value(i));
+    QTest::mouseClick(child<QPushButton>(&dialog, "okButton"), Qt::LeftButton);
+    return QTest::qWaitFor([&] { return !dialog.isChecking(); }, 20000);
+}
+
+// Runs `act` on the modal dialog as soon as one is open, and closes any modal window still open
+// after a while so that a failing test cannot hang.
+class WhileOpen
+{
+public:
+    explicit WhileOpen(std::function<void(QWidget *)> act)
+    {
+        QTimer::singleShot(0, [act, this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = modal->metaObject()->className();
+                act(modal);
+            }
+        });
+        m_guard.setInterval(30000);
+        QObject::connect(&m_guard, &QTimer::timeout, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        m_guard.start();
+    }
+    QString opened; // the class of the dialog that was open, empty when none was
+
+private:
+    QTimer m_guard;
+};
+
+// A state folder of its own, with the shipped documents beside it.
+struct Program {
+    QTemporaryDir dir;
+    AppState state;
+    ThemeEngine engine;
+    RecordingShell shell;
+    FakePrompter prompter;
+    DialogLauncher launcher{state, engine, shell, prompter};
+
+    Program()
+    {
+        state.data.AppPath = dir.path() + QStringLiteral("/state/");
+        state.data.ShippedPath = dir.path() + QLatin1Char('/');
+    }
+    QString passwordFile() const { return state.data.AppPath + QLatin1String(PasswordFileName); }
+    void storePassword(const QString &plain)
+    {
+        QVERIFY(writePassword(state.data.AppPath, storedFor(plain)));
+    }
+};
+
+// One of each dialog, for the checks that every dialog must pass.
+struct Dialogs {
+    FakePrompter prompter;
+    RecordingShell shell;
+    ThemeEngine engine;
+    Config config;
+    const AppPaths paths;
+
+    std::unique_ptr<QDialog> make(const QString &kind)
+    {
+        if (kind == QLatin1String("password")) {
+            auto password = std::make_unique<PasswordDialog>(prompter);
+            password->setChangeMode(true);
+            password->setPassword(storedFor(Right));
+            return password;
+        }
+        if (kind == QLatin1String("themes"))
+            return std::make_unique<ThemesDialog>(engine, config);
+        if (kind == QLatin1String("tip"))
+            return std::make_unique<TipDialog>(config, QStringLiteral(SHIPPED_TIPS));
+        return std::make_unique<AboutDialog>(shell, paths, prompter);
+    }
+};
+
+} // namespace
+
+void TestDialogs::passwordModes_data()
+{
+    QTest::addColumn<bool>("changeMode");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("oldCaption");
+    QTest::addColumn<bool>("oldEnabled");
+    QTest::addColumn<int>("height");
+
+    const QString leave = QStringLiteral("Leave it blank to cancel password protection.");
+    QTest::newRow("ask") << false << Right
+                         << QStringLiteral("Please type your password below to continue.")
+                         << QStringLiteral("Your password") << true << 167 - 47;
+    QTest::newRow("change") << true << Right << leave << QStringLiteral("Old password") << true
+                            << 167;
+    QTest::newRow("set, nothing stored")
+        << true << QString() << leave << QStringLiteral("Old password") << false << 167;
+}
+
+// Ask mode keeps the description, one field and the buttons, 47 pixels higher up; change mode
+// with nothing stored has no old password to type.
+void TestDialogs::passwordModes()
+{
+    QFETCH(bool, changeMode);
+    QFETCH(QString, stored);
+    QFETCH(QString, description);
+    QFETCH(QString, oldCaption);
+    QFETCH(bool, oldEnabled);
+    QFETCH(int, height);
+
+    FakePrompter prompter;
+    PasswordDialog dialog(prompter);
+    dialog.setChangeMode(changeMode);
+    dialog.setPassword(stored.isEmpty() ? QString() : storedFor(stored));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Password"));
+    QCOMPARE(child<QLabel>(&dialog, "descriptionLabel")->text(), description);
+    QCOMPARE(child<QLabel>(&dialog, "oldLabel")->text(), oldCaption);
+    QCOMPARE(field(&dialog, "oldEdit")->isEnabled(), oldEnabled);
+    for (const char *name : {"newLabel", "newEdit", "confirmLabel", "confirmEdit"})
+        QCOMPARE(child(&dialog, name)->isVisible(), changeMode);
+    QCOMPARE(dialog.height(), height);
+    auto *ok = child<QPushButton>(&dialog, "okButton");
+    QCOMPARE(ok->y() + ok->height() + 14, height);
+    QVERIFY(ok->isDefault());
+    QCOMPARE(QApplication::focusWidget(),
+             static_cast<QWidget *>(field(&dialog, oldEnabled ? "oldEdit" : "newEdit")));
+}
+
+// The checks in their order, with what each leaves behind: which messages came, how many wrong
+// passwords counted, whether the dialog is still open, and what the fields still hold.
+void TestDialogs::passwordChecks_data()
+{
+    QTest::addColumn<bool>("changeMode");
+    QTest::addColumn<QString>("stored"); // the password on file; empty for none
+    QTest::addColumn<QList<Attempt>>("attempts");
+    QTest::addColumn<QList<int>>("messages");
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<QString>("end");         // "open", "accepted" or "rejected"
+    QTest::addColumn<QStringList>("fields");  // when open: old, new, confirmation
+    QTest::addColumn<QString>("newPassword"); // when accepted in change mode
+
+    const QString open = QStringLiteral("open"), accepted = QStringLiteral("accepted"),
+                  rejected = QStringLiteral("rejected");
+    const QString fresh = QStringLiteral("Newpass1");
+    const Attempt wrong{QStringLiteral("secret7")}; // a case change is wrong
+
+    QTest::newRow("ask: right") << false << Right << QList<Attempt>{{Right}} << QList<int>{} << 0
+                                << accepted << QStringList() << QString();
+    QTest::newRow("ask: case differs") << false << Right << QList<Attempt>{wrong} << QList<int>{5}
+                                       << 1 << open << QStringList{{}, {}, {}} << QString();
+    QTest::newRow("ask: third wrong closes")
+        << false << Right << QList<Attempt>{wrong, wrong, wrong} << QList<int>{5, 5, 5} << 3
+        << rejected << QStringList() << QString();
+    QTest::newRow("ask: right after two wrong")
+        << false << Right << QList<Attempt>{wrong, wrong, {Right}} << QList<int>{5, 5} << 2
+        << accepted << QStringList() << QString();
+
+    QTest::newRow("wrong old: counts, clears only the old field")
+        << true << Right << QList<Attempt>{{wrong[0], fresh, fresh}} << QList<int>{2} << 1 << open
+        << QStringList{{}, fresh, fresh} << QString();
+    QTest::newRow("third wrong old closes")
+        << true << Right
+        << QList<Attempt>{{wrong[0], fresh, fresh}, {wrong[0], fresh, fresh}, {wrong[0]}}
+        << QList<int>{2, 2, 2} << 3 << rejected << QStringList() << QString();
+    QTest::newRow("old checked before the confirmation")
+        << true << Right << QList<Attempt>{{wrong[0], fresh, QStringLiteral("other1")}}
+        << QList<int>{2} << 1 << open << QStringList{{}, fresh, QStringLiteral("other1")}
+        << QString();
+    QTest::newRow("mismatch: clears both new fields, does not count")
+        << true << Right
+        << QList<Attempt>{{Right, fresh, QStringLiteral("Newpass2")},
+                          {Right, fresh, QStringLiteral("Newpass2")},
+                          {Right, fresh, QStringLiteral("Newpass2")}}
+        << QList<int>{3, 3, 3} << 0 << open << QStringList{Right, {}, {}} << QString();
+    QTest::newRow("confirmation checked before the length")
+        << true << Right << QList<Attempt>{{Right, QStringLiteral("abc"), QStringLiteral("abd")}}
+        << QList<int>{3} << 0 << open << QStringList{Right, {}, {}} << QString();
+    QTest::newRow("five characters: too short, does not count")
+        << true << Right
+        << QList<Attempt>{{Right, QStringLiteral("abcde"), QStringLiteral("abcde")}}
+        << QList<int>{9} << 0 << open << QStringList{Right, {}, {}} << QString();
+
+    QTest::newRow("set: nothing stored, six characters")
+        << true << QString()
+        << QList<Attempt>{{QString(), QStringLiteral("abcdef"), QStringLiteral("abcdef")}}
+        << QList<int>{} << 0 << accepted << QStringList() << QStringLiteral("abcdef");
+    QTest::newRow("change: twenty characters")
+        << true << Right
+        << QList<Attempt>{{Right, QStringLiteral("abcdefghij0123456789"),
+                           QStringLiteral("abcdefghij0123456789")}}
+        << QList<int>{} << 0 << accepted << QStringList() << QStringLiteral("abcdefghij0123456789");
+    QTest::newRow("remove: both new fields blank")
+        << true << Right << QList<Attempt>{{Right}} << QList<int>{} << 0 << accepted
+        << QStringList() << QString();
+}
+
+void TestDialogs::passwordChecks()
+{
+    QFETCH(bool, changeMode);
+    QFETCH(QString, stored);
+    QFETCH(QList<Attempt>, attempts);
+    QFETCH(QList<int>, messages);
+    QFETCH(int, failures);
+    QFETCH(QString, end);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, newPassword);
+
+    FakePrompter prompter;
+    PasswordDialog dialog(prompter);
+    dialog.setChangeMode(changeMode);
+    dialog.setPassword(stored.isEmpty() ? QString() : storedFor(stored));
+    dialog.show();
+    for (const Attempt &attempt : attempts)
+        QVERIFY(tryPassword(dialog, attempt));
+
+    QCOMPARE(prompter.asked, messages);
+    QCOMPARE(dialog.failures(), failures);
+    QCOMPARE(dialog.isVisible(), end == QLatin1String("open"));
+    if (end == QLatin1String("open")) {
+        QCOMPARE((QStringList{field(&dialog, "oldEdit")->text(), field(&dialog, "newEdit")->text(),
+                              field(&dialog, "confirmEdit")->text()}),
+                 fields);
+        return;
+    }
+    QCOMPARE(dialog.result(),
+             end == QLatin1String("accepted") ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    if (changeMode && end == QLatin1String("accepted")) {
+        QCOMPARE(dialog.password().isEmpty(), newPassword.isEmpty());
+        QVERIFY(passwordMatches(newPassword, dialog.password()));
+    }
+}
+
+// At most 20 characters, shown masked, and never handed to assistive technology.
+void TestDialogs::passwordFieldsHideTheText()
+{
+    FakePrompter prompter;
+    PasswordDialog dialog(prompter);
+    dialog.setChangeMode(true);
+    dialog.setPassword(storedFor(Right));
+    dialog.show();
+    const QString typed = QStringLiteral("abcdefghij0123456789X");
+    for (const char *name : {"oldEdit", "newEdit", "confirmEdit"}) {
+        QLineEdit *edit = field(&dialog, name);
+        edit->setFocus();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed.left(20));
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(accessible);
+        QVERIFY(!accessible->text(QAccessible::Value).contains(QLatin1String("abc")));
+        if (QAccessibleTextInterface *text = accessible->textInterface())
+            QVERIFY(!text->text(0, text->characterCount()).contains(QLatin1String("abc")));
+        QVERIFY(edit->displayText() != edit->text());
+    }
+}
+
+// What the launcher does around the dialog: no question when no password is stored, the file
+// written after a change, and the message that says how it went.
+void TestDialogs::launcherPassword_data()
+{
+    QTest::addColumn<bool>("changeMode");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("folder");  // "private" or "shared" (others may write: refused)
+    QTest::addColumn<Attempt>("attempt"); // null: the dialog is cancelled
+    QTest::addColumn<QString>("dialog");  // the dialog that opened; empty for none
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QList<int>>("messages");
+    QTest::addColumn<QString>("onFile"); // the password that then checks against the file
+
+    const QString priv = QStringLiteral("private"), pd = QStringLiteral("PasswordDialog");
+    const QString fresh = QStringLiteral("Newpass1");
+    QTest::newRow("ask, nothing stored: no question")
+        << false << QString() << priv << Attempt() << QString() << true << QList<int>{}
+        << QString();
+    QTest::newRow("ask, right password")
+        << false << Right << priv << Attempt{Right} << pd << true << QList<int>{} << Right;
+    QTest::newRow("ask, cancelled")
+        << false << Right << priv << Attempt() << pd << false << QList<int>{} << Right;
+    QTest::newRow("set") << true << QString() << priv << Attempt{QString(), fresh, fresh} << pd
+                         << true << QList<int>{6} << fresh;
+    QTest::newRow("change") << true << Right << priv << Attempt{Right, fresh, fresh} << pd << true
+                            << QList<int>{6} << fresh;
+    QTest::newRow("remove") << true << Right << priv << Attempt{Right} << pd << true
+                            << QList<int>{8} << QString();
+    QTest::newRow("change, cancelled: nothing written")
+        << true << Right << priv << Attempt() << pd << false << QList<int>{} << Right;
+    QTest::newRow("change, the write fails")
+        << true << Right << QStringLiteral("shared") << Attempt{Right, fresh, fresh} << pd << true
+        << QList<int>{7} << Right;
+}
+
+void TestDialogs::launcherPassword()
+{
+    QFETCH(bool, changeMode);
+    QFETCH(QString, stored);
+    QFETCH(QString, folder);
+    QFETCH(Attempt, attempt);
+    QFETCH(QString, dialog);
+    QFETCH(bool, result);
+    QFETCH(QList<int>, messages);
+    QFETCH(QString, onFile);
+
+    Program program;
+    if (!stored.isEmpty())
+        program.storePassword(stored);
+    if (folder == QLatin1String("shared"))
+        QVERIFY(::chmod(QFile::encodeName(program.state.data.AppPath).constData(), 0777) == 0);
+
+    WhileOpen whileOpen([&](QWidget *modal) {
+        auto *passwordDialog = qobject_cast<PasswordDialog *>(modal);
+        if (!passwordDialog || attempt.isEmpty()) {
+            modal->close();
+            return;
+        }
+        tryPassword(*passwordDialog, attempt);
+    });
+    QCOMPARE(program.launcher.askPassword(changeMode, nullptr), result);
+    QCoreApplication::processEvents();
+    QCOMPARE(whileOpen.opened, dialog);
+    QCOMPARE(program.prompter.asked, messages);
+    const QString line = readPassword(program.state.data.AppPath);
+    QCOMPARE(line.isEmpty(), onFile.isEmpty());
+    QVERIFY(passwordMatches(onFile, line));
+}
+
+// A request for a dialog that is already open does nothing (and the password question answers
+// no), however the first one was opened.
+void TestDialogs::launcherOneAtATime_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("password") << QStringLiteral("password");
+    QTest::newRow("themes") << QStringLiteral("themes");
+    QTest::newRow("tip") << QStringLiteral("tip");
+    QTest::newRow("about") << QStringLiteral("about");
+}
+
+void TestDialogs::launcherOneAtATime()
+{
+    QFETCH(QString, kind);
+    Program program;
+    auto open = [&]() -> bool {
+        if (kind == QLatin1String("password"))
+            return program.launcher.askPassword(true, nullptr);
+        if (kind == QLatin1String("themes"))
+            program.launcher.showThemes(nullptr);
+        else if (kind == QLatin1String("tip"))
+            program.launcher.showTipOfDay(nullptr);
+        else
+            program.launcher.showAbout(nullptr);
+        return true;
+    };
+    int dialogsWhileOpen = 0;
+    bool secondResult = true;
+    bool nothingToAsk = false;
+    WhileOpen whileOpen([&](QWidget *modal) {
+        secondResult = open();
+        dialogsWhileOpen = int(findWindows<QDialog>().size());
+        // No password is stored: "Setup Program" may go on whatever dialog is open.
+        nothingToAsk = program.launcher.askPassword(false, nullptr);
+        modal->close();
+    });
+    open();
+    QVERIFY(!whileOpen.opened.isEmpty());
+    QCOMPARE(dialogsWhileOpen, 1);
+    QCOMPARE(secondResult, kind != QLatin1String("password"));
+    QVERIFY(nothingToAsk);
+    // Closed and deleted: the next request opens it again.
+    QVERIFY(findWindows<QDialog>().isEmpty());
+}
+
+void TestDialogs::themes_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key"); // pressed on the control
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<int>("hue");
+    QTest::addColumn<int>("brightness");
+
+    // The engine starts at Flat (3) with hue 10 and brightness -10.
+    QTest::newRow("XP picked") << QStringLiteral("themeSwitcher") << int(Qt::Key_End) << 4 << 10
+                               << -10;
+    QTest::newRow("Luna picked") << QStringLiteral("themeSwitcher") << int(Qt::Key_Home) << 0 << 10
+                                 << -10;
+    QTest::newRow("Lines picked") << QStringLiteral("themeSwitcher") << int(Qt::Key_Up) << 2 << 10
+                                  << -10;
+    QTest::newRow("hue to -100") << QStringLiteral("hueSlider") << int(Qt::Key_Home) << 3 << -100
+                                 << -10;
+    QTest::newRow("hue one step") << QStringLiteral("hueSlider") << int(Qt::Key_Right) << 3 << 11
+                                  << -10;
+    QTest::newRow("brightness to +100")
+        << QStringLiteral("brightnessSlider") << int(Qt::Key_End) << 3 << 10 << 100;
+    QTest::newRow("brightness one step")
+        << QStringLiteral("brightnessSlider") << int(Qt::Key_Left) << 3 << 10 << -11;
+}
+
+// Each change goes to the engine and into the live settings at once; Esc keeps it.
+void TestDialogs::themes()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, theme);
+    QFETCH(int, hue);
+    QFETCH(int, brightness);
+
+    ThemeEngine engine;
+    engine.setThemeClass(ThemeEngine::Flat);
+    engine.setDeltaHue(10);
+    engine.setDeltaBrightness(-10);
+    Config config;
+    config.ThemeIndex = 3;
+    config.DeltaHue = 10;
+    config.DeltaBrightness = -10;
+
+    ThemesDialog dialog(engine, config);
+    dialog.show();
+    QWidget *target = dialog.findChild<QWidget *>(control);
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(engine.themeClass(), theme);
+    QCOMPARE(int(config.ThemeIndex), theme);
+    QCOMPARE(engine.deltaHue(), hue);
+    QCOMPARE(config.DeltaHue, hue);
+    QCOMPARE(engine.deltaBrightness(), brightness);
+    QCOMPARE(config.DeltaBrightness, brightness);
+
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(int(config.ThemeIndex), theme);
+    QCOMPARE(config.DeltaHue, hue);
+}
+
+// The dialog shows the engine's current look and, opened and closed, changes nothing.
+void TestDialogs::themesStartFromTheEngine()
+{
+    ThemeEngine engine;
+    engine.setThemeClass(ThemeEngine::XP);
+    engine.setDeltaHue(-36);
+    engine.setDeltaBrightness(48);
+    Config config; // deliberately different from the engine
+    ThemesDialog dialog(engine, config);
+    dialog.show();
+    QCOMPARE(child<QComboBox>(&dialog, "themeSwitcher")->currentIndex(), 4);
+    QCOMPARE(child<QComboBox>(&dialog, "themeSwitcher")->count(), ThemeEngine::ThemeCount);
+    QCOMPARE(child<QSlider>(&dialog, "hueSlider")->value(), -36);
+    QCOMPARE(child<QSlider>(&dialog, "brightnessSlider")->value(), 48);
+    for (const char *name : {"hueSlider", "brightnessSlider"}) {
+        auto *slider = child<QSlider>(&dialog, name);
+        QCOMPARE(slider->minimum(), -100);
+        QCOMPARE(slider->maximum(), 100);
+        QCOMPARE(slider->tickInterval(), 4);
+    }
+    QTest::mouseClick(child<QPushButton>(&dialog, "okButton"), Qt::LeftButton);
+    QCOMPARE(config, Config());
+}
+
+void TestDialogs::tips_data()
+{
+    QTest::addColumn<QByteArray>("file"); // null: no file
+    QTest::addColumn<int>("storedIndex");
+    QTest::addColumn<QString>("steps"); // after opening: p Previous, n Next
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+
+    QByteArray numbered;
+    for (int i = 1; i <= 31; ++i)
+        numbered += QStringLiteral("Tip %1#Text %1\r\n").arg(i).toLatin1();
+    const QByteArray odd("Keys#Press # twice#now\nA line without a hash\n\n");
+
+    QTest::newRow("31 tips, last shown before")
+        << numbered << 30 << QString() << QStringLiteral("1 of 31. Tip 1")
+        << QStringLiteral("Text 1") << 0;
+    QTest::newRow("31 tips, first shown before")
+        << numbered << 0 << QString() << QStringLiteral("2 of 31. Tip 2")
+        << QStringLiteral("Text 2") << 1;
+    QTest::newRow("Previous from the first")
+        << numbered << 30 << QStringLiteral("p") << QStringLiteral("31 of 31. Tip 31")
+        << QStringLiteral("Text 31") << 30;
+    QTest::newRow("Next from the last")
+        << numbered << 29 << QStringLiteral("n") << QStringLiteral("1 of 31. Tip 1")
+        << QStringLiteral("Text 1") << 0;
+    QTest::newRow("there and back")
+        << numbered << 4 << QStringLiteral("nnp") << QStringLiteral("7 of 31. Tip 7")
+        << QStringLiteral("Text 7") << 6;
+    QTest::newRow("stored index past the end")
+        << numbered << 57 << QString() << QStringLiteral("1 of 31. Tip 1")
+        << QStringLiteral("Text 1") << 0;
+    QTest::newRow("stored index far below")
+        << numbered << -9 << QStringLiteral("p") << QStringLiteral("31 of 31. Tip 31")
+        << QStringLiteral("Text 31") << 30;
+    QTest::newRow("two #") << odd << -1 << QString() << QStringLiteral("1 of 3. Keys")
+                           << QStringLiteral("Press # twice#now") << 0;
+    QTest::newRow("no #") << odd << 0 << QString() << QStringLiteral("2 of 3. ")
+                          << QStringLiteral("A line without a hash") << 1;
+    QTest::newRow("empty line") << odd << 1 << QString() << QStringLiteral("3 of 3. ") << QString()
+                                << 2;
+    QTest::newRow("missing file") << QByteArray() << 12 << QString()
+                                  << QStringLiteral("1 of 1. Error")
+                                  << QStringLiteral("Please try again or reinstall this program.")
+                                  << 0;
+}
+
+// Opening shows the tip after the one shown last; Previous and Next go round. The index shown is
+// kept in the live settings.
+void TestDialogs::tips()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, storedIndex);
+    QFETCH(QString, steps);
+    QFETCH(QString, heading);
+    QFETCH(QString, text);
+    QFETCH(int, index);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QLatin1String(TipsFileName));
+    if (!file.isNull()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    Config config;
+    config.TipIndex = storedIndex;
+    TipDialog dialog(config, path);
+    dialog.show();
+    for (const QChar step : steps)
+        QTest::mouseClick(
+            child<QPushButton>(&dialog, step == QLatin1Char('p') ? "previousButton" : "nextButton"),
+            Qt::LeftButton);
+    QCOMPARE(child<QLabel>(&dialog, "titleLabel")->text(), heading);
+    QCOMPARE(child<QLabel>(&dialog, "textLabel")->text(), text);
+    QCOMPARE(config.TipIndex, index);
+}
+
+// The check box shows ShowTips and sets it at once; a stored value it was only shown keeps.
+void TestDialogs::tipsCheckBox()
+{
+    Config config;
+    config.ShowTips = 2;
+    TipDialog dialog(config, QStringLiteral(SHIPPED_TIPS));
+    dialog.show();
+    auto *check = child<QCheckBox>(&dialog, "showCheck");
+    QVERIFY(check->isChecked());
+    QCOMPARE(int(config.ShowTips), 2);
+    QTest::keyClick(check, Qt::Key_Space);
+    QCOMPARE(int(config.ShowTips), 0);
+    QTest::keyClick(check, Qt::Key_Space);
+    QCOMPARE(int(config.ShowTips), 1);
+}
+
+// Every shipped tip fits its labels whole.
+void TestDialogs::shippedTipsFit()
+{
+    const QStringList tips = loadTips(QStringLiteral(SHIPPED_TIPS));
+    QCOMPARE(tips.size(), 31);
+    Config config;
+    TipDialog dialog(config, QStringLiteral(SHIPPED_TIPS));
+    dialog.show();
+    auto *title = child<QLabel>(&dialog, "titleLabel");
+    auto *text = child<QLabel>(&dialog, "textLabel");
+    for (int i = 0; i < tips.size(); ++i) {
+        QTest::mouseClick(child<QPushButton>(&dialog, "nextButton"), Qt::LeftButton);
+        const QString which =
+            QStringLiteral("tip %1: %2").arg(config.TipIndex + 1).arg(tips.at(config.TipIndex));
+        QVERIFY2(title->fontMetrics().horizontalAdvance(title->text()) <= title->width(),
+                 qPrintable(which));
+        QVERIFY2(text->heightForWidth(text->width()) <= text->height(), qPrintable(which));
+    }
+}
+
+// The facts, the window's own caption, and no taskbar entry of its own; the acknowledgements
+// leave it open.
+void TestDialogs::about()
+{
+    RecordingShell shell;
+    FakePrompter prompter;
+    const AppPaths paths;
+    AboutDialog dialog(shell, paths, prompter);
+    dialog.show();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("About Chronelle"));
+    QCOMPARE(child<QLabel>(&dialog, "versionLabel")->text(), QStringLiteral("1.0 (Build 0256)"));
+    QCOMPARE(child<QLabel>(&dialog, "dateLabel")->text(), QStringLiteral("01 Sep 2002"));
+    QCOMPARE(child<QLabel>(&dialog, "authorLabel")->text(), QLatin1String(Product::Author));
+    QCOMPARE(child<QLabel>(&dialog, "websiteLink")->text(), QLatin1String(Product::HomePage));
+    QVERIFY(skipsTaskbar(&dialog));
+
+    QTest::mouseClick(child<QPushButton>(&dialog, "acknowledgementsButton"), Qt::LeftButton);
+    QCOMPARE(prompter.asked, QList<int>{17});
+    QVERIFY(dialog.isVisible());
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+}
+
+// The link underlines while pointed at, and opens the home page (kind 4) by mouse or keyboard,
+// leaving the dialog open.
+void TestDialogs::aboutLink()
+{
+    RecordingShell shell;
+    FakePrompter prompter;
+    const AppPaths paths;
+    AboutDialog dialog(shell, paths, prompter);
+    dialog.show();
+    auto *link = child<LinkLabel>(&dialog, "websiteLink");
+    QVERIFY(!link->isUnderlined());
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(link, &enter);
+    QVERIFY(link->isUnderlined());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(link, &leave);
+    QVERIFY(!link->isUnderlined());
+
+    const QString home = QLatin1String(Product::HomePage);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(shell.opened, QStringList{home});
+    link->setFocus();
+    QTest::keyClick(link, Qt::Key_Return);
+    QCOMPARE(shell.opened, (QStringList{home, home}));
+    QVERIFY(dialog.isVisible());
+}
+
+void TestDialogs::keyboardAndNames_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("inTaskbar");
+    QTest::newRow("password") << QStringLiteral("password") << true;
+    QTest::newRow("themes") << QStringLiteral("themes") << true;
+    QTest::newRow("tip") << QStringLiteral("tip") << true;
+    QTest::newRow("about") << QStringLiteral("about") << false;
+}
+
+// Every control can be reached with Tab and has a name for assistive technology; every dialog
+// but About has a taskbar entry of its own.
+void TestDialogs::keyboardAndNames()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, inTaskbar);
+
+    Dialogs dialogs;
+    const std::unique_ptr<QDialog> dialog = dialogs.make(kind);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QCOMPARE(skipsTaskbar(dialog.get()), !inTaskbar);
+
+    QList<QWidget *> controls;
+    for (QWidget *w : dialog->findChildren<QWidget *>())
+        if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||
+            qobject_cast<QComboBox *>(w) || qobject_cast<QSlider *>(w) ||
+            qobject_cast<LinkLabel *>(w))
+            controls << w;
+    QVERIFY(!controls.isEmpty());
+    for (QWidget *control : controls) {
+        const QString name = control->objectName();
+        QVERIFY2(control->focusPolicy() & Qt::TabFocus, qPrintable(name));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), qPrintable(name));
+    }
+    // Tab visits every control.
+    QSet<QWidget *> visited;
+    QWidget *start = QApplication::focusWidget();
+    QVERIFY(start);
+    for (int i = 0; i < 2 * controls.size(); ++i) {
+        visited << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (QWidget *control : controls)
+        QVERIFY2(visited.contains(control), qPrintable(control->objectName()));
+}
+
+void TestDialogs::nothingClipped_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("theme");
+    for (const char *kind : {"password", "themes", "tip", "about"})
+        for (int theme = 0; theme < ThemeEngine::ThemeCount; ++theme)
+            QTest::addRow("%s, %s", kind, qPrintable(ThemeEngine::themeName(theme)))
+                << QString::fromLatin1(kind) << theme;
+}
+
+// Every caption fits its control in every theme, under the application's style sheet as the
+// program runs them.
+void TestDialogs::nothingClipped()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, theme);
+    ThemeEngine look;
+    look.setThemeClass(theme);
+    look.attach(qApp);
+    Dialogs dialogs;
+    const std::unique_ptr<QDialog> dialog = dialogs.make(kind);
+    dialog->show();
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap())
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(needed <= label->contentsRect().width() &&
+                     label->fontMetrics().height() <= label->contentsRect().height() + 2,
+                 qPrintable(QStringLiteral("%1: %2 x %3 in %4 x %5")
+                                .arg(label->objectName())
+                                .arg(needed)
+                                .arg(label->fontMetrics().height())
+                                .arg(label->contentsRect().width())
+                                .arg(label->contentsRect().height())));
+    }
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        const QSize needed = button->sizeHint();
+        QVERIFY2(needed.width() <= button->width(), qPrintable(button->objectName()));
+    }
+    look.attach(nullptr);
+    qApp->setStyleSheet(QString());
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

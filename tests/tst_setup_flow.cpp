@@ -1,0 +1,392 @@
+// The setup window inside the program: opened from the tray, saved into the program's settings,
+// files and clock window, and closed when the program ends.
+#include "app/main_window.h"
+#include "clock/clock_window.h"
+#include "core/config.h"
+#include "fakes/fake_tray.h"
+#include "fakes/fakes.h"
+#include "setup/setup_window.h"
+#include "ui/find_window.h"
+#include "ui/theme_engine.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+QAction *trayItem(const QMenu *menu, const QString &caption)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->text() == caption)
+            return a;
+    }
+    qFatal("no tray item %s", qPrintable(caption));
+}
+
+QAction *menuItem(QWidget *window, const char *name)
+{
+    auto *found = window->findChild<QAction *>(QLatin1String(name));
+    if (!found)
+        qFatal("no menu item %s", name);
+    return found;
+}
+
+bool saveEnabled(QWidget *window)
+{
+    return window->findChild<QToolButton *>(QStringLiteral("saveButton"))->isEnabled();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// While it lives, no file of this process may grow beyond a few bytes: writes fail as on a full
+// disk, whoever the user is (permissions do not stop root).
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = m_old;
+        tiny.rlim_cur = 4;
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestSetupFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void trayOpensOneWindow_data();
+    void trayOpensOneWindow();
+    void passwordAndTipFirst_data();
+    void passwordAndTipFirst();
+    void saveRecreatesClockWindow_data();
+    void saveRecreatesClockWindow();
+    void autorunSaved();
+    void saveWritesFilesAndReloads();
+    void failedSaveKeepsEverything();
+    void exitAsksSaveQuestion_data();
+    void exitAsksSaveQuestion();
+    void exitStaysWhenSaveFails();
+
+private:
+    MainWindow &startProgram();
+    SetupWindow *openSetup();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    AppState m_state;
+    FakeServices m_fakes;
+    FakePrompter m_prompter;
+    RecordingDialogs m_dialogs;
+    ScriptedTaskEditor m_editor;
+    FakeTray m_tray;
+    std::unique_ptr<ThemeEngine> m_engine;
+    std::unique_ptr<MainWindow> m_main;
+};
+
+void TestSetupFlow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_state = AppState{};
+    m_state.data =
+        AppPaths{m_dir->path() + "/", m_dir->path() + "/docs/", m_dir->path() + "/chronelle"};
+    m_prompter = FakePrompter();
+    m_dialogs = RecordingDialogs();
+    m_fakes.autostart.calls.clear();
+}
+
+void TestSetupFlow::cleanup()
+{
+    m_main.reset();
+    qDeleteAll(findWindows<SetupWindow>());
+    qDeleteAll(findWindows<ClockWindow>());
+    m_engine.reset();
+}
+
+MainWindow &TestSetupFlow::startProgram()
+{
+    m_engine = std::make_unique<ThemeEngine>();
+    m_main = std::make_unique<MainWindow>(m_state, m_fakes.services(),
+                                          WindowServices{m_prompter, m_dialogs, m_editor}, &m_tray,
+                                          m_engine.get());
+    m_main->start();
+    return *m_main;
+}
+
+SetupWindow *TestSetupFlow::openSetup()
+{
+    trayItem(m_main->trayMenu(), QStringLiteral("Setup Program"))->trigger();
+    return findWindow<SetupWindow>();
+}
+
+void TestSetupFlow::trayOpensOneWindow_data()
+{
+    QTest::addColumn<bool>("byDoubleClick");
+    QTest::newRow("Setup Program") << false;
+    QTest::newRow("double click") << true;
+}
+
+void TestSetupFlow::trayOpensOneWindow()
+{
+    QFETCH(bool, byDoubleClick);
+    TaskList tasks(2);
+    tasks[0].TaskName = QStringLiteral("Standup");
+    QVERIFY(saveTasks(tasks, m_state.data.AppPath));
+    MainWindow &main = startProgram();
+
+    if (byDoubleClick)
+        emit m_tray.doubleClicked();
+    else
+        trayItem(main.trayMenu(), QStringLiteral("Setup Program"))->trigger();
+    QPointer<SetupWindow> window = findWindow<SetupWindow>();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->taskList(), tasks);
+    QCOMPARE(m_dialogs.opened, QStringList{"password"});
+
+    // A second request while it is open does nothing: same window, changes kept.
+    menuItem(window, "autorunAction")->trigger();
+    openSetup();
+    emit m_tray.doubleClicked();
+    QCOMPARE(findWindows<SetupWindow>().size(), 1);
+    QCOMPARE(findWindow<SetupWindow>(), window.data());
+    QVERIFY(saveEnabled(window));
+    QCOMPARE(m_dialogs.opened, QStringList{"password"});
+}
+
+void TestSetupFlow::passwordAndTipFirst_data()
+{
+    QTest::addColumn<bool>("passwordRight");
+    QTest::addColumn<int>("showTips");
+    QTest::addColumn<QStringList>("dialogs");
+    QTest::addColumn<bool>("opened");
+
+    QTest::newRow("right password, no tip") << true << 0 << QStringList{"password"} << true;
+    QTest::newRow("right password, tips on") << true << 1 << QStringList{"password", "tip"} << true;
+    QTest::newRow("wrong password or cancelled") << false << 1 << QStringList{"password"} << false;
+}
+
+void TestSetupFlow::passwordAndTipFirst()
+{
+    QFETCH(bool, passwordRight);
+    QFETCH(int, showTips);
+    QFETCH(QStringList, dialogs);
+    QFETCH(bool, opened);
+
+    m_dialogs.passwordAnswer = passwordRight;
+    MainWindow &main = startProgram();
+    m_state.config.ShowTips = quint8(showTips);
+    Q_UNUSED(main);
+    QCOMPARE(openSetup() != nullptr, opened);
+    QCOMPARE(m_dialogs.opened, dialogs);
+}
+
+void TestSetupFlow::saveRecreatesClockWindow_data()
+{
+    QTest::addColumn<int>("storedMode");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("savedMode");
+    QTest::addColumn<bool>("clockShown");
+
+    QTest::newRow("clock to stopwatch") << 0 << "showStopwatchAction" << 1 << true;
+    QTest::newRow("clock to countdown") << 0 << "showCountdownAction" << 2 << true;
+    QTest::newRow("clock to none") << 0 << "showNoneAction" << 3 << false;
+    QTest::newRow("none to clock") << 3 << "showClockAction" << 0 << true;
+}
+
+void TestSetupFlow::saveRecreatesClockWindow()
+{
+    QFETCH(int, storedMode);
+    QFETCH(QString, item);
+    QFETCH(int, savedMode);
+    QFETCH(bool, clockShown);
+
+    Config stored;
+    stored.ShowMode = quint8(storedMode);
+    QVERIFY(saveConfig(stored, m_state.data, m_fakes.autostart));
+    startProgram();
+    QPointer<ClockWindow> before = findWindow<ClockWindow>();
+    QCOMPARE(before != nullptr, storedMode != 3);
+    SetupWindow *window = openSetup();
+
+    // Nothing changes on screen before the save.
+    menuItem(window, qPrintable(item))->trigger();
+    QCOMPARE(findWindow<ClockWindow>(), before.data());
+    QVERIFY(window->saveChanges());
+
+    QCOMPARE(int(m_state.config.ShowMode), savedMode);
+    QVERIFY(!before); // the old one is gone at once
+    ClockWindow *after = findWindow<ClockWindow>();
+    QCOMPARE(after != nullptr, clockShown);
+    if (after) {
+        QVERIFY(after->isVisible());
+        // The stopwatch and the countdown have their menus; the clock has none.
+        const bool hasMenu = after->popupMenu() != nullptr;
+        QCOMPARE(hasMenu, savedMode == 1 || savedMode == 2);
+    }
+    QCOMPARE(readFile(m_state.data.AppPath + "Config.cfg"), configToBytes(m_state.config));
+}
+
+void TestSetupFlow::autorunSaved()
+{
+    startProgram();
+    SetupWindow *window = openSetup();
+    menuItem(window, "autorunAction")->trigger();
+    QVERIFY(window->saveChanges());
+    QCOMPARE(m_fakes.autostart.calls, QStringList{"set " + m_state.data.ExePath});
+    QCOMPARE(int(m_state.config.Autorun), 1);
+
+    menuItem(window, "autorunAction")->trigger();
+    QVERIFY(window->saveChanges());
+    QCOMPARE(m_fakes.autostart.calls, (QStringList{"set " + m_state.data.ExePath, "remove"}));
+    QCOMPARE(int(m_state.config.Autorun), 0);
+}
+
+void TestSetupFlow::saveWritesFilesAndReloads()
+{
+    MainWindow &main = startProgram();
+    SetupWindow *window = openSetup();
+    // Settings the window does not show are taken as they are at the moment of the save: the
+    // clock window was dragged meanwhile.
+    m_state.config.ClockLeft = 432;
+    TaskList edited(3);
+    edited[2].TaskName = QStringLiteral("Backup");
+    window->setTaskList(edited);
+    menuItem(window, "showStopwatchAction")->trigger();
+    QVERIFY(main.tasks().isEmpty()); // nothing reaches the program before the save
+
+    QVERIFY(window->saveChanges());
+    QVERIFY(!saveEnabled(window));
+    QCOMPARE(main.tasks(), edited);
+    TaskList onDisk;
+    QVERIFY(loadTasks(onDisk, m_state.data.AppPath));
+    QCOMPARE(onDisk, edited);
+    QCOMPARE(m_state.config.ClockLeft, 432);
+    QCOMPARE(readFile(m_state.data.AppPath + "Config.cfg"), configToBytes(m_state.config));
+}
+
+void TestSetupFlow::failedSaveKeepsEverything()
+{
+    Config stored;
+    stored.HourSound = 5;
+    QVERIFY(saveConfig(stored, m_state.data, m_fakes.autostart));
+    TaskList old(2);
+    old[0].TaskName = QStringLiteral("Old");
+    QVERIFY(saveTasks(old, m_state.data.AppPath));
+    const QByteArray oldConfig = readFile(m_state.data.AppPath + "Config.cfg");
+    MainWindow &main = startProgram();
+    SetupWindow *window = openSetup();
+    window->setTaskList(TaskList(5));
+    menuItem(window, "showCountdownAction")->trigger();
+
+    bool saved = true;
+    {
+        FullDisk full;
+        saved = window->saveChanges();
+    }
+    QVERIFY(!saved);
+    QVERIFY(window->isVisible());
+    QVERIFY(saveEnabled(window));
+    QCOMPARE(window->taskList().size(), 5);
+    auto *report = window->findChild<QMessageBox *>(QStringLiteral("failureBox"));
+    QVERIFY(report);
+    QVERIFY2(report->text().contains("Config.cfg") && report->text().contains("Tasks"),
+             qPrintable(report->text()));
+    QCOMPARE(readFile(m_state.data.AppPath + "Config.cfg"), oldConfig);
+    TaskList onDisk;
+    QVERIFY(loadTasks(onDisk, m_state.data.AppPath));
+    QCOMPARE(onDisk, old);
+    QCOMPARE(main.tasks(), old);
+
+    // Once the disk has room again, the same changes save.
+    report->close();
+    QVERIFY(window->saveChanges());
+    QVERIFY(loadTasks(onDisk, m_state.data.AppPath));
+    QCOMPARE(onDisk.size(), 5);
+}
+
+void TestSetupFlow::exitAsksSaveQuestion_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QList<int>>("asked");
+    QTest::addColumn<int>("savedShowMode");
+
+    QTest::newRow("clean: nothing asked") << false << int(CatalogAnswer::Yes) << QList<int>() << 0;
+    QTest::newRow("changed, Yes saves") << true << int(CatalogAnswer::Yes) << QList<int>{1} << 1;
+    QTest::newRow("changed, No discards") << true << int(CatalogAnswer::No) << QList<int>{1} << 0;
+}
+
+void TestSetupFlow::exitAsksSaveQuestion()
+{
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(QList<int>, asked);
+    QFETCH(int, savedShowMode);
+
+    MainWindow &main = startProgram();
+    QPointer<SetupWindow> window = openSetup();
+    if (changed)
+        menuItem(window, "showStopwatchAction")->trigger();
+    m_prompter.answer = CatalogAnswer(answer);
+    QSignalSpy finished(&main, &MainWindow::finished);
+
+    trayItem(main.trayMenu(), QStringLiteral("Exit"))->trigger();
+    QCOMPARE(m_prompter.asked, asked);
+    QCOMPARE(finished.count(), 1);
+    QTRY_VERIFY(!window);
+    Config onDisk;
+    QVERIFY(loadConfig(onDisk, m_state.data));
+    QCOMPARE(int(onDisk.ShowMode), savedShowMode);
+}
+
+void TestSetupFlow::exitStaysWhenSaveFails()
+{
+    MainWindow &main = startProgram();
+    SetupWindow *window = openSetup();
+    menuItem(window, "showStopwatchAction")->trigger();
+    m_prompter.answer = CatalogAnswer::Yes;
+    QSignalSpy finished(&main, &MainWindow::finished);
+    {
+        FullDisk full;
+        trayItem(main.trayMenu(), QStringLiteral("Exit"))->trigger();
+    }
+    // The changes could not be written: the window and the program stay, nothing is lost.
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(findWindow<SetupWindow>(), window);
+    QVERIFY(window->isVisible());
+    QVERIFY(saveEnabled(window));
+}
+
+QTEST_MAIN(TestSetupFlow)
+#include "tst_setup_flow.moc"
