@@ -91,7 +91,11 @@ bool saveConfig(const Config &config, const AppPaths &paths, IAutostart &autosta
 QString resolveAppPath(const QString &exeDir, const QString &dataHome, QString *problem)
 {
     QString why;
-    if (isPrivateFolder(exeDir, &why) && folderIsWritable(exeDir))
+    // An installed copy (its documents in <prefix>/share/chronelle) keeps its files in the
+    // per-user folder even when the user owns the executable's folder: root owns /usr/bin, and
+    // a package's folders are no place for one user's settings and tasks.
+    const bool installed = resolveShippedPath(exeDir) != withSlash(exeDir);
+    if (!installed && isPrivateFolder(exeDir, &why) && folderIsWritable(exeDir))
         return withSlash(exeDir);
     const QString dataFolder = withSlash(dataHome) + QStringLiteral("chronelle/");
     if (QFileInfo::exists(dataFolder) && !isPrivateFolder(dataFolder, &why)) {

@@ -97,9 +97,10 @@ bool loadConfig(Config &config, const AppPaths &paths, QString *error = nullptr)
 bool saveConfig(const Config &config, const AppPaths &paths, IAutostart &autostart,
                 QString *error = nullptr);
 
-// The executable's folder when the user owns it, nobody else may write it and the user can; else
-// the per-user data folder <dataHome>/chronelle (made on the first save), which must be private
-// as well. Empty, with the reason in `problem`, when the data folder cannot be trusted.
+// The executable's folder when the user owns it, nobody else may write it and the user can, and
+// it is not an installed copy's (whose documents are in <prefix>/share/chronelle); else the
+// per-user data folder <dataHome>/chronelle (made on the first save), which must be private as
+// well. Empty, with the reason in `problem`, when the data folder cannot be trusted.
 QString resolveAppPath(const QString &exeDir, const QString &dataHome, QString *problem);
 // The folder holding the shipped documents: beside the executable, or <prefix>/share/chronelle.
 QString resolveShippedPath(const QString &exeDir);

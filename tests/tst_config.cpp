@@ -331,21 +331,26 @@ void TestConfig::appPath_data()
     QTest::addColumn<QString>("exeDir"); // empty: a folder of the test's own
     QTest::addColumn<int>("exeMode");    // 0: as made
     QTest::addColumn<bool>("otherOwner");
-    QTest::addColumn<int>("dataMode"); // 0: no data folder yet
+    QTest::addColumn<int>("dataMode");   // 0: no data folder yet
+    QTest::addColumn<bool>("installed"); // its documents in <prefix>/share/chronelle
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("own folder 0755") << QString() << 0755 << false << 0 << "exe";
-    QTest::newRow("own folder 0700") << QString() << 0700 << false << 0 << "exe";
-    QTest::newRow("1777 folder") << QString() << 01777 << false << 0 << "data";
-    QTest::newRow("group-writable folder") << QString() << 0775 << false << 0 << "data";
-    QTest::newRow("another user's folder") << QString() << 0755 << true << 0 << "data";
-    QTest::newRow("read-only mode bits") << QString() << 0555 << false << 0 << "data";
-    QTest::newRow("read-only file system") << QStringLiteral("/proc") << 0 << false << 0 << "data";
+    QTest::newRow("own folder 0755") << QString() << 0755 << false << 0 << false << "exe";
+    QTest::newRow("own folder 0700") << QString() << 0700 << false << 0 << false << "exe";
+    QTest::newRow("1777 folder") << QString() << 01777 << false << 0 << false << "data";
+    QTest::newRow("group-writable folder") << QString() << 0775 << false << 0 << false << "data";
+    QTest::newRow("another user's folder") << QString() << 0755 << true << 0 << false << "data";
+    QTest::newRow("read-only mode bits") << QString() << 0555 << false << 0 << false << "data";
+    QTest::newRow("read-only file system")
+        << QStringLiteral("/proc") << 0 << false << 0 << false << "data";
     QTest::newRow("missing folder")
-        << QStringLiteral("/nonexistent/bin") << 0 << false << 0 << "data";
-    QTest::newRow("private data folder") << QString() << 01777 << false << 0700 << "data";
-    QTest::newRow("group-writable data folder") << QString() << 01777 << false << 0770 << "none";
-    QTest::newRow("1777 data folder") << QString() << 0775 << false << 01777 << "none";
+        << QStringLiteral("/nonexistent/bin") << 0 << false << 0 << false << "data";
+    QTest::newRow("private data folder") << QString() << 01777 << false << 0700 << false << "data";
+    QTest::newRow("group-writable data folder")
+        << QString() << 01777 << false << 0770 << false << "none";
+    QTest::newRow("1777 data folder") << QString() << 0775 << false << 01777 << false << "none";
+    QTest::newRow("installed copy in an own folder")
+        << QString() << 0755 << false << 0 << true << "data";
 }
 
 void TestConfig::appPath()
@@ -354,14 +359,17 @@ void TestConfig::appPath()
     QFETCH(int, exeMode);
     QFETCH(bool, otherOwner);
     QFETCH(int, dataMode);
+    QFETCH(bool, installed);
     QFETCH(QString, expected);
 
     QTemporaryDir temp;
     const bool ours = exeDir.isEmpty();
     if (ours) {
-        exeDir = temp.path() + "/bin";
+        exeDir = temp.path() + "/usr/bin";
         QDir().mkpath(exeDir);
     }
+    if (installed)
+        QDir().mkpath(temp.path() + "/usr/share/chronelle");
     if (exeMode == 0555 && ::geteuid() == 0)
         QSKIP("mode bits do not stop root from writing");
     if (otherOwner &&

@@ -22,7 +22,7 @@ while read -r left top analog wantX wantY; do
     pid=$!
     wid=
     for _ in $(seq 100); do
-        wid=$(xdotool search --onlyvisible --pid "$pid" --name '^Zoze Rizur$' 2>/dev/null | head -1) || true
+        wid=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Zoze Rizur$' 2>/dev/null | head -1) || true
         [[ -n "$wid" ]] && break
         sleep 0.1
     done

@@ -32,10 +32,19 @@ void Output::save(const QString &alias, const QImage &image)
         fail(QStringLiteral("picture written twice: %1").arg(alias));
         return;
     }
-    const QString path = m_root + QStringLiteral("/pictures/") + alias;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        fail(QStringLiteral("cannot create the folder of %1").arg(path));
+    QString error;
+    if (!writePng(m_root + QStringLiteral("/pictures/") + alias, image, &error)) {
+        fail(error);
         return;
+    }
+    m_aliases.append(alias);
+}
+
+bool writePng(const QString &path, const QImage &image, QString *error)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *error = QStringLiteral("cannot create the folder of %1").arg(path);
+        return false;
     }
     // Fixed resolution and no text chunks, so that a rerun writes identical bytes.
     QImage img = image.convertToFormat(QImage::Format_ARGB32);
@@ -43,10 +52,10 @@ void Output::save(const QString &alias, const QImage &image)
     img.setDotsPerMeterY(3780);
     QImageWriter writer(path, "png");
     if (!writer.write(img)) {
-        fail(QStringLiteral("cannot write %1: %2").arg(path, writer.errorString()));
-        return;
+        *error = QStringLiteral("cannot write %1: %2").arg(path, writer.errorString());
+        return false;
     }
-    m_aliases.append(alias);
+    return true;
 }
 
 void Output::removeStale()

@@ -37,6 +37,9 @@ private:
     bool m_ok = true;
 };
 
+// Writes `image` as a PNG whose bytes depend on its pixels alone, making its folder first.
+bool writePng(const QString &path, const QImage &image, QString *error);
+
 // Draws on a logical w x h canvas; `scale` is the device pixels per logical unit (1 or 2).
 using DrawFn = std::function<void(QPainter &p, int scale)>;
 
@@ -101,6 +104,9 @@ inline const QColor gold4{0x8c, 0x6d, 0x00};
 
 // ---- generators ----
 void generateClockIcons(Output &out);
+// The desktop icon theme's pictures (<dir>/chronelle-<size>.png), installed with the program but
+// not built into it.
+bool generateDesktopIcons(const QString &dir);
 void generateUiIcons(Output &out);
 void generateMessageIcons(Output &out);
 void generateLettering(Output &out);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace icongen {
@@ -209,6 +210,21 @@ void generateClockIcons(Output &out)
     out.save(QStringLiteral("ui/page-clock@2x.png"), clockImage(64, ClockStyle::App));
     out.save(QStringLiteral("ui/about-clock.png"), clockImage(32, ClockStyle::App));
     out.save(QStringLiteral("ui/about-clock@2x.png"), clockImage(64, ClockStyle::App));
+}
+
+bool generateDesktopIcons(const QString &dir)
+{
+    // The sizes of the hicolor icon theme that menus, launchers and software centres ask for,
+    // each drawn for its own size rather than scaled from another.
+    for (int s : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QString error;
+        if (!writePng(QStringLiteral("%1/chronelle-%2.png").arg(dir).arg(s),
+                      clockImage(s, ClockStyle::App), &error)) {
+            std::fprintf(stderr, "icongen: %s\n", qPrintable(error));
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace icongen

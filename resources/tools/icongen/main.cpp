@@ -1,5 +1,6 @@
 // icongen: draws Chronelle's message icons and interface pictures and writes the resource
-// file that lists them. Usage: icongen <resources folder>
+// file that lists them, and the desktop icon theme's pictures of the program.
+// Usage: icongen <resources folder> <desktop icons folder>
 #include "art.h"
 
 #include <QDir>
@@ -11,8 +12,8 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 2 || !QDir(args.at(1)).exists()) {
-        std::fprintf(stderr, "usage: icongen <resources folder>\n");
+    if (args.size() != 3 || !QDir(args.at(1)).exists()) {
+        std::fprintf(stderr, "usage: icongen <resources folder> <desktop icons folder>\n");
         return 2;
     }
     icongen::Output out(args.at(1));
@@ -24,5 +25,6 @@ int main(int argc, char **argv)
     if (out.ok())
         out.removeStale();
     out.writeQrc();
-    return out.ok() ? 0 : 1;
+    const bool desktopIcons = icongen::generateDesktopIcons(args.at(2));
+    return out.ok() && desktopIcons ? 0 : 1;
 }

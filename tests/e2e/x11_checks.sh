@@ -1,0 +1,76 @@
+# Sourced by the end-to-end checks after private_desktop.sh: reporting a check, and finding and
+# reading the program's windows on the private desktop. Every wait is bounded.
+
+failures=0
+check() { # check DESCRIPTION COMMAND...: runs the command, prints PASS or FAIL
+    local what=$1
+    shift
+    if "$@"; then
+        echo "PASS: $what"
+    else
+        echo "FAIL: $what"
+        failures=$((failures + 1))
+    fi
+}
+equal() { [[ "$1" == "$2" ]] || { echo "      expected '$2', got '$1'"; return 1; }; }
+
+# The panel's notification area takes the tray icon: waits up to 10 s for the panel.
+wait_for_panel() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --class tint2 >/dev/null 2>&1 && return
+        sleep 0.1
+    done
+}
+# find_window PID NAME: the first visible window of the process with that name, waiting up to
+# 10 s; prints nothing when there is none.
+find_window() {
+    local wid=
+    for _ in $(seq 100); do
+        wid=$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null |
+            head -1) || true
+        [[ -n "$wid" ]] && break
+        sleep 0.1
+    done
+    echo "$wid"
+}
+# find_desktop_window PID TYPE: the first visible window of the process titled "Chronelle"
+# (in _NET_WM_NAME, as Qt names the tray icon's window) whose window types include TYPE (NORMAL
+# for the tray icon, TOOLTIP for its balloon), waiting up to 5 s.
+find_desktop_window() {
+    local wid found=
+    for _ in $(seq 50); do
+        for wid in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+            xprop -id "$wid" _NET_WM_NAME | grep -q '= "Chronelle"$' || continue
+            xprop -id "$wid" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_$2" || continue
+            found=$wid
+            break
+        done
+        [[ -n "$found" ]] && break
+        sleep 0.1
+    done
+    echo "$found"
+}
+# geometry WID: "left,top widthxheight" as the X server has it.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2} END {print x "," y " " w "x" h}'
+}
+has_state() { xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }
+# stop PID: SIGTERM, then `ended`.
+stop() {
+    kill -TERM "$1" 2>/dev/null || true
+    ended "$1"
+}
+# ended PID: waits up to 10 s for the process to end; `status` is its exit status, or "running"
+# (127 for a process that is not a child of this shell).
+ended() {
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    status=running
+    kill -0 "$1" 2>/dev/null || { status=0; wait "$1" 2>/dev/null || status=$?; }
+}
+# The file's bytes in hex, one string.
+bytes() { od -An -v -tx1 "$1" | tr -d ' \n'; }
+zeros() { printf '0%.0s' $(seq $(($1 * 2))); }
