@@ -15,18 +15,15 @@ set -euo pipefail
 exe=$1
 rounds=${2:-12}
 here=$(cd "$(dirname "$0")" && pwd)
-command -v tint2 >/dev/null || { echo "SKIP: tint2 is not installed"; exit 77; }
+with_panel=1
 # shellcheck source=private_desktop.sh
 source "$here/private_desktop.sh"
-tint2 >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
 
 app_dir=$work/app
 mkdir -m 700 "$app_dir" "$work/runtime"
 cp "$exe" "$app_dir/chronelle"
 python3 "$here/../../bench/clock/write_config.py" "$app_dir/Config.cfg" ShowMode=0
-tasks=300
+tasks=1000
 python3 "$here/write_tasks.py" "$app_dir" "$tasks" 1
 
 failures=0
@@ -59,8 +56,9 @@ for round in $(seq "$rounds"); do
         xdotool mousemove --window "$setup" 428 69 click 1
     fi
     sleep 0.2
-    # Save, and the kill a little later each round: from at once to well after the save.
-    delay=$(awk -v r="$round" -v n="$rounds" 'BEGIN { printf "%.3f", (r - 1) * 0.25 / n }')
+    # Save, and the kill later each round: from at once to well after the save (1,000 tasks
+    # take a few hundred milliseconds to write), densest at the start.
+    delay=$(awk -v r="$round" -v n="$rounds" 'BEGIN { printf "%.3f", (r - 1) * (r - 1) * 0.008 }')
     xdotool key alt+g Up Return
     sleep "$delay"
     kill_program
@@ -97,7 +95,7 @@ for round in $(seq "$((rounds / 2))"); do
     xdotool key Tab
     xdotool type --delay 5 "$new"
     xdotool key Return
-    delay=$(awk -v r="$round" 'BEGIN { printf "%.3f", 0.2 + r * 0.15 }')
+    delay=$(awk -v r="$round" 'BEGIN { printf "%.3f", 0.05 + r * 0.08 }')
     sleep "$delay"
     kill_program
 

@@ -8,12 +8,9 @@
 set -euo pipefail
 exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
-command -v tint2 >/dev/null || { echo "SKIP: tint2 is not installed"; exit 77; }
+with_panel=1
 # shellcheck source=private_desktop.sh
 source "$here/private_desktop.sh"
-tint2 >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
 
 app_dir=$work/app
 mkdir -m 700 "$app_dir" "$work/runtime"
@@ -46,7 +43,7 @@ sleep 0.5
 
 shown=
 for _ in $(seq 800); do # at most 80 s: the task's minute begins within 60
-    shown=$(xdotool search --onlyvisible --pid "$app" --name '^Chronelle Message$' 2>/dev/null | head -1 || true)
+    shown=$(xdotool search --all --onlyvisible --pid "$app" --name '^Chronelle Message$' 2>/dev/null | head -1 || true)
     [[ -n $shown ]] && break
     sleep 0.1
 done

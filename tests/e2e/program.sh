@@ -27,7 +27,7 @@ tray_icon() {
 wait_window() { # NAME: the id of the program's visible window of that name
     local w
     for _ in $(seq 100); do
-        w=$(xdotool search --onlyvisible --pid "$app" --name "$1" 2>/dev/null | head -1 || true)
+        w=$(xdotool search --all --onlyvisible --pid "$app" --name "$1" 2>/dev/null | head -1 || true)
         [[ -n $w ]] && { echo "$w"; return 0; }
         sleep 0.1
     done
