@@ -21,8 +21,9 @@ QString acknowledgements()
     const QStringList paragraphs = {
         // What the program is really built with.
         QStringLiteral("Chronelle is built with Qt 6 (its Core, GUI, Widgets, D-Bus and "
-                       "Multimedia modules) from the Qt Project, and plays its sounds through "
-                       "GStreamer. Its clock and letterings are drawn with the DejaVu fonts, "
+                       "Multimedia modules) from the Qt Project, plays its sounds through "
+                       "PulseAudio and hashes its password with libsodium. Its clock and "
+                       "letterings are drawn with the DejaVu fonts, "
                        "Droid Sans Fallback supplies the characters they lack, and many of its "
                        "message icons are rendered from the Noto Color Emoji font."),
         authors + QStringLiteral(" dedicates this program to their families."),
