@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cstdio>
@@ -36,6 +37,34 @@ bool removeFolder(int parentFd, const QByteArray &name)
     }
     ::closedir(dir);
     return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+// The thread that deletes replaced folders. One thread: removals never race each other.
+QThreadPool &removals()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    return pool;
+}
+
+// Deletes the replaced folder `name` of `parentFd` off the caller's thread: the new folder is in
+// place and on disk already, and deleting a thousand tasks' files one by one takes longer than
+// writing them. Should the program end first, the next start removes what is left.
+void removeReplacedFolder(int parentFd, const QByteArray &name, const QString &target)
+{
+    const int fd = ::fcntl(parentFd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        if (!removeFolder(parentFd, name))
+            qCWarning(lcFiles).noquote()
+                << "the old" << target << "could not be removed:" << FileIo::lastError();
+        return;
+    }
+    removals().start([fd, name, target] {
+        if (!removeFolder(fd, name))
+            qCWarning(lcFiles).noquote()
+                << "the old" << target << "could not be removed:" << FileIo::lastError();
+        ::close(fd);
+    });
 }
 
 } // namespace
@@ -116,16 +145,21 @@ bool replaceFolderAtomically(const QString &parent, const QString &name,
     if (::fsync(parentFd) != 0)
         qCWarning(lcFiles).noquote() << parent << "not flushed to disk:" << FileIo::lastError();
     hadOld = hadOld || setAside;
-    const QByteArray old = setAside ? aside : freshName;
-    if (hadOld && !removeFolder(parentFd, old))
-        qCWarning(lcFiles).noquote()
-            << "the old" << target << "could not be removed:" << FileIo::lastError();
+    if (hadOld)
+        removeReplacedFolder(parentFd, setAside ? aside : freshName, target);
     ::close(parentFd);
     return true;
 }
 
+void waitForFolderRemovals()
+{
+    removals().waitForDone();
+}
+
 void removeFolderLeftovers(const QString &parent, const QString &name)
 {
+    // Our own removals first: a folder being deleted by them is not a leftover.
+    waitForFolderRemovals();
     const QDir dir(parent);
     if (!dir.exists())
         return;

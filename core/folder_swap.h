@@ -13,9 +13,14 @@ using FolderFile = std::pair<QByteArray, QByteArray>;
 // files are written into a fresh folder beside it ("<name>.new-XXXXXX", for the user alone) and
 // flushed to disk, and the two folders are then exchanged atomically, so a crash at any moment
 // leaves either the whole old folder or the whole new one. The old folder is removed after the
-// exchange. Returns false and says why in `error` when the old folder was left in place.
+// exchange, on a thread of its own, so the caller does not wait for its files to be deleted.
+// Returns false and says why in `error` when the old folder was left in place.
 bool replaceFolderAtomically(const QString &parent, const QString &name,
                              const QList<FolderFile> &files, QString *error);
+
+// Waits until every old folder replaced so far has been removed (for tests, and before looking at
+// the parent folder's entries).
+void waitForFolderRemovals();
 
 // Clears what an interrupted replaceFolderAtomically() of `parent` + `name` left behind: a
 // folder that was set aside and never replaced is put back, and the "<name>.new-XXXXXX" and

@@ -1,3 +1,4 @@
+#include "core/folder_swap.h"
 #include "core/state_folder.h"
 #include "core/tasks.h"
 #include "fixtures/child_process.h"
@@ -90,6 +91,7 @@ private slots:
     void killedSaveLeavesOldOrNew();
     void failedSaveKeepsOldLibrary_data();
     void failedSaveKeepsOldLibrary();
+    void replacedLibraryRemoved();
     void linkedTaskFileNotFollowed();
 
 private:
@@ -602,6 +604,23 @@ void TestTasks::failedSaveKeepsOldLibrary()
     loadTasks(loaded, m_app);
     QCOMPARE(loaded, oldList);
     QCOMPARE(QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+// The replaced library is deleted off the saving thread; once that is done nothing of it is left,
+// and a save that follows at once is not disturbed by it.
+void TestTasks::replacedLibraryRemoved()
+{
+    QVERIFY(saveTasks(libraryOf(300, 0), m_app));
+    QVERIFY(saveTasks(libraryOf(200, 50), m_app));
+    const TaskList last = libraryOf(3, 7);
+    QVERIFY(saveTasks(last, m_app));
+    waitForFolderRemovals();
+    QCOMPARE(QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Tasks"});
+    QCOMPARE(QDir(m_app + "Tasks").entryList(QDir::Files).size(), 6);
+    TaskList loaded;
+    QVERIFY(loadTasks(loaded, m_app));
+    QCOMPARE(loaded, last);
 }
 
 void TestTasks::linkedTaskFileNotFollowed()

@@ -2,13 +2,14 @@
 //   open      the setup window made, its task list set and the window shown (first paint done)
 //   fill      the Reminder page's list given the tasks and painted
 //   save      every task written by saveTasks over a library of as many tasks (the whole library
-//             replaced, and the replaced one deleted)
+//             replaced; the replaced one is deleted on a thread of its own, not timed)
 //   save-new  the same into a folder with no library yet (nothing to delete)
 //   tick      one scheduler minute tick over the library (nothing due, as in most minutes)
 //   tick-due  a tick in which 10 tasks show a message
 //   tooltip   one row's tool tip (its next three occurrences), asked for when the mouse rests
 // Each figure is the median of the runs, in milliseconds; the ticks are timed over many minutes.
 //   tasks_bench [RUNS]        default 9 runs
+#include "core/folder_swap.h"
 #include "core/message_sink.h"
 #include "core/notices.h"
 #include "core/occurrences.h"
@@ -161,6 +162,8 @@ int main(int argc, char *argv[])
             if (!saveTasks(tasks, appPath, &error))
                 qFatal("save failed: %s", qPrintable(error));
         });
+        // The replaced library is deleted before its folder goes, and before the next run.
+        waitForFolderRemovals();
     }
 
     // The ticks: a minute apart on the fake clock, timed together and divided.
