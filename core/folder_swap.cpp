@@ -42,9 +42,11 @@ bool removeFolder(int parentFd, const QByteArray &name)
 // The thread that deletes replaced folders. One thread: removals never race each other.
 QThreadPool &removals()
 {
-    static QThreadPool pool;
-    pool.setMaxThreadCount(1);
-    return pool;
+    static struct OneThread {
+        OneThread() { pool.setMaxThreadCount(1); }
+        QThreadPool pool;
+    } removalThread;
+    return removalThread.pool;
 }
 
 // Deletes the replaced folder `name` of `parentFd` off the caller's thread: the new folder is in

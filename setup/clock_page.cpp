@@ -3,6 +3,7 @@
 #include "ui_clock_page.h"
 
 #include "core/resource_names.h"
+#include "setup/page_controls.h"
 #include "ui/pictures.h"
 
 #include <QAbstractButton>
@@ -10,21 +11,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-
-namespace {
-
-// Selects entry `index` of a table-filled list; an index beyond the table selects the last entry.
-void selectEntry(QComboBox *combo, int index)
-{
-    combo->setCurrentIndex(std::min(index, combo->count() - 1));
-}
-
-quint8 flag(const QAbstractButton *button)
-{
-    return button->isChecked() ? 1 : 0;
-}
-
-} // namespace
 
 ClockPage::ClockPage(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::ClockPage>())
 {

@@ -3,6 +3,7 @@
 #include "ui_tools_page.h"
 
 #include "core/resource_names.h"
+#include "setup/page_controls.h"
 #include "ui/pictures.h"
 
 #include <QComboBox>
@@ -10,47 +11,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-
-void StepSpinBox::setDigits(int digits)
-{
-    m_digits = std::max(1, digits);
-    // Re-shows the value in the new form (setting the special text redraws the edit).
-    setSpecialValueText(specialValueText());
-    update();
-}
-
-void StepSpinBox::stepBy(int steps)
-{
-    QSpinBox::stepBy(steps);
-    emit stepped();
-}
-
-QAbstractSpinBox::StepEnabled StepSpinBox::stepEnabled() const
-{
-    if (isReadOnly())
-        return StepNone;
-    return StepUpEnabled | StepDownEnabled;
-}
-
-QString StepSpinBox::textFromValue(int value) const
-{
-    return QStringLiteral("%1").arg(value, m_digits, 10, QLatin1Char('0'));
-}
-
-namespace {
-
-// Selects entry `index` of a table-filled list; an index beyond the table selects the last entry.
-void selectEntry(QComboBox *combo, int index)
-{
-    combo->setCurrentIndex(std::min(index, combo->count() - 1));
-}
-
-quint8 flag(const QAbstractButton *button)
-{
-    return button->isChecked() ? 1 : 0;
-}
-
-} // namespace
 
 ToolsPage::ToolsPage(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::ToolsPage>())
 {

@@ -2,7 +2,6 @@
 
 #include "core/config.h"
 
-#include <QSpinBox>
 #include <QWidget>
 
 #include <memory>
@@ -13,31 +12,6 @@ class QComboBox;
 namespace Ui {
 class ToolsPage;
 }
-
-// A spin box for the page's minutes and starting time. Every step the user asks for (arrow,
-// key, wheel) is reported by stepped(), even one that the limit swallows, and the value is shown
-// with at least `digits` digits (the starting time reads 00:02:00).
-class StepSpinBox : public QSpinBox
-{
-    Q_OBJECT
-public:
-    using QSpinBox::QSpinBox;
-
-    int digits() const { return m_digits; }
-    void setDigits(int digits);
-    void stepBy(int steps) override;
-
-signals:
-    void stepped();
-
-protected:
-    // Both directions stay open at the limits, so that a click there still reaches stepBy.
-    StepEnabled stepEnabled() const override;
-    QString textFromValue(int value) const override;
-
-private:
-    int m_digits = 1;
-};
 
 // The Other tools page: the stopwatch's and the countdown's skins, alarms and sounds, and the
 // countdown's starting time. The controls only hold values: load() shows settings, store() writes

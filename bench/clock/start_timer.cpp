@@ -8,6 +8,8 @@
 // window belongs to the program when its _NET_WM_PID is the program's process. The root's
 // property changes wake this tool, and a short poll catches a window that is mapped after it
 // is listed.
+#include "../x11_timer.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -22,22 +24,6 @@ namespace {
 
 constexpr int TimeoutMs = 30000;
 constexpr int PollMs = 2;
-
-double nowMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : XCB_ATOM_NONE;
-    std::free(reply);
-    return result;
-}
 
 // True when a window of `pid` is in the window manager's list and viewable.
 bool mapped(xcb_connection_t *c, xcb_window_t root, xcb_atom_t clientList, xcb_atom_t wmPid,

@@ -5,6 +5,8 @@
 // painted: the pixel at its centre is no longer black (the bench's desktop is black, and every
 // theme fills the window with a light or coloured page). Prints "MILLISECONDS WINDOW".
 //   open_timer PID TITLE COMMAND [ARGUMENTS...]
+#include "../x11_timer.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -20,22 +22,6 @@ namespace {
 
 constexpr int TimeoutMs = 10000;
 constexpr int PollMs = 1;
-
-double nowMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : XCB_ATOM_NONE;
-    std::free(reply);
-    return result;
-}
 
 std::string property(xcb_connection_t *c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type)
 {

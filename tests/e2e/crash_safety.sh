@@ -26,16 +26,15 @@ python3 "$here/../../bench/clock/write_config.py" "$app_dir/Config.cfg" ShowMode
 tasks=1000
 python3 "$here/write_tasks.py" "$app_dir" "$tasks" 1
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # shellcheck source=program.sh
 source "$here/program.sh"
+wait_for_panel
 
 tasks_state() { python3 "$here/write_tasks.py" --check "$app_dir" "$tasks"; }
 
 # --- Settings and tasks ---------------------------------------------------------------------
-config_old=$(od -An -tx1 -v "$app_dir/Config.cfg" | tr -d ' \n')
+config_old=$(bytes "$app_dir/Config.cfg")
 enabled=1
 for round in $(seq "$rounds"); do
     start_program
@@ -63,7 +62,7 @@ for round in $(seq "$rounds"); do
     sleep "$delay"
     kill_program
 
-    config_now=$(od -An -tx1 -v "$app_dir/Config.cfg" | tr -d ' \n')
+    config_now=$(bytes "$app_dir/Config.cfg")
     config_state=old
     if [[ $config_now != "$config_old" ]]; then
         config_state=new
@@ -88,7 +87,8 @@ for round in $(seq "$((rounds / 2))"); do
     old=$(cat "$app_dir/Params1.cfg" 2>/dev/null || true)
     new="secret$round"
     xdotool key alt+t Down Return
-    dialog=$(wait_window '^Password$') || { fail "no password dialog"; kill_program; break; }
+    dialog=$(find_window "$app" Password)
+    [[ -n $dialog ]] || { fail "no password dialog"; kill_program; break; }
     xdotool windowactivate --sync "$dialog"
     [[ -n $password ]] && xdotool type --delay 5 "$password" && xdotool key Tab
     xdotool type --delay 5 "$new"

@@ -16,10 +16,9 @@ app_dir=$work/app
 mkdir -m 700 "$app_dir" "$work/runtime"
 cp "$exe" "$app_dir/chronelle"
 python3 "$here/../../bench/clock/write_config.py" "$app_dir/Config.cfg" ShowMode=3
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # shellcheck source=program.sh
 source "$here/program.sh"
+wait_for_panel
 
 # Early in a minute that is not the hour's last: the task is made for the next one, and the
 # whole of it must be saved before that minute begins.
@@ -29,7 +28,8 @@ open_setup "" || exit 1
 xdotool mousemove --window "$setup" 44 140 click 1 # the Reminder page's button
 sleep 0.3
 xdotool mousemove --window "$setup" 140 69 click 1 # New
-editor=$(wait_window '^Task$') || { fail "no task editor"; exit 1; }
+editor=$(find_window "$app" Task)
+[[ -n $editor ]] || { fail "no task editor"; exit 1; }
 xdotool windowactivate --sync "$editor"
 # The name first, then five fields on: the minute, one up. OK is the default button.
 xdotool key ctrl+a
