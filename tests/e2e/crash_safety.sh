@@ -15,7 +15,7 @@ set -euo pipefail
 exe=$1
 rounds=${2:-12}
 here=$(cd "$(dirname "$0")" && pwd)
-with_panel=1
+panel=tint2
 # shellcheck source=private_desktop.sh
 source "$here/private_desktop.sh"
 

@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 entry=/usr/share/applications/app.chronelle.Chronelle.desktop
 [[ -f "$entry" ]] || { echo "SKIP: the package is not installed"; exit 77; }
-with_panel=1
+panel=tint2
 # shellcheck source=private_desktop.sh
 source "$here/private_desktop.sh"
 # shellcheck source=x11_checks.sh

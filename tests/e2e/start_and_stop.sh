@@ -7,7 +7,7 @@
 set -euo pipefail
 exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
-with_panel=1
+panel=tint2
 # shellcheck source=private_desktop.sh
 source "$here/private_desktop.sh"
 # shellcheck source=x11_checks.sh

@@ -14,18 +14,36 @@ check() { # check DESCRIPTION COMMAND...: runs the command, prints PASS or FAIL
 }
 equal() { [[ "$1" == "$2" ]] || { echo "      expected '$2', got '$1'"; return 1; }; }
 
-# The panel's notification area takes the tray icon: waits up to 10 s for the panel.
+# The panel's notification area takes the tray icon: waits up to 10 s for the panel (for
+# lxqt-panel, until the status notifier watcher has its host, which is what makes the program
+# offer a StatusNotifierItem instead of an XEmbed icon).
 wait_for_panel() {
     for _ in $(seq 100); do
-        xdotool search --onlyvisible --class tint2 >/dev/null 2>&1 && return
+        case ${panel:-tint2} in
+        tint2) xdotool search --onlyvisible --class tint2 >/dev/null 2>&1 && return ;;
+        lxqt-panel)
+            xdotool search --onlyvisible --class lxqt-panel >/dev/null 2>&1 &&
+                watcher_property IsStatusNotifierHostRegistered | grep -q 'boolean true' &&
+                return
+            ;;
+        esac
         sleep 0.1
     done
+    echo "FAIL: the panel did not start"
+    return 1
 }
-# find_window PID NAME: the first visible window of the process with that name, waiting up to
-# 10 s; prints nothing when there is none.
+# watcher_property NAME: the status notifier watcher's property, as dbus-send prints it.
+watcher_property() {
+    dbus-send --session --print-reply=literal --reply-timeout=2000 \
+        --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1" \
+        2>/dev/null
+}
+# find_window PID NAME [SECONDS]: the first visible window of the process with that name,
+# waiting up to SECONDS (10 unless given); prints nothing when there is none.
 find_window() {
     local wid=
-    for _ in $(seq 100); do
+    for _ in $(seq $((${3:-10} * 10))); do
         wid=$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null |
             head -1) || true
         [[ -n "$wid" ]] && break
@@ -55,6 +73,18 @@ geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
         /Width:/ {w=$2} /Height:/ {h=$2} END {print x "," y " " w "x" h}'
 }
+# gone WID: waits up to 5 s for the window to be closed or hidden. (An empty WID would make
+# xwininfo wait for a window to be picked with the mouse.)
+gone() {
+    [[ -n "$1" ]] || return 0
+    for _ in $(seq 50); do
+        xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+        sleep 0.1
+    done
+    return 1
+}
+# shown WID: whether the window is on the screen.
+shown() { [[ -n "$1" ]] && xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 has_state() { xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }
 # stop PID: SIGTERM, then `ended`.
 stop() {
