@@ -64,7 +64,8 @@ EOF
 [[ -n "${bus_pid:-}" ]] || { echo "FAIL: the session bus did not start"; exit 1; }
 pids+=("$bus_pid")
 export DBUS_SESSION_BUS_ADDRESS
-unset DBUS_SYSTEM_BUS_ADDRESS_PRIVATE SESSION_MANAGER
+# Nor the machine's session manager or accessibility bus.
+unset SESSION_MANAGER AT_SPI_BUS_ADDRESS
 
 openbox >/dev/null 2>&1 &
 pids+=($!)
