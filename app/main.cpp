@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     TerminationSignals signals_;
     QObject::connect(&signals_, &TerminationSignals::received, &mainWindow, &QWidget::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow, &QWidget::close);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &mainWindow, &QWidget::close);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &mainWindow, &MainWindow::quitNow);
 
     mainWindow.start(stateProblem);
     const int status = app.exec();

@@ -57,7 +57,12 @@ public:
     void openFeedback();
     void openSupport();
     void openAbout();
+    // "Exit": an open setup window asks its save question first; when the user wants the
+    // changes saved and that fails, the window and the program stay.
     void exitProgram();
+    // The event loop has ended (the application is quitting): the settings are written at once;
+    // an open setup window is closed without its question.
+    void quitNow();
     // Tells the user in the tray that a file was not saved, and why.
     void showSaveFailure(const QString &error);
     // Why the settings could not be written at exit; empty when they were.
@@ -81,7 +86,14 @@ private:
     // The setup window's save: the settings become the program's, the clock window is made anew,
     // the settings and the task files are written and the scheduler reloads the tasks.
     bool saveSettings(const Config &config, const TaskList &tasks, QString *error) override;
-    // Closes an open setup window first, then writes the settings; runs once.
+    // The last step of opening the setup window, after the password and the tip.
+    void showSetup();
+    // Closes an open setup window (which may ask to save), then the program. `whatever`: the
+    // program ends even when the setup window stays open because its save failed.
+    void closeSetupThenProgram(bool whatever);
+    void finishEnding();
+    void setupStayedOpen();
+    // Writes the settings; runs once.
     void saveSettingsOnce();
     // Opens a shipped document or web page; a failure is told in the tray.
     void openShippedDocument(DocumentKind kind);
@@ -121,5 +133,9 @@ private:
     TrayNotices m_notices;
     ReminderScheduler m_scheduler;
     bool m_closed = false;
+    bool m_openingSetup = false; // the password or the tip on the way to the setup window is open
+    bool m_endPending = false;   // the program ends once the setup window has gone
+    bool m_endWhatever = false;  // ... even when its save fails
+    bool m_quitting = false;     // the event loop has ended: nothing can be asked any more
     QString m_closeError;
 };

@@ -4,12 +4,13 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
+#include <QSystemTrayIcon>
 
 class QMenu;
-class QSystemTrayIcon;
 
-// The notification-area icon: picture, hint, popup menu, double click and balloon messages.
+// The notification-area icon: picture, hint, popup menu, activation and balloon messages.
 class TrayIcon : public QObject
 {
     Q_OBJECT
@@ -23,9 +24,19 @@ public:
     virtual void setVisible(bool visible) = 0;
     virtual void showBalloon(const QString &title, const QString &text, BalloonIcon icon,
                              int timeoutMs) = 0;
+    // Where the icon is on the screen; empty when the panel does not say.
+    virtual QRect geometry() const = 0;
+
+    // Whether the platform's report of a click is the user's request to open the program. On an
+    // XEmbed tray that is the double click (a single click does nothing); a StatusNotifierItem
+    // host reports its own click, or each click of a double click, as "Trigger", and never a
+    // double click.
+    static bool isActivation(QSystemTrayIcon::ActivationReason reason, bool statusNotifierHost);
 
 signals:
-    void doubleClicked();
+    // The user asked for the program: a double click on an XEmbed tray, a click on a
+    // StatusNotifierItem host.
+    void activated();
 };
 
 // The desktop's tray (StatusNotifierItem or XEmbed, whichever the panel offers).
@@ -45,6 +56,7 @@ public:
     void setVisible(bool visible) override;
     void showBalloon(const QString &title, const QString &text, BalloonIcon icon,
                      int timeoutMs) override;
+    QRect geometry() const override;
 
     // Whether the platform's icon exists yet, for the tests.
     bool isCreated() const { return m_tray != nullptr; }
@@ -59,6 +71,7 @@ private:
     void create();
 
     QSystemTrayIcon *m_tray = nullptr;
+    bool m_statusNotifier = false; // the icon went to a StatusNotifierItem host
     bool m_scheduled = false;
     QIcon m_icon;
     QString m_hint;

@@ -5,12 +5,14 @@
 #include "core/codes.h"
 #include "core/message_sink.h"
 #include "core/resource_names.h"
+#include "ui/dialog_opening.h"
 #include "ui/pictures.h"
 #include "ui/taskbar.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QValidator>
 
@@ -76,10 +78,7 @@ void checkOnly(QButtonGroup *group, int id)
 TaskEditor::TaskEditor(ISoundPlayer &sound, IMessageSink &messages, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TaskEditor>()), m_sound(sound), m_messages(messages),
       m_frequencies(new QButtonGroup(this)), m_actions(new QButtonGroup(this)),
-      m_chooseFile([](QWidget *parentWidget, const QString &caption) {
-          // Open mode takes only a file that exists.
-          return QFileDialog::getOpenFileName(parentWidget, caption);
-      })
+      m_chooseFile(&TaskEditor::openFileDialog)
 {
     QFont font = this->font();
     font.setPixelSize(FontPixels);
@@ -374,9 +373,26 @@ void TaskEditor::goBackFromMessage()
 
 void TaskEditor::browseForFile()
 {
-    const QString path = m_chooseFile(this, QStringLiteral("Select a program or document"));
-    if (!path.isEmpty())
-        ui->fileNameEdit->setText(path);
+    // The field belongs to this editor: a file chosen after the editor has gone goes nowhere.
+    const QPointer<QLineEdit> field = ui->fileNameEdit;
+    m_chooseFile(this, QStringLiteral("Select a program or document"),
+                 [field](const QString &path) {
+                     if (field && !path.isEmpty())
+                         field->setText(path);
+                 });
+}
+
+void TaskEditor::openFileDialog(QWidget *parent, const QString &caption,
+                                const std::function<void(const QString &)> &chosen)
+{
+    // One browser at a time, over the editor alone; open mode takes only a file that exists.
+    if (parent->findChild<QFileDialog *>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    auto *dialog = new QFileDialog(parent, caption);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, dialog, chosen);
+    openDialog(dialog);
 }
 
 void TaskEditor::switchRunSound(bool on)

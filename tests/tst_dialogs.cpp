@@ -96,31 +96,12 @@ bool tryPassword(PasswordDialog &dialog, const Attempt &attempt)
     return QTest::qWaitFor([&] { return !dialog.isChecking(); }, 20000);
 }
 
-// Runs `act` on the modal dialog as soon as one is open, and closes any modal window still open
-// after a while so that a failing test cannot hang.
-class WhileOpen
+// The one dialog open now, or nullptr.
+QDialog *openDialog()
 {
-public:
-    explicit WhileOpen(std::function<void(QWidget *)> act)
-    {
-        QTimer::singleShot(0, [act, this] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                opened = modal->metaObject()->className();
-                act(modal);
-            }
-        });
-        m_guard.setInterval(30000);
-        QObject::connect(&m_guard, &QTimer::timeout, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        m_guard.start();
-    }
-    QString opened; // the class of the dialog that was open, empty when none was
-
-private:
-    QTimer m_guard;
-};
+    const QList<QDialog *> open = findWindows<QDialog>();
+    return open.size() == 1 ? open.first() : nullptr;
+}
 
 // A state folder of its own, with the shipped documents beside it.
 struct Program {
@@ -399,66 +380,86 @@ void TestDialogs::launcherPassword()
     if (folder == QLatin1String("shared"))
         QVERIFY(::chmod(QFile::encodeName(program.state.data.AppPath).constData(), 0777) == 0);
 
-    WhileOpen whileOpen([&](QWidget *modal) {
-        auto *passwordDialog = qobject_cast<PasswordDialog *>(modal);
-        if (!passwordDialog || attempt.isEmpty()) {
-            modal->close();
-            return;
-        }
-        tryPassword(*passwordDialog, attempt);
-    });
-    QCOMPARE(program.launcher.askPassword(changeMode, nullptr), result);
-    QCoreApplication::processEvents();
-    QCOMPARE(whileOpen.opened, dialog);
+    QList<bool> answers;
+    program.launcher.askPassword(changeMode, nullptr, [&answers](bool given) { answers << given; });
+    // The call has returned: with a dialog open and unanswered, or answered at once without one.
+    QDialog *open = openDialog();
+    QCOMPARE(open ? QString::fromLatin1(open->metaObject()->className()) : QString(), dialog);
+    if (open) {
+        QVERIFY(answers.isEmpty());
+        // From the tray: it blocks nothing, and has the keyboard.
+        QCOMPARE(open->windowModality(), Qt::NonModal);
+        QVERIFY(QTest::qWaitForWindowActive(open));
+        if (attempt.isEmpty())
+            open->close();
+        else
+            QVERIFY(tryPassword(*qobject_cast<PasswordDialog *>(open), attempt));
+    }
+    QTRY_COMPARE(answers, QList<bool>{result});
     QCOMPARE(program.prompter.asked, messages);
     const QString line = readPassword(program.state.data.AppPath);
     QCOMPARE(line.isEmpty(), onFile.isEmpty());
     QVERIFY(passwordMatches(onFile, line));
+    QTRY_VERIFY(findWindows<QDialog>().isEmpty());
 }
 
 // A request for a dialog that is already open does nothing (and the password question answers
-// no), however the first one was opened.
+// no), however the first one was opened. Over a window a dialog blocks that window alone.
 void TestDialogs::launcherOneAtATime_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("password") << QStringLiteral("password");
-    QTest::newRow("themes") << QStringLiteral("themes");
-    QTest::newRow("tip") << QStringLiteral("tip");
-    QTest::newRow("about") << QStringLiteral("about");
+    QTest::addColumn<bool>("overWindow");
+    for (const char *kind : {"password", "themes", "tip", "about"}) {
+        QTest::addRow("%s from the tray", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s over a window", kind) << QString::fromLatin1(kind) << true;
+    }
 }
 
 void TestDialogs::launcherOneAtATime()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, overWindow);
     Program program;
-    auto open = [&]() -> bool {
+    QWidget window;
+    window.show();
+    QWidget *parent = overWindow ? &window : nullptr;
+    QList<bool> answers;
+    auto open = [&] {
         if (kind == QLatin1String("password"))
-            return program.launcher.askPassword(true, nullptr);
-        if (kind == QLatin1String("themes"))
-            program.launcher.showThemes(nullptr);
+            program.launcher.askPassword(true, parent,
+                                         [&answers](bool given) { answers << given; });
+        else if (kind == QLatin1String("themes"))
+            program.launcher.showThemes(parent);
         else if (kind == QLatin1String("tip"))
-            program.launcher.showTipOfDay(nullptr);
+            program.launcher.showTipOfDay(parent, [&answers] { answers << true; });
         else
-            program.launcher.showAbout(nullptr);
-        return true;
+            program.launcher.showAbout(parent);
     };
-    int dialogsWhileOpen = 0;
-    bool secondResult = true;
-    bool nothingToAsk = false;
-    WhileOpen whileOpen([&](QWidget *modal) {
-        secondResult = open();
-        dialogsWhileOpen = int(findWindows<QDialog>().size());
-        // No password is stored: "Setup Program" may go on whatever dialog is open.
-        nothingToAsk = program.launcher.askPassword(false, nullptr);
-        modal->close();
-    });
     open();
-    QVERIFY(!whileOpen.opened.isEmpty());
-    QCOMPARE(dialogsWhileOpen, 1);
-    QCOMPARE(secondResult, kind != QLatin1String("password"));
+    QDialog *first = openDialog();
+    QVERIFY(first);
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    QCOMPARE(first->windowModality(), overWindow ? Qt::WindowModal : Qt::NonModal);
+    QVERIFY(answers.isEmpty());
+
+    open();
+    QCOMPARE(findWindows<QDialog>(), QList<QDialog *>{first});
+    // A refused password question answers no; a refused tip lets the caller go on at once.
+    if (kind == QLatin1String("password"))
+        QCOMPARE(answers, QList<bool>{false});
+    if (kind == QLatin1String("tip"))
+        QCOMPARE(answers, QList<bool>{true});
+    // No password is stored: "Setup Program" may go on whatever dialog is open.
+    bool nothingToAsk = false;
+    program.launcher.askPassword(false, nullptr, [&](bool given) { nothingToAsk = given; });
     QVERIFY(nothingToAsk);
-    // Closed and deleted: the next request opens it again.
-    QVERIFY(findWindows<QDialog>().isEmpty());
+
+    // Closed, it deletes itself: the next request opens it again.
+    first->close();
+    QTRY_VERIFY(findWindows<QDialog>().isEmpty());
+    open();
+    QVERIFY(openDialog());
+    delete openDialog();
 }
 
 void TestDialogs::themes_data()

@@ -18,8 +18,10 @@ public:
     {
         balloons << QStringList{title, text, QString::number(int(icon)), QString::number(ms)};
     }
+    QRect geometry() const override { return place; }
     QIcon icon;
     QString hint;
+    QRect place;
     QMenu *menu = nullptr;
     bool visible = false;
     QList<QStringList> balloons;

@@ -64,34 +64,77 @@ public:
 };
 
 // Answers catalogue questions as the test says, and remembers which numbers were asked: the
-// queued replies first, then `answer` for every further question.
+// queued replies first, then `answer` for every further question. With `holdAnswers` set a
+// question stays open until the test answers it with answerPending.
 class FakePrompter : public IPrompter
 {
 public:
-    CatalogAnswer ask(int number, QWidget * = nullptr) override
+    void ask(int number, QWidget * = nullptr, Answered answered = {}) override
     {
         asked << number;
-        return replies.isEmpty() ? answer : replies.takeFirst();
+        if (holdAnswers) {
+            pending << answered;
+            return;
+        }
+        const CatalogAnswer given = replies.isEmpty() ? answer : replies.takeFirst();
+        if (answered)
+            answered(given);
+    }
+    // Answers the oldest question still open.
+    void answerPending(CatalogAnswer given)
+    {
+        const Answered answered = pending.takeFirst();
+        if (answered)
+            answered(given);
     }
     QList<int> asked;
     QList<CatalogAnswer> replies;
     CatalogAnswer answer = CatalogAnswer::Ok;
+    bool holdAnswers = false;
+    QList<Answered> pending;
 };
 
-// Records which dialogs were asked for; the password question answers `passwordAnswer`.
+// Records which dialogs were asked for. The password question answers `passwordAnswer` and the
+// tip closes at once, unless `holdDialogs` is set: then both stay open until the test finishes
+// them with answerPassword and closeTip.
 class RecordingDialogs : public IDialogLauncher
 {
 public:
     void showThemes(QWidget *) override { opened << QStringLiteral("themes"); }
-    void showTipOfDay(QWidget *) override { opened << QStringLiteral("tip"); }
+    void showTipOfDay(QWidget *, Closed closed = {}) override
+    {
+        opened << QStringLiteral("tip");
+        if (holdDialogs)
+            tipsOpen << closed;
+        else if (closed)
+            closed();
+    }
     void showAbout(QWidget *) override { opened << QStringLiteral("about"); }
-    bool askPassword(bool changeMode, QWidget *) override
+    void askPassword(bool changeMode, QWidget *, Answered answered = {}) override
     {
         opened << (changeMode ? QStringLiteral("password change") : QStringLiteral("password"));
-        return passwordAnswer;
+        if (holdDialogs)
+            passwordsOpen << answered;
+        else if (answered)
+            answered(passwordAnswer);
+    }
+    void answerPassword(bool given)
+    {
+        const Answered answered = passwordsOpen.takeFirst();
+        if (answered)
+            answered(given);
+    }
+    void closeTip()
+    {
+        const Closed closed = tipsOpen.takeFirst();
+        if (closed)
+            closed();
     }
     QStringList opened;
     bool passwordAnswer = true;
+    bool holdDialogs = false;
+    QList<Answered> passwordsOpen;
+    QList<Closed> tipsOpen;
 };
 
 // The task editor answered in code: `edit` changes the task and returns OK (true) or Cancel.
@@ -99,10 +142,12 @@ public:
 class ScriptedTaskEditor : public ITaskEditor
 {
 public:
-    bool editTask(Task &task, QWidget *) override
+    void editTask(const Task &task, QWidget *, Accepted accepted) override
     {
         ++calls;
-        return edit ? edit(task) : false;
+        Task edited = task;
+        if (edit && edit(edited) && accepted)
+            accepted(edited);
     }
     std::function<bool(Task &)> edit;
     int calls = 0;
