@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +103,7 @@ private slots:
     void launcher_data();
     void launcher();
     void previewClosesWhileEditorOpen();
+    void browseByScreenReader();
     void keyboardAndNames();
 
 private:
@@ -690,6 +692,36 @@ void TestTaskEditor::previewClosesWhileEditorOpen()
                       close->mapTo(preview, close->rect().center()));
     QTRY_VERIFY(!findWindow<MessageWindow>());
     QVERIFY(findWindow<TaskEditor>());
+    delete editor;
+}
+
+// A screen reader "presses" the browse button: the press returns at once with the file browser
+// open over the editor alone, and a second press opens no second browser.
+void TestTaskEditor::browseByScreenReader()
+{
+    FakeServices fakes;
+    TaskEditorLauncher launcher(fakes.services());
+    QWidget page;
+    page.show();
+    launcher.editTask(taskOf(RunTask), &page, {});
+    TaskEditor *editor = findWindow<TaskEditor>();
+    QVERIFY(editor && QTest::qWaitForWindowExposed(editor));
+
+    auto *browse = editor->findChild<QAbstractButton *>(QStringLiteral("browseButton"));
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(browse);
+    QVERIFY(face && face->actionInterface());
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    const QList<QFileDialog *> browsers = editor->findChildren<QFileDialog *>();
+    QCOMPARE(browsers.size(), 1);
+    QVERIFY(browsers.first()->isVisible());
+    QCOMPARE(browsers.first()->windowModality(), Qt::WindowModal);
+    QCOMPARE(browsers.first()->fileMode(), QFileDialog::ExistingFile);
+
+    // Cancelled: the field keeps its text.
+    const QString before = editor->findChild<QLineEdit *>("fileNameEdit")->text();
+    browsers.first()->reject();
+    QCOMPARE(editor->findChild<QLineEdit *>("fileNameEdit")->text(), before);
     delete editor;
 }
 
