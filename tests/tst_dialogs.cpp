@@ -1,9 +1,11 @@
 #include "app/dialog_launcher.h"
 #include "core/app_state.h"
+#include "core/catalog_messages.h"
 #include "core/password.h"
 #include "core/product.h"
 #include "core/tips.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/catalog_message_box.h"
 #include "dialogs/link_label.h"
 #include "dialogs/password_dialog.h"
 #include "dialogs/themes_dialog.h"
@@ -129,24 +131,88 @@ struct Dialogs {
     FakePrompter prompter;
     RecordingShell shell;
     ThemeEngine engine;
+    ThemeEngine *themes = &engine; // the engine the themes dialog changes
     Config config;
     const AppPaths paths;
 
+    // "password" (change mode), "password ask", "themes", "tip", "about" or "message <number>".
     std::unique_ptr<QDialog> make(const QString &kind)
     {
-        if (kind == QLatin1String("password")) {
+        if (kind.startsWith(QLatin1String("password"))) {
             auto password = std::make_unique<PasswordDialog>(prompter);
-            password->setChangeMode(true);
+            password->setChangeMode(kind == QLatin1String("password"));
             password->setPassword(storedFor(Right));
             return password;
         }
+        if (kind.startsWith(QLatin1String("message ")))
+            return std::make_unique<CatalogMessageBox>(
+                catalogMessage(kind.section(QLatin1Char(' '), 1).toInt()).value());
         if (kind == QLatin1String("themes"))
-            return std::make_unique<ThemesDialog>(engine, config);
+            return std::make_unique<ThemesDialog>(*themes, config);
         if (kind == QLatin1String("tip"))
             return std::make_unique<TipDialog>(config, QStringLiteral(SHIPPED_TIPS));
         return std::make_unique<AboutDialog>(shell, paths, prompter);
     }
 };
+
+// The program's look put on the application, taken off again however the test ends.
+// The desktop's font is larger than the dialogs' own 11 pixels, as on most desktops, so a control
+// that falls back to it shows whatever the test machine's default font is.
+struct AppliedLook {
+    ThemeEngine engine;
+    const QFont desktopFont = QApplication::font();
+
+    AppliedLook()
+    {
+        QFont larger = desktopFont;
+        larger.setPixelSize(15);
+        QApplication::setFont(larger);
+    }
+    ~AppliedLook()
+    {
+        engine.attach(nullptr);
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(desktopFont);
+    }
+};
+
+// The first text of `dialog` that its control cuts off, described; empty when every one fits.
+// A label needs its text's advance and line height (a word-wrapped one the height of its text
+// wrapped at its width); a button its size hint's width and a line's height.
+QString clippedText(QWidget *dialog)
+{
+    auto describe = [](const QWidget *w, const QString &text, QSize needed, QSize room) {
+        return QStringLiteral("%1 \"%2\" needs %3 x %4 in %5 x %6")
+            .arg(w->objectName(), text)
+            .arg(needed.width())
+            .arg(needed.height())
+            .arg(room.width())
+            .arg(room.height());
+    };
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        const QRect room = label->contentsRect();
+        const QFontMetrics metrics = label->fontMetrics();
+        const QSize needed =
+            label->wordWrap()
+                ? QSize(0,
+                        label->heightForWidth(label->width()) - (label->height() - room.height()))
+                : QSize(metrics.horizontalAdvance(label->text()),
+                        metrics.height() * int(label->text().count(QLatin1Char('\n')) + 1));
+        // A line's descent may reach a pixel or two past a label cut to the line's ink.
+        if (needed.width() > room.width() || needed.height() > room.height() + 2)
+            return describe(label, label->text(), needed, room.size());
+    }
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        if (!button->isVisible() || button->text().isEmpty())
+            continue;
+        const QSize needed(button->sizeHint().width(), button->fontMetrics().height());
+        if (needed.width() > button->width() || needed.height() > button->height())
+            return describe(button, button->text(), needed, button->size());
+    }
+    return {};
+}
 
 } // namespace
 
@@ -765,43 +831,60 @@ void TestDialogs::nothingClipped_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("theme");
-    for (const char *kind : {"password", "themes", "tip", "about"})
+    for (const char *kind : {"password", "password ask", "themes", "tip", "about", "message 1",
+                             "message 3", "message 17"})
         for (int theme = 0; theme < ThemeEngine::ThemeCount; ++theme)
             QTest::addRow("%s, %s", kind, qPrintable(ThemeEngine::themeName(theme)))
                 << QString::fromLatin1(kind) << theme;
 }
 
 // Every caption fits its control in every theme, under the application's style sheet as the
-// program runs them.
+// program runs it: when the dialog opens, and after every change the themes dialog makes while it
+// is open (each change puts a new style sheet on the application, which polishes every open
+// window again). The dialog opens in the theme before `theme`, then the themes dialog switches
+// to `theme` and moves both sliders to their ends.
 void TestDialogs::nothingClipped()
 {
     QFETCH(QString, kind);
     QFETCH(int, theme);
-    ThemeEngine look;
-    look.setThemeClass(theme);
+    AppliedLook applied;
+    ThemeEngine &look = applied.engine;
+    look.setThemeClass((theme + ThemeEngine::ThemeCount - 1) % ThemeEngine::ThemeCount);
     look.attach(qApp);
     Dialogs dialogs;
+    dialogs.themes = &look;
     const std::unique_ptr<QDialog> dialog = dialogs.make(kind);
     dialog->show();
-    for (QLabel *label : dialog->findChildren<QLabel *>()) {
-        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap())
-            continue;
-        const int needed = label->fontMetrics().horizontalAdvance(label->text());
-        QVERIFY2(needed <= label->contentsRect().width() &&
-                     label->fontMetrics().height() <= label->contentsRect().height() + 2,
-                 qPrintable(QStringLiteral("%1: %2 x %3 in %4 x %5")
-                                .arg(label->objectName())
-                                .arg(needed)
-                                .arg(label->fontMetrics().height())
-                                .arg(label->contentsRect().width())
-                                .arg(label->contentsRect().height())));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    // The changes are made in the themes dialog, the one under test or one beside it.
+    Config config;
+    std::unique_ptr<ThemesDialog> beside;
+    auto *themes = qobject_cast<ThemesDialog *>(dialog.get());
+    if (!themes) {
+        beside = std::make_unique<ThemesDialog>(look, config);
+        beside->show();
+        themes = beside.get();
     }
-    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
-        const QSize needed = button->sizeHint();
-        QVERIFY2(needed.width() <= button->width(), qPrintable(button->objectName()));
+    auto *switcher = child<QComboBox>(themes, "themeSwitcher");
+    auto *hue = child<QSlider>(themes, "hueSlider");
+    auto *brightness = child<QSlider>(themes, "brightnessSlider");
+
+    const std::pair<const char *, std::function<void()>> steps[] = {
+        {"opened", [] {}},
+        {"theme switched", [&] { switcher->setCurrentIndex(theme); }},
+        {"hue -100", [&] { hue->setValue(-100); }},
+        {"hue 100", [&] { hue->setValue(100); }},
+        {"brightness -100", [&] { brightness->setValue(-100); }},
+        {"brightness 100", [&] { brightness->setValue(100); }},
+    };
+    for (const auto &[step, change] : steps) {
+        change();
+        QCoreApplication::processEvents();
+        const QString clipped = clippedText(dialog.get());
+        QVERIFY2(clipped.isEmpty(),
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step), clipped)));
     }
-    look.attach(nullptr);
-    qApp->setStyleSheet(QString());
+    QCOMPARE(look.themeClass(), theme);
 }
 
 QTEST_MAIN(TestDialogs)
