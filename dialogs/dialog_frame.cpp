@@ -1,5 +1,6 @@
 #include "dialog_frame.h"
 
+#include "ui/control_fonts.h"
 #include "ui/pictures.h"
 #include "ui/taskbar.h"
 
@@ -7,28 +8,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace {
-
-// Gives every control of `dialog` the dialog's font as a font of its own. Under the application's
-// style sheet a control does not keep a font it only inherits: every change of theme or of a
-// colour shift puts a new style sheet on the application, Qt polishes every open widget again and
-// gives each control back the font it had set on itself, which for a control that had none is
-// the application's font, larger than the 11 pixels the fixed layout was measured for, so the
-// captions would be cut. A font set on the control itself survives that. Fonts set on single
-// controls afterwards (a heading, a bold caption) replace this one as before.
-void keepDialogFont(QDialog *dialog)
-{
-    const QFont font = dialog->font();
-    for (QWidget *control : dialog->findChildren<QWidget *>())
-        if (!control->isWindow())
-            control->setFont(font);
-}
-
-} // namespace
-
 void setUpDialogFrame(QDialog *dialog, bool taskbarEntry)
 {
-    keepDialogFont(dialog);
+    keepWindowFontOnControls(dialog);
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
     dialog->setWindowIcon(appWindowIcon());

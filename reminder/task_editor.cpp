@@ -5,6 +5,7 @@
 #include "core/codes.h"
 #include "core/message_sink.h"
 #include "core/resource_names.h"
+#include "ui/control_fonts.h"
 #include "ui/dialog_opening.h"
 #include "ui/pictures.h"
 #include "ui/taskbar.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QValidator>
 
 #include <algorithm>
@@ -87,6 +89,18 @@ TaskEditor::TaskEditor(ISoundPlayer &sound, IMessageSink &messages, QWidget *par
     setUpWindow();
     fillLists();
     connectControls();
+    // The layout is measured for this font (done last: setting up the window gives some controls
+    // their inherited font back).
+    keepWindowFontOnControls(this);
+}
+
+void TaskEditor::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // A change of theme polishes every widget again, and the style sheet hands the controls inside
+    // the group boxes the application's font; they get the editor's own back once all are done.
+    if (event->type() == QEvent::StyleChange)
+        QTimer::singleShot(0, this, [this] { keepWindowFontOnControls(this); });
 }
 
 TaskEditor::~TaskEditor() = default;

@@ -1,6 +1,7 @@
 #include "app/dialog_launcher.h"
 #include "core/app_state.h"
 #include "core/catalog_messages.h"
+#include "core/message_sink.h"
 #include "core/password.h"
 #include "core/product.h"
 #include "core/tips.h"
@@ -12,6 +13,7 @@
 #include "dialogs/tip_dialog.h"
 #include "fakes/fakes.h"
 #include "platform/window_states.h"
+#include "reminder/task_editor.h"
 #include "ui/find_window.h"
 #include "ui/theme_engine.h"
 
@@ -126,18 +128,42 @@ struct Program {
     }
 };
 
+// Preview messages that go nowhere.
+class NoMessages : public IMessageSink
+{
+public:
+    void showMessageWindow(const QString &, const QString &, quint8, quint8, bool, qint32) override
+    {
+    }
+};
+
 // One of each dialog, for the checks that every dialog must pass.
 struct Dialogs {
     FakePrompter prompter;
     RecordingShell shell;
+    RecordingSound sound;
+    NoMessages messages;
     ThemeEngine engine;
     ThemeEngine *themes = &engine; // the engine the themes dialog changes
     Config config;
     const AppPaths paths;
 
-    // "password" (change mode), "password ask", "themes", "tip", "about" or "message <number>".
+    // "password" (change mode), "password ask", "themes", "tip", "about", "task editor" or
+    // "message <number>".
     std::unique_ptr<QDialog> make(const QString &kind)
     {
+        if (kind == QLatin1String("task editor")) {
+            auto editor = std::make_unique<TaskEditor>(sound, messages);
+            Task task;
+            task.TaskName = QStringLiteral("Water the plants");
+            task.Year = 2026;
+            task.Month = 12;
+            task.Day = 16;
+            task.Action = 1;
+            task.RunMsgOn = 1;
+            editor->setTask(task);
+            return editor;
+        }
         if (kind.startsWith(QLatin1String("password"))) {
             auto password = std::make_unique<PasswordDialog>(prompter);
             password->setChangeMode(kind == QLatin1String("password"));
@@ -831,8 +857,8 @@ void TestDialogs::nothingClipped_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("theme");
-    for (const char *kind : {"password", "password ask", "themes", "tip", "about", "message 1",
-                             "message 3", "message 17"})
+    for (const char *kind : {"password", "password ask", "themes", "tip", "about", "task editor",
+                             "message 1", "message 3", "message 17"})
         for (int theme = 0; theme < ThemeEngine::ThemeCount; ++theme)
             QTest::addRow("%s, %s", kind, qPrintable(ThemeEngine::themeName(theme)))
                 << QString::fromLatin1(kind) << theme;
