@@ -22,9 +22,10 @@
 MainWindow::MainWindow(AppState &state, const Services &services, const WindowServices &windows,
                        TrayIcon *tray, ThemeEngine *engine, QWidget *parent)
     : QWidget(parent), m_state(state), m_services(services), m_windows(windows), m_tray(tray),
-      m_engine(engine), m_trayMenu(new QMenu(this)), m_messages(m_services), m_notices(tray),
-      m_scheduler(m_services.time, SchedulerOutputs{m_messages, m_services.shell, m_services.power,
-                                                    m_services.sound, m_state.data, m_notices})
+      m_engine(engine), m_trayMenu(new QMenu(this)), m_messages(m_services),
+      m_scheduler(m_services.time,
+                  SchedulerOutputs{m_messages, m_services.shell, m_services.power, m_services.sound,
+                                   m_state.data, m_services.notices})
 {
     setWindowTitle(QStringLiteral("FrmMain"));
 
@@ -97,11 +98,6 @@ void MainWindow::start(const QString &stateProblem)
     m_services.minuteTimer.startAt(nextMinuteStartMs(m_services.time.now()));
 }
 
-void MainWindow::TrayNotices::showNotice(const QString &title, const QString &text)
-{
-    m_tray->showBalloon(title, text, TrayIcon::BalloonIcon::Info, 15000);
-}
-
 void MainWindow::LauncherSink::showMessageWindow(const QString &title, const QString &text,
                                                  quint8 icon, quint8 sound, bool soundOn,
                                                  qint32 closeSecs)
@@ -112,17 +108,16 @@ void MainWindow::LauncherSink::showMessageWindow(const QString &title, const QSt
 void MainWindow::showAlreadyRunning()
 {
     // Two lines; a bare carriage return would not break the line in a desktop balloon.
-    m_tray->showBalloon(QStringLiteral("Error"),
-                        QStringLiteral("Chronelle 1.0 is already running.\n"
-                                       "Please right click the Vaved Aviz icon."),
-                        TrayIcon::BalloonIcon::Error, 15000);
+    m_services.notices.showError(QStringLiteral("Error"),
+                                 QStringLiteral("Chronelle 1.0 is already running.\n"
+                                                "Please right click the Vaved Aviz icon."));
 }
 
 void MainWindow::reloadTasks()
 {
     QString error;
     if (!loadTasks(m_state.tasks, m_state.data.AppPath, &error))
-        m_notices.showNotice(QStringLiteral("Not read"), error);
+        m_services.notices.showNotice(QStringLiteral("Not read"), error);
 }
 
 void MainWindow::openSetup()
@@ -283,12 +278,12 @@ void MainWindow::openShippedDocument(DocumentKind kind)
 {
     QString error;
     if (!::openDocument(m_services.shell, m_state.data, kind, {}, &error))
-        m_notices.showNotice(QStringLiteral("Chronelle"), error);
+        m_services.notices.showNotice(QStringLiteral("Chronelle"), error);
 }
 
 void MainWindow::showSaveFailure(const QString &error)
 {
-    m_tray->showBalloon(QStringLiteral("Not saved"), error, TrayIcon::BalloonIcon::Error, 15000);
+    m_services.notices.showError(QStringLiteral("Not saved"), error);
 }
 
 void MainWindow::onMinuteTick()

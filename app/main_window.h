@@ -39,7 +39,7 @@ public:
 
     // Start-up: clears what an interrupted save left, loads the settings and tasks, applies the
     // theme, shows the tray icon. A non-empty `stateProblem` (no state folder can be trusted) is
-    // shown in the tray.
+    // shown as a notice.
     void start(const QString &stateProblem = {});
     // A second copy of the program was started.
     void showAlreadyRunning();
@@ -63,7 +63,7 @@ public:
     // The event loop has ended (the application is quitting): the settings are written at once;
     // an open setup window is closed without its question.
     void quitNow();
-    // Tells the user in the tray that a file was not saved, and why.
+    // Tells the user in a notice that a file was not saved, and why.
     void showSaveFailure(const QString &error);
     // Why the settings could not be written at exit; empty when they were.
     QString closeError() const { return m_closeError; }
@@ -95,7 +95,7 @@ private:
     void setupStayedOpen();
     // Writes the settings; runs once.
     void saveSettingsOnce();
-    // Opens a shipped document or web page; a failure is told in the tray.
+    // Opens a shipped document or web page; a failure is told in a notice.
     void openShippedDocument(DocumentKind kind);
     template <typename Slot>
     QAction *addItem(QMenu *menu, const QString &caption, const QString &picture, Slot slot);
@@ -112,17 +112,6 @@ private:
         const Services &m_services;
     };
 
-    // Notices go to the tray as balloons.
-    class TrayNotices : public INotices
-    {
-    public:
-        explicit TrayNotices(TrayIcon *tray) : m_tray(tray) {}
-        void showNotice(const QString &title, const QString &text) override;
-
-    private:
-        TrayIcon *m_tray;
-    };
-
     AppState &m_state;
     Services m_services;
     WindowServices m_windows;
@@ -130,7 +119,6 @@ private:
     ThemeEngine *m_engine;
     QMenu *m_trayMenu;
     LauncherSink m_messages;
-    TrayNotices m_notices;
     ReminderScheduler m_scheduler;
     bool m_closed = false;
     bool m_openingSetup = false; // the password or the tip on the way to the setup window is open

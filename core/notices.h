@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// How long a notice stays on the screen.
+constexpr int NoticeTimeoutMs = 15000;
+
 // Whether a notice tells of something that went wrong: it picks the notice's icon.
 enum class NoticeKind { Info, Error };
 

@@ -11,20 +11,7 @@
 
 #include <xcb/xcb.h>
 
-#include <utility>
-
 namespace {
-
-QSystemTrayIcon::MessageIcon messageIcon(TrayIcon::BalloonIcon icon)
-{
-    switch (icon) {
-    case TrayIcon::BalloonIcon::Info: return QSystemTrayIcon::Information;
-    case TrayIcon::BalloonIcon::Warning: return QSystemTrayIcon::Warning;
-    case TrayIcon::BalloonIcon::Error: return QSystemTrayIcon::Critical;
-    case TrayIcon::BalloonIcon::None: break;
-    }
-    return QSystemTrayIcon::NoIcon;
-}
 
 // Whether the session has a StatusNotifierItem host: then Qt puts the icon there rather than in
 // an XEmbed tray (asked the way Qt asks when it makes the icon, so both agree).
@@ -76,9 +63,6 @@ void SystemTrayIcon::create()
     if (m_menu)
         m_tray->setContextMenu(m_menu);
     m_tray->setVisible(m_visible);
-    const QList<Balloon> balloons = std::exchange(m_balloons, {});
-    for (const Balloon &b : balloons)
-        m_tray->showMessage(b.title, b.text, messageIcon(b.icon), b.timeoutMs);
 }
 
 void SystemTrayIcon::setIcon(const QIcon &icon)
@@ -111,15 +95,6 @@ void SystemTrayIcon::setVisible(bool visible)
         m_scheduled = true;
         QTimer::singleShot(0, this, &SystemTrayIcon::create);
     }
-}
-
-void SystemTrayIcon::showBalloon(const QString &title, const QString &text, BalloonIcon icon,
-                                 int timeoutMs)
-{
-    if (m_tray)
-        m_tray->showMessage(title, text, messageIcon(icon), timeoutMs);
-    else
-        m_balloons << Balloon{title, text, icon, timeoutMs};
 }
 
 QRect SystemTrayIcon::geometry() const

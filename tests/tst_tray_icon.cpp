@@ -23,8 +23,6 @@ void TestTrayIcon::madeAfterShowingWithWhatWasSet()
     tray.setHint(QStringLiteral("first"));
     tray.setMenu(&menu);
     tray.setVisible(true);
-    tray.showBalloon(QStringLiteral("Error"), QStringLiteral("kept until the icon exists"),
-                     TrayIcon::BalloonIcon::Error, 15000);
     tray.setHint(QStringLiteral("Chronelle"));
     QVERIFY(!tray.isCreated());
     QVERIFY(!tray.findChild<QSystemTrayIcon *>());

@@ -4,6 +4,7 @@
 // never touch the machine (no programs started, no power-off, no sound, no autostart folder).
 
 #include "core/autostart.h"
+#include "core/notices.h"
 #include "core/power.h"
 #include "core/services.h"
 #include "core/shell.h"
@@ -196,6 +197,21 @@ public:
     bool active = false;
 };
 
+// Remembers every notice as {title, text, "info" or "error"}.
+class RecordingNotices : public INotices
+{
+public:
+    void showNotice(const QString &title, const QString &text) override
+    {
+        shown << QStringList{title, text, QStringLiteral("info")};
+    }
+    void showError(const QString &title, const QString &text) override
+    {
+        shown << QStringList{title, text, QStringLiteral("error")};
+    }
+    QList<QStringList> shown;
+};
+
 // Every service faked at once, and the bundle the windows take.
 struct FakeServices {
     FakeTime time;
@@ -204,5 +220,6 @@ struct FakeServices {
     RecordingSound sound;
     RecordingAutostart autostart;
     FakeWallClockTimer minuteTimer;
-    Services services() { return {time, shell, power, sound, autostart, minuteTimer}; }
+    RecordingNotices notices;
+    Services services() { return {time, shell, power, sound, autostart, minuteTimer, notices}; }
 };
