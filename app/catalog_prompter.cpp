@@ -2,7 +2,7 @@
 
 #include "dialogs/catalog_message_box.h"
 
-CatalogAnswer CatalogPrompter::ask(int number, QWidget *parent)
+void CatalogPrompter::ask(int number, QWidget *parent, Answered answered)
 {
-    return catalogAnswerOf(showCatalogMessage(number, parent));
+    showCatalogMessage(number, parent, std::move(answered));
 }

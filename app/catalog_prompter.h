@@ -6,5 +6,5 @@
 class CatalogPrompter : public IPrompter
 {
 public:
-    CatalogAnswer ask(int number, QWidget *parent = nullptr) override;
+    void ask(int number, QWidget *parent = nullptr, Answered answered = {}) override;
 };

@@ -7,6 +7,7 @@
 #include "dialogs/password_dialog.h"
 #include "dialogs/themes_dialog.h"
 #include "dialogs/tip_dialog.h"
+#include "ui/dialog_opening.h"
 #include "ui/find_window.h"
 #include "ui/prompter.h"
 
@@ -17,15 +18,12 @@ namespace {
 // What the program says after the password dialog has changed the password.
 enum PasswordMessage { Changed = 6, NotChanged = 7, Removed = 8 };
 
-// Shows `dialog` modally and deletes it. On the heap and watched: when its parent goes while it
-// is open (the program ending), the dialog goes with it. Returns the dialog's result, 0 when it
-// was deleted.
-template <class Dialog> int runModal(Dialog *created)
+// Shows `dialog`, which deletes itself when closed. When its parent goes while it is open (the
+// setup window closing, the program ending), the dialog goes with it.
+void open(QDialog *dialog)
 {
-    QPointer<Dialog> dialog = created;
-    const int result = dialog->exec();
-    delete dialog.data();
-    return result;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    openDialog(dialog);
 }
 
 } // namespace
@@ -40,47 +38,65 @@ void DialogLauncher::showThemes(QWidget *parent)
 {
     if (findWindow<ThemesDialog>())
         return;
-    runModal(new ThemesDialog(m_engine, m_state.config, parent));
+    open(new ThemesDialog(m_engine, m_state.config, parent));
 }
 
-void DialogLauncher::showTipOfDay(QWidget *parent)
+void DialogLauncher::showTipOfDay(QWidget *parent, Closed closed)
 {
-    if (findWindow<TipDialog>())
+    if (findWindow<TipDialog>()) {
+        if (closed)
+            closed();
         return;
-    runModal(new TipDialog(m_state.config, m_state.data.ShippedPath + QLatin1String(TipsFileName),
-                           parent));
+    }
+    auto *dialog = new TipDialog(m_state.config,
+                                 m_state.data.ShippedPath + QLatin1String(TipsFileName), parent);
+    if (closed)
+        QObject::connect(dialog, &QDialog::finished, dialog, [closed](int) { closed(); });
+    open(dialog);
 }
 
 void DialogLauncher::showAbout(QWidget *parent)
 {
     if (findWindow<AboutDialog>())
         return;
-    runModal(new AboutDialog(m_shell, m_state.data, m_prompter, parent));
+    open(new AboutDialog(m_shell, m_state.data, m_prompter, parent));
 }
 
-bool DialogLauncher::askPassword(bool changeMode, QWidget *parent)
+void DialogLauncher::askPassword(bool changeMode, QWidget *parent, Answered answered)
 {
     // With no password stored there is nothing to ask, whatever else is open.
     const QString stored = readPassword(m_state.data.AppPath);
-    if (!changeMode && stored.isEmpty())
-        return true;
-    if (findWindow<PasswordDialog>())
-        return false;
+    if (!changeMode && stored.isEmpty()) {
+        if (answered)
+            answered(true);
+        return;
+    }
+    if (findWindow<PasswordDialog>()) {
+        if (answered)
+            answered(false);
+        return;
+    }
 
-    const QPointer<QWidget> owner = parent;
-    QPointer<PasswordDialog> dialog = new PasswordDialog(m_prompter, parent);
+    auto *dialog = new PasswordDialog(m_prompter, parent);
     dialog->setChangeMode(changeMode);
     dialog->setPassword(stored);
-    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
-    const QString changed = dialog ? dialog->password() : QString();
-    delete dialog.data();
-
-    if (changeMode && accepted) {
-        // The reason of a failed write is logged where it failed.
-        if (!writePassword(m_state.data.AppPath, changed))
-            m_prompter.ask(NotChanged, owner);
-        else
-            m_prompter.ask(changed.isEmpty() ? Removed : Changed, owner);
-    }
-    return accepted;
+    const QPointer<QWidget> owner = parent;
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [this, dialog, changeMode, owner, answered](int result) {
+                         const bool accepted = result == QDialog::Accepted;
+                         if (changeMode && accepted) {
+                             // The reason of a failed write is logged where it failed. The notice
+                             // belongs to the window the dialog was opened over, if it is still
+                             // there.
+                             const QString changed = dialog->password();
+                             const bool written = writePassword(m_state.data.AppPath, changed);
+                             m_prompter.ask(!written            ? NotChanged
+                                            : changed.isEmpty() ? Removed
+                                                                : Changed,
+                                            owner);
+                         }
+                         if (answered)
+                             answered(accepted);
+                     });
+    open(dialog);
 }

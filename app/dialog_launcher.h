@@ -7,20 +7,21 @@ class IPrompter;
 class IShell;
 class ThemeEngine;
 
-// Opens the themes, tip-of-the-day, About and password dialogs, modally and one of each at a
-// time: a request while that dialog is open does nothing. The dialogs work on the program's live
-// settings and theme engine.
+// Opens the themes, tip-of-the-day, About and password dialogs one of each at a time: a request
+// while that dialog is open does nothing. None of them waits: each is shown and returns, and the
+// answer reaches the caller's continuation. The dialogs work on the program's live settings and
+// theme engine, and delete themselves when closed.
 class DialogLauncher : public IDialogLauncher
 {
 public:
     DialogLauncher(AppState &state, ThemeEngine &engine, IShell &shell, IPrompter &prompter);
 
     void showThemes(QWidget *parent) override;
-    void showTipOfDay(QWidget *parent) override;
+    void showTipOfDay(QWidget *parent, Closed closed = {}) override;
     void showAbout(QWidget *parent) override;
-    // Ask mode returns true at once, with no dialog, when no password is stored. Change mode
+    // Ask mode answers true at once, with no dialog, when no password is stored. Change mode
     // writes the new password and tells the user how that went.
-    bool askPassword(bool changeMode, QWidget *parent) override;
+    void askPassword(bool changeMode, QWidget *parent, Answered answered = {}) override;
 
 private:
     AppState &m_state;

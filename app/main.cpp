@@ -3,8 +3,10 @@
 #include "app/main_window.h"
 #include "app/task_editor_launcher.h"
 #include "core/config.h"
+#include "core/notices.h"
 #include "core/product.h"
 #include "core/sound_player.h"
+#include "platform/desktop_notifications.h"
 #include "platform/desktop_shell.h"
 #include "platform/logind_power.h"
 #include "platform/module_audio_backend.h"
@@ -15,6 +17,8 @@
 #include "platform/timerfd_wall_clock_timer.h"
 #include "platform/tray_icon.h"
 #include "platform/xdg_autostart.h"
+#include "ui/desktop_notices.h"
+#include "ui/notice_balloons.h"
 #include "ui/pictures.h"
 #include "ui/theme_engine.h"
 
@@ -57,16 +61,25 @@ int main(int argc, char *argv[])
 
     SystemTrayIcon tray;
     SystemTimeSource time;
+    // Notices go to the desktop's notification service, or to balloons of the program's own
+    // beside the tray icon where the session has none.
+    SessionNotificationBus notificationBus;
+    DesktopNotifications desktopNotifications(
+        notificationBus, loadBuiltInPicture(QStringLiteral(":/ui/app-48.png")).toImage());
+    NoticeBalloons balloons([&tray] { return tray.geometry(); });
+    DesktopNotices notices(desktopNotifications, balloons, NoticeTimeoutMs);
     DesktopShell shell;
-    LogindPower power([&tray](const QString &error) {
-        tray.showBalloon(QStringLiteral("Not switched off"), error, TrayIcon::BalloonIcon::Error,
-                         15000);
+    // A document or address that the desktop's handler fails to open is told like any failure.
+    shell.setLateFailureHandler(
+        [&notices](const QString &text) { notices.showError(QStringLiteral("Chronelle"), text); });
+    LogindPower power([&notices](const QString &error) {
+        notices.showError(QStringLiteral("Not switched off"), error);
     });
     ModuleAudioBackend audio(ModuleAudioBackend::defaultFolders());
     SoundPlayer sound(audio);
     XdgAutostart autostart;
     TimerFdWallClockTimer minuteTimer;
-    const Services services{time, shell, power, sound, autostart, minuteTimer};
+    const Services services{time, shell, power, sound, autostart, minuteTimer, notices};
 
     ThemeEngine engine;
     engine.attach(&app);
@@ -83,7 +96,7 @@ int main(int argc, char *argv[])
     TerminationSignals signals_;
     QObject::connect(&signals_, &TerminationSignals::received, &mainWindow, &QWidget::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow, &QWidget::close);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &mainWindow, &QWidget::close);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &mainWindow, &MainWindow::quitNow);
 
     mainWindow.start(stateProblem);
     const int status = app.exec();

@@ -22,9 +22,10 @@
 MainWindow::MainWindow(AppState &state, const Services &services, const WindowServices &windows,
                        TrayIcon *tray, ThemeEngine *engine, QWidget *parent)
     : QWidget(parent), m_state(state), m_services(services), m_windows(windows), m_tray(tray),
-      m_engine(engine), m_trayMenu(new QMenu(this)), m_messages(m_services), m_notices(tray),
-      m_scheduler(m_services.time, SchedulerOutputs{m_messages, m_services.shell, m_services.power,
-                                                    m_services.sound, m_state.data, m_notices})
+      m_engine(engine), m_trayMenu(new QMenu(this)), m_messages(m_services),
+      m_scheduler(m_services.time,
+                  SchedulerOutputs{m_messages, m_services.shell, m_services.power, m_services.sound,
+                                   m_state.data, m_services.notices})
 {
     setWindowTitle(QStringLiteral("FrmMain"));
 
@@ -55,7 +56,7 @@ MainWindow::MainWindow(AppState &state, const Services &services, const WindowSe
     m_trayMenu->addSeparator();
     addItem(m_trayMenu, QStringLiteral("Exit"), QStringLiteral("exit"), &MainWindow::exitProgram);
 
-    connect(m_tray, &TrayIcon::doubleClicked, this, &MainWindow::openSetup);
+    connect(m_tray, &TrayIcon::activated, this, &MainWindow::openSetup);
 
     connect(&m_services.minuteTimer, &IWallClockTimer::fired, this, &MainWindow::onMinuteTick);
 }
@@ -97,11 +98,6 @@ void MainWindow::start(const QString &stateProblem)
     m_services.minuteTimer.startAt(nextMinuteStartMs(m_services.time.now()));
 }
 
-void MainWindow::TrayNotices::showNotice(const QString &title, const QString &text)
-{
-    m_tray->showBalloon(title, text, TrayIcon::BalloonIcon::Info, 15000);
-}
-
 void MainWindow::LauncherSink::showMessageWindow(const QString &title, const QString &text,
                                                  quint8 icon, quint8 sound, bool soundOn,
                                                  qint32 closeSecs)
@@ -112,30 +108,45 @@ void MainWindow::LauncherSink::showMessageWindow(const QString &title, const QSt
 void MainWindow::showAlreadyRunning()
 {
     // Two lines; a bare carriage return would not break the line in a desktop balloon.
-    m_tray->showBalloon(QStringLiteral("Error"),
-                        QStringLiteral("Chronelle 1.0 is already running.\n"
-                                       "Please right click the Vaved Aviz icon."),
-                        TrayIcon::BalloonIcon::Error, 15000);
+    m_services.notices.showError(QStringLiteral("Error"),
+                                 QStringLiteral("Chronelle 1.0 is already running.\n"
+                                                "Please right click the Vaved Aviz icon."));
 }
 
 void MainWindow::reloadTasks()
 {
     QString error;
     if (!loadTasks(m_state.tasks, m_state.data.AppPath, &error))
-        m_notices.showNotice(QStringLiteral("Not read"), error);
+        m_services.notices.showNotice(QStringLiteral("Not read"), error);
 }
 
 void MainWindow::openSetup()
 {
-    // One at a time: an open setup window keeps its unsaved changes and is not even raised.
-    if (findWindow<SetupWindow>())
+    // One at a time: an open setup window keeps its unsaved changes and is not even raised, and
+    // a request while the password or the tip on the way to it is open does nothing either.
+    if (m_openingSetup || findWindow<SetupWindow>())
         return;
-    // The password question first (it lets the user through at once when none is set); while it
-    // is open the user may have opened a setup window another way.
-    if (!m_windows.dialogs.askPassword(false, nullptr) || findWindow<SetupWindow>())
-        return;
-    if (m_state.config.ShowTips != 0)
-        m_windows.dialogs.showTipOfDay(nullptr);
+    m_openingSetup = true;
+    // The password question first (it lets the user through at once when none is set).
+    m_windows.dialogs.askPassword(false, nullptr, [this](bool allowed) {
+        if (!allowed || m_closed) {
+            m_openingSetup = false;
+            return;
+        }
+        if (m_state.config.ShowTips == 0) {
+            showSetup();
+            return;
+        }
+        m_windows.dialogs.showTipOfDay(nullptr, [this] {
+            if (!m_closed)
+                showSetup();
+        });
+    });
+}
+
+void MainWindow::showSetup()
+{
+    m_openingSetup = false;
     showSetupWindow(m_state.config, m_state.data,
                     {*this, m_windows.prompter, m_services.shell, m_services.sound, m_services.time,
                      m_windows.dialogs, m_windows.taskEditor},
@@ -218,23 +229,61 @@ void MainWindow::openSupport()
 
 void MainWindow::exitProgram()
 {
-    // The setup window asks whether to save its changes. When the user said Yes and the save
-    // failed, it stays open with them, and so does the program: ending now would lose them.
-    if (SetupWindow *setup = findWindow<SetupWindow>(); setup && !setup->close())
-        return;
+    closeSetupThenProgram(false);
+}
+
+void MainWindow::quitNow()
+{
+    m_quitting = true;
     close();
+}
+
+void MainWindow::closeSetupThenProgram(bool whatever)
+{
+    m_endWhatever = m_endWhatever || whatever;
+    SetupWindow *setup = findWindow<SetupWindow>();
+    if (!setup) {
+        m_endPending = false;
+        close();
+        return;
+    }
+    // The setup window asks whether to save its changes, without waiting; the program ends when
+    // the window has gone. When the user said Yes and the save failed, the window stays open with
+    // the changes, and so does the program after "Exit": ending now would lose them. The session
+    // ending or a signal ends it all the same.
+    m_endPending = true;
+    connect(setup, &QObject::destroyed, this, &MainWindow::finishEnding, Qt::UniqueConnection);
+    connect(setup, &SetupWindow::closeRefused, this, &MainWindow::setupStayedOpen,
+            Qt::UniqueConnection);
+    setup->close();
+}
+
+void MainWindow::finishEnding()
+{
+    if (m_endPending)
+        close();
+}
+
+void MainWindow::setupStayedOpen()
+{
+    if (!m_endWhatever) {
+        m_endPending = false;
+        return;
+    }
+    if (SetupWindow *setup = findWindow<SetupWindow>())
+        setup->deleteLater();
 }
 
 void MainWindow::openShippedDocument(DocumentKind kind)
 {
     QString error;
     if (!::openDocument(m_services.shell, m_state.data, kind, {}, &error))
-        m_notices.showNotice(QStringLiteral("Chronelle"), error);
+        m_services.notices.showNotice(QStringLiteral("Chronelle"), error);
 }
 
 void MainWindow::showSaveFailure(const QString &error)
 {
-    m_tray->showBalloon(QStringLiteral("Not saved"), error, TrayIcon::BalloonIcon::Error, 15000);
+    m_services.notices.showError(QStringLiteral("Not saved"), error);
 }
 
 void MainWindow::onMinuteTick()
@@ -247,6 +296,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
     if (m_closed)
         return;
+    // Closed by the session or a signal: an open setup window asks its save question first, and
+    // the program ends once it is answered, whatever the answer.
+    if (!m_quitting && findWindow<SetupWindow>()) {
+        event->ignore();
+        closeSetupThenProgram(true);
+        return;
+    }
     saveSettingsOnce();
     emit finished();
 }
@@ -257,11 +313,10 @@ void MainWindow::saveSettingsOnce()
         return;
     m_closed = true;
     m_services.minuteTimer.stop();
-    // An open setup window asks its save question first (the session or a signal ends the
-    // program whatever the answer). Its save writes the settings too; they are written again
-    // below with whatever the clock window or a dialog changed since.
+    // A setup window still open here had its chance to ask (the program is quitting without
+    // its event loop): its changes are not saved.
     if (SetupWindow *setup = findWindow<SetupWindow>())
-        setup->close();
+        delete setup;
     // Too late for the tray: the program entry reports this on standard error and in its exit
     // status.
     saveConfig(m_state.config, m_state.data, m_services.autostart, &m_closeError);

@@ -39,7 +39,7 @@ public:
 
     // Start-up: clears what an interrupted save left, loads the settings and tasks, applies the
     // theme, shows the tray icon. A non-empty `stateProblem` (no state folder can be trusted) is
-    // shown in the tray.
+    // shown as a notice.
     void start(const QString &stateProblem = {});
     // A second copy of the program was started.
     void showAlreadyRunning();
@@ -57,8 +57,13 @@ public:
     void openFeedback();
     void openSupport();
     void openAbout();
+    // "Exit": an open setup window asks its save question first; when the user wants the
+    // changes saved and that fails, the window and the program stay.
     void exitProgram();
-    // Tells the user in the tray that a file was not saved, and why.
+    // The event loop has ended (the application is quitting): the settings are written at once;
+    // an open setup window is closed without its question.
+    void quitNow();
+    // Tells the user in a notice that a file was not saved, and why.
     void showSaveFailure(const QString &error);
     // Why the settings could not be written at exit; empty when they were.
     QString closeError() const { return m_closeError; }
@@ -81,9 +86,16 @@ private:
     // The setup window's save: the settings become the program's, the clock window is made anew,
     // the settings and the task files are written and the scheduler reloads the tasks.
     bool saveSettings(const Config &config, const TaskList &tasks, QString *error) override;
-    // Closes an open setup window first, then writes the settings; runs once.
+    // The last step of opening the setup window, after the password and the tip.
+    void showSetup();
+    // Closes an open setup window (which may ask to save), then the program. `whatever`: the
+    // program ends even when the setup window stays open because its save failed.
+    void closeSetupThenProgram(bool whatever);
+    void finishEnding();
+    void setupStayedOpen();
+    // Writes the settings; runs once.
     void saveSettingsOnce();
-    // Opens a shipped document or web page; a failure is told in the tray.
+    // Opens a shipped document or web page; a failure is told in a notice.
     void openShippedDocument(DocumentKind kind);
     template <typename Slot>
     QAction *addItem(QMenu *menu, const QString &caption, const QString &picture, Slot slot);
@@ -100,17 +112,6 @@ private:
         const Services &m_services;
     };
 
-    // Notices go to the tray as balloons.
-    class TrayNotices : public INotices
-    {
-    public:
-        explicit TrayNotices(TrayIcon *tray) : m_tray(tray) {}
-        void showNotice(const QString &title, const QString &text) override;
-
-    private:
-        TrayIcon *m_tray;
-    };
-
     AppState &m_state;
     Services m_services;
     WindowServices m_windows;
@@ -118,8 +119,11 @@ private:
     ThemeEngine *m_engine;
     QMenu *m_trayMenu;
     LauncherSink m_messages;
-    TrayNotices m_notices;
     ReminderScheduler m_scheduler;
     bool m_closed = false;
+    bool m_openingSetup = false; // the password or the tip on the way to the setup window is open
+    bool m_endPending = false;   // the program ends once the setup window has gone
+    bool m_endWhatever = false;  // ... even when its save fails
+    bool m_quitting = false;     // the event loop has ended: nothing can be asked any more
     QString m_closeError;
 };

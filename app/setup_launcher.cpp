@@ -12,4 +12,7 @@ void showSetupWindow(const Config &liveConfig, const AppPaths &paths,
     auto *window = new SetupWindow(liveConfig, paths, services);
     window->setTaskList(tasks);
     window->show();
+    // In front with the keyboard, though the tray menu had the focus until now.
+    window->raise();
+    window->activateWindow();
 }

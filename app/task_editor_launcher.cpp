@@ -2,16 +2,23 @@
 
 #include "app/window_launchers.h"
 #include "reminder/task_editor.h"
+#include "ui/dialog_opening.h"
+#include "ui/find_window.h"
 
-bool TaskEditorLauncher::editTask(Task &task, QWidget *parent)
+void TaskEditorLauncher::editTask(const Task &task, QWidget *parent, Accepted accepted)
 {
-    // The editor lives for this call only, whatever way the dialog ends.
-    TaskEditor editor(m_services.sound, m_preview, parent);
-    editor.setTask(task);
-    if (editor.exec() != QDialog::Accepted)
-        return false;
-    task = editor.task();
-    return true;
+    // One editor at a time: over its window it blocks a second one, but a screen reader's
+    // "press" reaches a blocked window's buttons too.
+    if (findWindow<TaskEditor>())
+        return;
+    auto *editor = new TaskEditor(m_services.sound, m_preview, parent);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setTask(task);
+    QObject::connect(editor, &QDialog::accepted, editor, [editor, accepted] {
+        if (accepted)
+            accepted(editor->task());
+    });
+    openDialog(editor);
 }
 
 void TaskEditorLauncher::PreviewSink::showMessageWindow(const QString &title, const QString &text,

@@ -4,8 +4,9 @@
 #include "core/services.h"
 #include "ui/task_editing.h"
 
-// Opens the task editor modally for the Reminder page. The editor's Play buttons use the program's
-// sound player, and its Preview opens a real message window through the launcher.
+// Opens the task editor for the Reminder page, over the page's window and without waiting. The
+// editor's Play buttons use the program's sound player, and its Preview opens a real message window
+// through the launcher.
 class TaskEditorLauncher : public ITaskEditor
 {
 public:
@@ -14,7 +15,7 @@ public:
     {
     }
 
-    bool editTask(Task &task, QWidget *parent) override;
+    void editTask(const Task &task, QWidget *parent, Accepted accepted) override;
 
 private:
     class PreviewSink : public IMessageSink

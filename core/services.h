@@ -1,6 +1,7 @@
 #pragma once
 
 class IAutostart;
+class INotices;
 class IPower;
 class IShell;
 class ISoundPlayer;
@@ -16,4 +17,5 @@ struct Services {
     ISoundPlayer &sound;
     IAutostart &autostart;
     IWallClockTimer &minuteTimer; // the scheduler's tick, armed on the wall clock
+    INotices &notices;            // short notices: the desktop's, or the program's own balloons
 };

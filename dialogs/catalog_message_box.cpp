@@ -1,11 +1,12 @@
 #include "catalog_message_box.h"
 
+#include "ui/dialog_opening.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -41,7 +42,6 @@ CatalogMessageBox::CatalogMessageBox(const CatalogMessage &message, QWidget *par
                                                               : CatalogAnswer::Ok)
 {
     setWindowTitle(catalogCaption(message.kind));
-    setModal(true);
     // A title and a close button; a box of fixed size has nothing to minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -148,17 +148,22 @@ void CatalogMessageBox::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-int showCatalogMessage(int number, QWidget *parent)
+CatalogMessageBox *showCatalogMessage(int number, QWidget *parent,
+                                      std::function<void(CatalogAnswer)> answered)
 {
     const std::optional<CatalogMessage> message = catalogMessage(number);
     if (!message) {
         qCWarning(lcDialogs) << "no catalogue message" << number;
-        return int(CatalogAnswer::None);
+        if (answered)
+            answered(CatalogAnswer::None);
+        return nullptr;
     }
-    // On the heap and watched: if the parent goes away while the box is open, the box goes with
-    // it, and exec() reports that as 0.
-    QPointer<CatalogMessageBox> box = new CatalogMessageBox(*message, parent);
-    const int answer = box->exec();
-    delete box.data();
-    return int(catalogAnswerOf(answer));
+    auto *box = new CatalogMessageBox(*message, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QDialog::finished, box, [answered = std::move(answered)](int result) {
+        if (answered)
+            answered(catalogAnswerOf(result));
+    });
+    openDialog(box);
+    return box;
 }

@@ -5,10 +5,12 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
-// The modal box that shows one catalogue message, in the application's current theme: the kind's
+// The box that shows one catalogue message, in the application's current theme: the kind's
 // caption and the style's icon for it, the text word-wrapped at half the screen's width, and the
 // buttons side by side at the bottom, centred on the screen. Its result is the answer: Yes (6),
 // No (7) or OK (1) for the buttons; Enter presses Yes or OK; Esc answers No in a Yes/No box and
@@ -39,7 +41,10 @@ private:
     CatalogAnswer m_escapeAnswer;
 };
 
-// Shows catalogue message `number` modally over `parent` (over no window when null), waits for
-// the user and returns the answer (6 Yes, 7 No, 1 OK, 2 closed). A number the catalogue does not
-// hold shows nothing and returns 0.
-int showCatalogMessage(int number, QWidget *parent = nullptr);
+// Shows catalogue message `number` and returns at once, with the box (nullptr when the catalogue
+// does not hold the number: nothing is shown and `answered` gets None at once). Over `parent` the
+// box blocks that window alone; with no parent it blocks nothing. When the user answers (Yes, No,
+// OK, or Cancel for the frame's close button) `answered` gets the answer and the box deletes
+// itself; a box that goes with its parent answers nothing.
+CatalogMessageBox *showCatalogMessage(int number, QWidget *parent,
+                                      std::function<void(CatalogAnswer)> answered);

@@ -1,5 +1,6 @@
 #include "dialog_frame.h"
 
+#include "ui/control_fonts.h"
 #include "ui/pictures.h"
 #include "ui/taskbar.h"
 
@@ -9,6 +10,7 @@
 
 void setUpDialogFrame(QDialog *dialog, bool taskbarEntry)
 {
+    keepWindowFontOnControls(dialog);
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
     dialog->setWindowIcon(appWindowIcon());

@@ -157,9 +157,12 @@ void PasswordDialog::checkNewPassword(const QString &fresh, const QString &confi
 void PasswordDialog::countFailure(int message)
 {
     ui->oldEdit->setFocus();
-    m_prompter.ask(message, this);
-    if (++m_failures >= MaximumFailures)
-        reject();
+    // The third wrong password closes the dialog once the user has read why.
+    const bool last = ++m_failures >= MaximumFailures;
+    m_prompter.ask(message, this, [this, last](CatalogAnswer) {
+        if (last)
+            reject();
+    });
 }
 
 template <typename T>

@@ -1,5 +1,9 @@
 #include "tray_icon.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -7,19 +11,23 @@
 
 #include <xcb/xcb.h>
 
-#include <utility>
-
 namespace {
 
-QSystemTrayIcon::MessageIcon messageIcon(TrayIcon::BalloonIcon icon)
+// Whether the session has a StatusNotifierItem host: then Qt puts the icon there rather than in
+// an XEmbed tray (asked the way Qt asks when it makes the icon, so both agree).
+bool statusNotifierHostRegistered()
 {
-    switch (icon) {
-    case TrayIcon::BalloonIcon::Info: return QSystemTrayIcon::Information;
-    case TrayIcon::BalloonIcon::Warning: return QSystemTrayIcon::Warning;
-    case TrayIcon::BalloonIcon::Error: return QSystemTrayIcon::Critical;
-    case TrayIcon::BalloonIcon::None: break;
-    }
-    return QSystemTrayIcon::NoIcon;
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(watcher))
+        return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcher, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << watcher << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 2000);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toBool();
 }
 
 // Sends what the program has asked of the X server so far (the clock window's map request
@@ -44,19 +52,17 @@ void SystemTrayIcon::create()
     if (m_tray)
         return;
     flushWindowSystem();
+    m_statusNotifier = statusNotifierHostRegistered();
     m_tray = new QSystemTrayIcon(this);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::DoubleClick)
-            emit doubleClicked();
+        if (isActivation(r, m_statusNotifier))
+            emit activated();
     });
     m_tray->setIcon(m_icon);
     m_tray->setToolTip(m_hint);
     if (m_menu)
         m_tray->setContextMenu(m_menu);
     m_tray->setVisible(m_visible);
-    const QList<Balloon> balloons = std::exchange(m_balloons, {});
-    for (const Balloon &b : balloons)
-        m_tray->showMessage(b.title, b.text, messageIcon(b.icon), b.timeoutMs);
 }
 
 void SystemTrayIcon::setIcon(const QIcon &icon)
@@ -91,11 +97,12 @@ void SystemTrayIcon::setVisible(bool visible)
     }
 }
 
-void SystemTrayIcon::showBalloon(const QString &title, const QString &text, BalloonIcon icon,
-                                 int timeoutMs)
+QRect SystemTrayIcon::geometry() const
 {
-    if (m_tray)
-        m_tray->showMessage(title, text, messageIcon(icon), timeoutMs);
-    else
-        m_balloons << Balloon{title, text, icon, timeoutMs};
+    return m_tray ? m_tray->geometry() : QRect();
+}
+
+bool TrayIcon::isActivation(QSystemTrayIcon::ActivationReason reason, bool statusNotifierHost)
+{
+    return reason == (statusNotifierHost ? QSystemTrayIcon::Trigger : QSystemTrayIcon::DoubleClick);
 }

@@ -5,13 +5,17 @@
 #include "core/codes.h"
 #include "core/message_sink.h"
 #include "core/resource_names.h"
+#include "ui/control_fonts.h"
+#include "ui/dialog_opening.h"
 #include "ui/pictures.h"
 #include "ui/taskbar.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QValidator>
 
 #include <algorithm>
@@ -76,10 +80,7 @@ void checkOnly(QButtonGroup *group, int id)
 TaskEditor::TaskEditor(ISoundPlayer &sound, IMessageSink &messages, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TaskEditor>()), m_sound(sound), m_messages(messages),
       m_frequencies(new QButtonGroup(this)), m_actions(new QButtonGroup(this)),
-      m_chooseFile([](QWidget *parentWidget, const QString &caption) {
-          // Open mode takes only a file that exists.
-          return QFileDialog::getOpenFileName(parentWidget, caption);
-      })
+      m_chooseFile(&TaskEditor::openFileDialog)
 {
     QFont font = this->font();
     font.setPixelSize(FontPixels);
@@ -88,6 +89,18 @@ TaskEditor::TaskEditor(ISoundPlayer &sound, IMessageSink &messages, QWidget *par
     setUpWindow();
     fillLists();
     connectControls();
+    // The layout is measured for this font (done last: setting up the window gives some controls
+    // their inherited font back).
+    keepWindowFontOnControls(this);
+}
+
+void TaskEditor::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // A change of theme polishes every widget again, and the style sheet hands the controls inside
+    // the group boxes the application's font; they get the editor's own back once all are done.
+    if (event->type() == QEvent::StyleChange)
+        QTimer::singleShot(0, this, [this] { keepWindowFontOnControls(this); });
 }
 
 TaskEditor::~TaskEditor() = default;
@@ -374,9 +387,26 @@ void TaskEditor::goBackFromMessage()
 
 void TaskEditor::browseForFile()
 {
-    const QString path = m_chooseFile(this, QStringLiteral("Select a program or document"));
-    if (!path.isEmpty())
-        ui->fileNameEdit->setText(path);
+    // The field belongs to this editor: a file chosen after the editor has gone goes nowhere.
+    const QPointer<QLineEdit> field = ui->fileNameEdit;
+    m_chooseFile(this, QStringLiteral("Select a program or document"),
+                 [field](const QString &path) {
+                     if (field && !path.isEmpty())
+                         field->setText(path);
+                 });
+}
+
+void TaskEditor::openFileDialog(QWidget *parent, const QString &caption,
+                                const std::function<void(const QString &)> &chosen)
+{
+    // One browser at a time, over the editor alone; open mode takes only a file that exists.
+    if (parent->findChild<QFileDialog *>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    auto *dialog = new QFileDialog(parent, caption);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, dialog, chosen);
+    openDialog(dialog);
 }
 
 void TaskEditor::switchRunSound(bool on)

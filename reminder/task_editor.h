@@ -16,7 +16,7 @@ namespace Ui {
 class TaskEditor;
 }
 
-// The modal dialog in which the user edits one reminder task: name, date, time, frequency and
+// The dialog in which the user edits one reminder task: name, date, time, frequency and
 // action, and the settings of the action. The message, run and shut-down settings lie on one
 // rectangle and only the action's own group is in front; "Set message" brings the message group
 // over the run or shut-down group, and a button named after the action brings it back. The
@@ -26,8 +26,10 @@ class TaskEditor : public QDialog
 {
     Q_OBJECT
 public:
-    // The browse button's dialog: the full path of an existing file, or empty when cancelled.
-    using FileChooser = std::function<QString(QWidget *parent, const QString &caption)>;
+    // The browse button's dialog: opens over `parent` and returns at once; `chosen` receives the
+    // full path of an existing file when the user picks one (nothing when cancelled).
+    using FileChooser = std::function<void(QWidget *parent, const QString &caption,
+                                           const std::function<void(const QString &path)> &chosen)>;
 
     static constexpr int TitleLimit = 20; // characters
     static constexpr int TextLimit = 200;
@@ -46,6 +48,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void setUpWindow();
@@ -72,6 +75,8 @@ private:
     void showChosenIcon();
     void goBackFromMessage();
     void browseForFile();
+    static void openFileDialog(QWidget *parent, const QString &caption,
+                               const std::function<void(const QString &)> &chosen);
     void switchRunSound(bool on);
     void playRunSound();
     void switchRunMessage(bool on);

@@ -225,13 +225,13 @@ void ReminderPage::addTask()
 {
     if (!m_editor || !m_time)
         return;
-    Task task = newTask(m_time->now());
-    if (!m_editor->editTask(task, this))
-        return;
-    // The new task always goes to the end, switched on; the selection stays where it was.
-    task.Enabled = 1;
-    m_model->appendTask(task);
-    emit changed();
+    m_editor->editTask(newTask(m_time->now()), this, [this](const Task &edited) {
+        // The new task always goes to the end, switched on; the selection stays where it was.
+        Task task = edited;
+        task.Enabled = 1;
+        m_model->appendTask(task);
+        emit changed();
+    });
 }
 
 void ReminderPage::editSelectedTask()
@@ -239,11 +239,15 @@ void ReminderPage::editSelectedTask()
     const int row = selectedRow();
     if (!m_editor || row < 0)
         return;
-    Task task = m_model->tasks().at(row);
-    if (!m_editor->editTask(task, this))
-        return;
-    m_model->replaceTask(row, task);
-    emit changed();
+    const Task original = m_model->tasks().at(row);
+    m_editor->editTask(original, this, [this, row, original](const Task &edited) {
+        // The list waits while the editor is open, but a screen reader can still press its
+        // buttons: an edit whose task has gone or moved meanwhile changes nothing.
+        if (row >= m_model->rowCount() || !(m_model->tasks().at(row) == original))
+            return;
+        m_model->replaceTask(row, edited);
+        emit changed();
+    });
 }
 
 void ReminderPage::deleteSelectedTask()
@@ -259,10 +263,14 @@ void ReminderPage::deleteSelectedTask()
 
 void ReminderPage::clearTasks()
 {
-    if (!m_prompter || m_prompter->ask(18, this) != CatalogAnswer::Yes)
+    if (!m_prompter)
         return;
-    m_model->clear();
-    emit changed();
+    m_prompter->ask(18, this, [this](CatalogAnswer answer) {
+        if (answer != CatalogAnswer::Yes)
+            return;
+        m_model->clear();
+        emit changed();
+    });
 }
 
 void ReminderPage::enableAllTasks()

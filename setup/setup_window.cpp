@@ -302,12 +302,32 @@ void SetupWindow::showFailure(const QString &text)
 
 void SetupWindow::closeEvent(QCloseEvent *event)
 {
-    // A Yes whose save fails keeps the window open with its changes, so nothing typed is lost;
-    // any other answer discards them.
-    if (hasUnsavedChanges() && m_services.prompter.ask(1, this) == CatalogAnswer::Yes &&
-        !saveChanges()) {
-        event->ignore();
+    if (!hasUnsavedChanges() || m_closeAnswered) {
+        event->accept();
         return;
     }
-    event->accept();
+    // The save question is asked without waiting, over this window alone; the close goes on
+    // when it is answered. A second close meanwhile (Exit from the tray) waits for the same
+    // answer.
+    event->ignore();
+    if (m_askingToSave)
+        return;
+    m_askingToSave = true;
+    m_insideCloseEvent = true;
+    m_services.prompter.ask(1, this, [this](CatalogAnswer answer) {
+        m_askingToSave = false;
+        // A Yes whose save fails keeps the window open with its changes, so nothing typed is
+        // lost; any other answer discards them.
+        if (answer == CatalogAnswer::Yes && !saveChanges()) {
+            emit closeRefused();
+            return;
+        }
+        m_closeAnswered = true;
+        // An answer given at once (no box to wait for) lets this very close go on.
+        if (!m_insideCloseEvent)
+            close();
+    });
+    m_insideCloseEvent = false;
+    if (m_closeAnswered)
+        event->accept();
 }

@@ -63,6 +63,11 @@ public:
     // it stays dirty, keeps every change and tells the user which file could not be written.
     bool saveChanges();
 
+signals:
+    // A close did not happen: the user answered Yes to saving and the save failed, so the window
+    // stays open with every change.
+    void closeRefused();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -92,4 +97,7 @@ private:
     QActionGroup *m_showModeGroup;
     QAction *m_autorunAction = nullptr;
     bool m_shown = false;
+    bool m_askingToSave = false;  // the save question is open
+    bool m_closeAnswered = false; // the save question was answered: the next close goes through
+    bool m_insideCloseEvent = false;
 };

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +27,9 @@ private slots:
     void acknowledgements();
     void answers_data();
     void answers();
+    void blocksItsWindowOnly_data();
+    void blocksItsWindowOnly();
+    void goneWithItsWindowAnswersNothing();
     void outsideShowsNothing_data();
     void outsideShowsNothing();
     void boxFitsHalfTheScreen_data();
@@ -62,27 +67,23 @@ QPushButton *buttonNamed(QWidget *box, const QString &text)
     return nullptr;
 }
 
-// Shows message `number` and, once its box is open, does `act` to it. Returns the answer, and
-// whether a box was open; a box still open after a few seconds is closed so the test cannot hang.
+// Shows message `number` and, once its box is open, does `act` to it. Returns the answer (-1 when
+// none came), and whether a box was open; a box still open after a few seconds is closed so the
+// test cannot hang.
 int showAndDo(int number, const std::function<void(CatalogMessageBox *)> &act, bool *shown)
 {
-    *shown = false;
-    QTimer::singleShot(0, [&] {
-        if (auto *box = qobject_cast<CatalogMessageBox *>(QApplication::activeModalWidget())) {
-            *shown = true;
-            act(box);
-        }
-    });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        if (QWidget *box = QApplication::activeModalWidget())
+    int answer = -1;
+    CatalogMessageBox *box = showCatalogMessage(
+        number, nullptr, [&answer](CatalogAnswer given) { answer = int(given); });
+    *shown = box != nullptr;
+    if (box) {
+        // Shown, and not waited for: the call has returned with the box open.
+        if (!QTest::qWaitForWindowExposed(box) || answer != -1)
+            return -2;
+        act(box);
+        if (!QTest::qWaitFor([&answer] { return answer != -1; }, 5000))
             box->close();
-    });
-    guard.start(5000);
-    const int answer = showCatalogMessage(number);
-    // A timer that found nothing open runs now.
-    QCoreApplication::processEvents();
+    }
     return answer;
 }
 
@@ -261,8 +262,59 @@ void TestCatalog::answers()
     QVERIFY(shown);
     QCOMPARE(got, answer);
     // The box is gone with its answer.
-    QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(findWindows<CatalogMessageBox>().isEmpty());
+    QTRY_VERIFY(findWindows<CatalogMessageBox>().isEmpty());
+}
+
+void TestCatalog::blocksItsWindowOnly_data()
+{
+    QTest::addColumn<bool>("overWindow");
+    QTest::newRow("over a window: modal to it") << true;
+    QTest::newRow("from the tray: modal to nothing") << false;
+}
+
+// A question over a window blocks that window alone; one with no window blocks nothing. Either
+// way the program's other windows (a reminder, the clock) still take input.
+void TestCatalog::blocksItsWindowOnly()
+{
+    QFETCH(bool, overWindow);
+    // Two windows with a button each, clicked the way the user clicks: through the window
+    // system, where a window blocked by a modal one drops the click.
+    QPushButton owner(QStringLiteral("owner"));
+    QPushButton other(QStringLiteral("other"));
+    for (QPushButton *window : {&owner, &other}) {
+        window->resize(120, 40);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    QSignalSpy ownerClicks(&owner, &QPushButton::clicked);
+    QSignalSpy otherClicks(&other, &QPushButton::clicked);
+
+    CatalogMessageBox *box = showCatalogMessage(1, overWindow ? &owner : nullptr, {});
+    QVERIFY(box);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QCOMPARE(box->windowModality(), overWindow ? Qt::WindowModal : Qt::NonModal);
+    QVERIFY(!QApplication::activeModalWidget() || overWindow);
+
+    for (QPushButton *window : {&owner, &other})
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(60, 20));
+    QCOMPARE(otherClicks.count(), 1);
+    QCOMPARE(ownerClicks.count(), overWindow ? 0 : 1);
+    box->close();
+}
+
+// A box that goes with its window (the setup window closing under it) answers nothing, so no
+// continuation runs on a window that has gone.
+void TestCatalog::goneWithItsWindowAnswersNothing()
+{
+    auto *owner = new QWidget;
+    owner->show();
+    bool answered = false;
+    QPointer<CatalogMessageBox> box =
+        showCatalogMessage(1, owner, [&answered](CatalogAnswer) { answered = true; });
+    QVERIFY(QTest::qWaitForWindowExposed(box.data()));
+    delete owner;
+    QVERIFY(!box);
+    QVERIFY(!answered);
 }
 
 void TestCatalog::outsideShowsNothing_data()

@@ -93,6 +93,7 @@ private:
     RecordingSound m_sound;
     RecordingAutostart m_autostart;
     FakeWallClockTimer m_minuteTimer;
+    RecordingNotices m_notices;
     std::unique_ptr<Services> m_services;
     std::unique_ptr<ClockWindow> m_window;
 };
@@ -105,7 +106,7 @@ void TestClockWindow::init()
     m_time = FakeTime(QDateTime(QDate(2026, 1, 7), QTime(12, 0, 0, 250)));
     m_sound = RecordingSound{};
     m_services = std::make_unique<Services>(
-        Services{m_time, m_shell, m_power, m_sound, m_autostart, m_minuteTimer});
+        Services{m_time, m_shell, m_power, m_sound, m_autostart, m_minuteTimer, m_notices});
 }
 
 void TestClockWindow::cleanup()

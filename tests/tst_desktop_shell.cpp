@@ -6,6 +6,10 @@
 #include <QTest>
 #include <QUrl>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // What the shell asked for, in order: "start <program> in <folder>", "open <address>" (a local
@@ -33,7 +37,7 @@ class FakeUrlOpener : public IUrlOpener
 {
 public:
     explicit FakeUrlOpener(ShellLog &log) : m_log(log) {}
-    bool openUrl(const QUrl &url) override
+    bool openUrl(const QUrl &url, std::function<void()>) override
     {
         m_log.entries << QStringLiteral("open ") +
                              (url.isLocalFile() ? QStringLiteral("file:") + url.toLocalFile()
@@ -80,6 +84,44 @@ bool writeFile(const QString &path, const QByteArray &content, bool executable)
     return file.setPermissions(permissions);
 }
 
+// A stand-in for the desktop's xdg-open, first on PATH while it lives: it writes its process id
+// and its arguments to `called` in its folder, then does what `behaviour` (shell lines) says.
+class FakeXdgOpen
+{
+public:
+    explicit FakeXdgOpen(const QByteArray &behaviour) : m_savedPath(qgetenv("PATH"))
+    {
+        const QByteArray called = QFile::encodeName(m_bin.filePath("called"));
+        m_ok = m_bin.isValid() && writeFile(m_bin.filePath("xdg-open"),
+                                            "#!/bin/sh\nprintf '%s\\n' \"$$\" \"$#\" \"$@\" >'" +
+                                                called + ".tmp' && /bin/mv '" + called + ".tmp' '" +
+                                                called + "'\n" + behaviour + "\n",
+                                            true);
+        qputenv("PATH", QFile::encodeName(m_bin.path()));
+    }
+    ~FakeXdgOpen() { qputenv("PATH", m_savedPath); }
+    bool isValid() const { return m_ok; }
+    // Once it has run: its process id, then its argument count and arguments.
+    QStringList called() const
+    {
+        QFile file(m_bin.filePath("called"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLocal8Bit(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir m_bin;
+    QByteArray m_savedPath;
+    bool m_ok = false;
+};
+
+// Whether a process is gone for good: ended and reaped (a zombie still answers kill()).
+bool reaped(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 } // namespace
 
 class TestDesktopShell : public QObject
@@ -93,6 +135,10 @@ private slots:
     void opens();
     void startsARealProgramByBareName();
     void reportsARealProgramThatCannotStart();
+    void reportsAHandlerThatFailsLater_data();
+    void reportsAHandlerThatFailsLater();
+    void leavesARunningHandlerRunning();
+    void reportsAMissingHandlerAtOnce();
 
 private:
     QString expand(QString text) const { return text.replace("{dir}", m_dir.path()); }
@@ -279,6 +325,99 @@ void TestDesktopShell::reportsARealProgramThatCannotStart()
     QString error;
     QVERIFY(!shell.open(script, &error));
     QCOMPARE(error, "Could not open " + script + ": it could not be started.");
+}
+
+void TestDesktopShell::reportsAHandlerThatFailsLater_data()
+{
+    QTest::addColumn<QByteArray>("behaviour"); // of the fake xdg-open, after it has noted its call
+    QTest::addColumn<QString>("target");       // "{dir}" stands for the fixture folder
+    QTest::addColumn<QString>("argument");     // what xdg-open is given
+    QTest::addColumn<QStringList>("reports");
+
+    const QString noProgram = QStringLiteral("Could not open %1: no program could open it.");
+    QTest::newRow("fails at once")
+        << QByteArray("exit 3") << "{dir}/plain.txt"
+        << "file://{dir}/plain.txt" << QStringList{noProgram.arg("{dir}/plain.txt")};
+    QTest::newRow("fails after a while")
+        << QByteArray("/bin/sleep 0.2; exit 4") << "www.example.com"
+        << "http://www.example.com" << QStringList{noProgram.arg("www.example.com")};
+    QTest::newRow("opens after a while")
+        << QByteArray("/bin/sleep 0.2; exit 0") << "https://example.com/a b"
+        << "https://example.com/a%20b" << QStringList{};
+    QTest::newRow("closed by a signal") << QByteArray("kill -KILL $$") << "{dir}/-rf"
+                                        << "file://{dir}/-rf" << QStringList{};
+}
+
+void TestDesktopShell::reportsAHandlerThatFailsLater()
+{
+    QFETCH(QByteArray, behaviour);
+    QFETCH(QString, target);
+    QFETCH(QString, argument);
+    QFETCH(QStringList, reports);
+
+    FakeXdgOpen xdgOpen(behaviour);
+    QVERIFY(xdgOpen.isValid());
+    DesktopShell shell;
+    QStringList reported;
+    shell.setLateFailureHandler([&reported](const QString &text) { reported << text; });
+    QString error;
+    QVERIFY2(shell.open(expand(target), &error), qPrintable(error));
+
+    QTRY_COMPARE(xdgOpen.called().size(), 3);
+    const QStringList called = xdgOpen.called();
+    QCOMPARE(called.at(1), "1");
+    QCOMPARE(called.at(2), expand(argument));
+    const pid_t pid = called.at(0).toInt();
+    // Its end is handled as it is reaped, so once it is gone any report has been made.
+    QTRY_VERIFY(reaped(pid));
+    for (QString &report : reports)
+        report = expand(report);
+    QCOMPARE(reported, reports);
+    QCoreApplication::processEvents();
+    QCOMPARE(reported, reports); // once
+}
+
+void TestDesktopShell::leavesARunningHandlerRunning()
+{
+    // xdg-open that has become the document viewer, still open when the program ends.
+    FakeXdgOpen xdgOpen("exec /bin/sleep 600");
+    QVERIFY(xdgOpen.isValid());
+    QStringList reported;
+    pid_t pid = 0;
+    {
+        DesktopShell shell;
+        shell.setLateFailureHandler([&reported](const QString &text) { reported << text; });
+        QString error;
+        QVERIFY2(shell.open(m_dir.filePath("plain.txt"), &error), qPrintable(error));
+        QTRY_COMPARE(xdgOpen.called().size(), 3);
+        pid = xdgOpen.called().at(0).toInt();
+        QCoreApplication::processEvents();
+    }
+    const bool running = ::kill(pid, 0) == 0 && ::waitpid(pid, nullptr, WNOHANG) == 0;
+    // In a session of its own: a Ctrl+C or hang-up meant for the program does not reach it.
+    const bool ownSession = ::getsid(pid) == pid;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    QVERIFY(running);
+    QVERIFY(ownSession);
+    QVERIFY(reported.isEmpty());
+}
+
+void TestDesktopShell::reportsAMissingHandlerAtOnce()
+{
+    QTemporaryDir emptyBin;
+    QVERIFY(emptyBin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    DesktopShell shell;
+    QStringList reported;
+    shell.setLateFailureHandler([&reported](const QString &text) { reported << text; });
+    QString error;
+    const bool ok = shell.open(QStringLiteral("https://example.com/"), &error);
+    qputenv("PATH", path);
+    QVERIFY(!ok);
+    QCOMPARE(error, "Could not open https://example.com/: no program could open it.");
+    QVERIFY(reported.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDesktopShell)

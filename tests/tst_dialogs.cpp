@@ -1,15 +1,19 @@
 #include "app/dialog_launcher.h"
 #include "core/app_state.h"
+#include "core/catalog_messages.h"
+#include "core/message_sink.h"
 #include "core/password.h"
 #include "core/product.h"
 #include "core/tips.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/catalog_message_box.h"
 #include "dialogs/link_label.h"
 #include "dialogs/password_dialog.h"
 #include "dialogs/themes_dialog.h"
 #include "dialogs/tip_dialog.h"
 #include "fakes/fakes.h"
 #include "platform/window_states.h"
+#include "reminder/task_editor.h"
 #include "ui/find_window.h"
 #include "ui/theme_engine.h"
 
@@ -96,31 +100,12 @@ bool tryPassword(PasswordDialog &dialog, const Attempt &attempt)
     return QTest::qWaitFor([&] { return !dialog.isChecking(); }, 20000);
 }
 
-// Runs `act` on the modal dialog as soon as one is open, and closes any modal window still open
-// after a while so that a failing test cannot hang.
-class WhileOpen
+// The one dialog open now, or nullptr.
+QDialog *openDialog()
 {
-public:
-    explicit WhileOpen(std::function<void(QWidget *)> act)
-    {
-        QTimer::singleShot(0, [act, this] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                opened = modal->metaObject()->className();
-                act(modal);
-            }
-        });
-        m_guard.setInterval(30000);
-        QObject::connect(&m_guard, &QTimer::timeout, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        m_guard.start();
-    }
-    QString opened; // the class of the dialog that was open, empty when none was
-
-private:
-    QTimer m_guard;
-};
+    const QList<QDialog *> open = findWindows<QDialog>();
+    return open.size() == 1 ? open.first() : nullptr;
+}
 
 // A state folder of its own, with the shipped documents beside it.
 struct Program {
@@ -143,29 +128,117 @@ struct Program {
     }
 };
 
+// Preview messages that go nowhere.
+class NoMessages : public IMessageSink
+{
+public:
+    void showMessageWindow(const QString &, const QString &, quint8, quint8, bool, qint32) override
+    {
+    }
+};
+
 // One of each dialog, for the checks that every dialog must pass.
 struct Dialogs {
     FakePrompter prompter;
     RecordingShell shell;
+    RecordingSound sound;
+    NoMessages messages;
     ThemeEngine engine;
+    ThemeEngine *themes = &engine; // the engine the themes dialog changes
     Config config;
     const AppPaths paths;
 
+    // "password" (change mode), "password ask", "themes", "tip", "about", "task editor" or
+    // "message <number>".
     std::unique_ptr<QDialog> make(const QString &kind)
     {
-        if (kind == QLatin1String("password")) {
+        if (kind == QLatin1String("task editor")) {
+            auto editor = std::make_unique<TaskEditor>(sound, messages);
+            Task task;
+            task.TaskName = QStringLiteral("Water the plants");
+            task.Year = 2026;
+            task.Month = 12;
+            task.Day = 16;
+            task.Action = 1;
+            task.RunMsgOn = 1;
+            editor->setTask(task);
+            return editor;
+        }
+        if (kind.startsWith(QLatin1String("password"))) {
             auto password = std::make_unique<PasswordDialog>(prompter);
-            password->setChangeMode(true);
+            password->setChangeMode(kind == QLatin1String("password"));
             password->setPassword(storedFor(Right));
             return password;
         }
+        if (kind.startsWith(QLatin1String("message ")))
+            return std::make_unique<CatalogMessageBox>(
+                catalogMessage(kind.section(QLatin1Char(' '), 1).toInt()).value());
         if (kind == QLatin1String("themes"))
-            return std::make_unique<ThemesDialog>(engine, config);
+            return std::make_unique<ThemesDialog>(*themes, config);
         if (kind == QLatin1String("tip"))
             return std::make_unique<TipDialog>(config, QStringLiteral(SHIPPED_TIPS));
         return std::make_unique<AboutDialog>(shell, paths, prompter);
     }
 };
+
+// The program's look put on the application, taken off again however the test ends.
+// The desktop's font is larger than the dialogs' own 11 pixels, as on most desktops, so a control
+// that falls back to it shows whatever the test machine's default font is.
+struct AppliedLook {
+    ThemeEngine engine;
+    const QFont desktopFont = QApplication::font();
+
+    AppliedLook()
+    {
+        QFont larger = desktopFont;
+        larger.setPixelSize(15);
+        QApplication::setFont(larger);
+    }
+    ~AppliedLook()
+    {
+        engine.attach(nullptr);
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(desktopFont);
+    }
+};
+
+// The first text of `dialog` that its control cuts off, described; empty when every one fits.
+// A label needs its text's advance and line height (a word-wrapped one the height of its text
+// wrapped at its width); a button its size hint's width and a line's height.
+QString clippedText(QWidget *dialog)
+{
+    auto describe = [](const QWidget *w, const QString &text, QSize needed, QSize room) {
+        return QStringLiteral("%1 \"%2\" needs %3 x %4 in %5 x %6")
+            .arg(w->objectName(), text)
+            .arg(needed.width())
+            .arg(needed.height())
+            .arg(room.width())
+            .arg(room.height());
+    };
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        const QRect room = label->contentsRect();
+        const QFontMetrics metrics = label->fontMetrics();
+        const QSize needed =
+            label->wordWrap()
+                ? QSize(0,
+                        label->heightForWidth(label->width()) - (label->height() - room.height()))
+                : QSize(metrics.horizontalAdvance(label->text()),
+                        metrics.height() * int(label->text().count(QLatin1Char('\n')) + 1));
+        // A line's descent may reach a pixel or two past a label cut to the line's ink.
+        if (needed.width() > room.width() || needed.height() > room.height() + 2)
+            return describe(label, label->text(), needed, room.size());
+    }
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        if (!button->isVisible() || button->text().isEmpty())
+            continue;
+        const QSize needed(button->sizeHint().width(), button->fontMetrics().height());
+        if (needed.width() > button->width() || needed.height() > button->height())
+            return describe(button, button->text(), needed, button->size());
+    }
+    return {};
+}
 
 } // namespace
 
@@ -399,66 +472,86 @@ void TestDialogs::launcherPassword()
     if (folder == QLatin1String("shared"))
         QVERIFY(::chmod(QFile::encodeName(program.state.data.AppPath).constData(), 0777) == 0);
 
-    WhileOpen whileOpen([&](QWidget *modal) {
-        auto *passwordDialog = qobject_cast<PasswordDialog *>(modal);
-        if (!passwordDialog || attempt.isEmpty()) {
-            modal->close();
-            return;
-        }
-        tryPassword(*passwordDialog, attempt);
-    });
-    QCOMPARE(program.launcher.askPassword(changeMode, nullptr), result);
-    QCoreApplication::processEvents();
-    QCOMPARE(whileOpen.opened, dialog);
+    QList<bool> answers;
+    program.launcher.askPassword(changeMode, nullptr, [&answers](bool given) { answers << given; });
+    // The call has returned: with a dialog open and unanswered, or answered at once without one.
+    QDialog *open = openDialog();
+    QCOMPARE(open ? QString::fromLatin1(open->metaObject()->className()) : QString(), dialog);
+    if (open) {
+        QVERIFY(answers.isEmpty());
+        // From the tray: it blocks nothing, and has the keyboard.
+        QCOMPARE(open->windowModality(), Qt::NonModal);
+        QVERIFY(QTest::qWaitForWindowActive(open));
+        if (attempt.isEmpty())
+            open->close();
+        else
+            QVERIFY(tryPassword(*qobject_cast<PasswordDialog *>(open), attempt));
+    }
+    QTRY_COMPARE(answers, QList<bool>{result});
     QCOMPARE(program.prompter.asked, messages);
     const QString line = readPassword(program.state.data.AppPath);
     QCOMPARE(line.isEmpty(), onFile.isEmpty());
     QVERIFY(passwordMatches(onFile, line));
+    QTRY_VERIFY(findWindows<QDialog>().isEmpty());
 }
 
 // A request for a dialog that is already open does nothing (and the password question answers
-// no), however the first one was opened.
+// no), however the first one was opened. Over a window a dialog blocks that window alone.
 void TestDialogs::launcherOneAtATime_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("password") << QStringLiteral("password");
-    QTest::newRow("themes") << QStringLiteral("themes");
-    QTest::newRow("tip") << QStringLiteral("tip");
-    QTest::newRow("about") << QStringLiteral("about");
+    QTest::addColumn<bool>("overWindow");
+    for (const char *kind : {"password", "themes", "tip", "about"}) {
+        QTest::addRow("%s from the tray", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s over a window", kind) << QString::fromLatin1(kind) << true;
+    }
 }
 
 void TestDialogs::launcherOneAtATime()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, overWindow);
     Program program;
-    auto open = [&]() -> bool {
+    QWidget window;
+    window.show();
+    QWidget *parent = overWindow ? &window : nullptr;
+    QList<bool> answers;
+    auto open = [&] {
         if (kind == QLatin1String("password"))
-            return program.launcher.askPassword(true, nullptr);
-        if (kind == QLatin1String("themes"))
-            program.launcher.showThemes(nullptr);
+            program.launcher.askPassword(true, parent,
+                                         [&answers](bool given) { answers << given; });
+        else if (kind == QLatin1String("themes"))
+            program.launcher.showThemes(parent);
         else if (kind == QLatin1String("tip"))
-            program.launcher.showTipOfDay(nullptr);
+            program.launcher.showTipOfDay(parent, [&answers] { answers << true; });
         else
-            program.launcher.showAbout(nullptr);
-        return true;
+            program.launcher.showAbout(parent);
     };
-    int dialogsWhileOpen = 0;
-    bool secondResult = true;
-    bool nothingToAsk = false;
-    WhileOpen whileOpen([&](QWidget *modal) {
-        secondResult = open();
-        dialogsWhileOpen = int(findWindows<QDialog>().size());
-        // No password is stored: "Setup Program" may go on whatever dialog is open.
-        nothingToAsk = program.launcher.askPassword(false, nullptr);
-        modal->close();
-    });
     open();
-    QVERIFY(!whileOpen.opened.isEmpty());
-    QCOMPARE(dialogsWhileOpen, 1);
-    QCOMPARE(secondResult, kind != QLatin1String("password"));
+    QDialog *first = openDialog();
+    QVERIFY(first);
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    QCOMPARE(first->windowModality(), overWindow ? Qt::WindowModal : Qt::NonModal);
+    QVERIFY(answers.isEmpty());
+
+    open();
+    QCOMPARE(findWindows<QDialog>(), QList<QDialog *>{first});
+    // A refused password question answers no; a refused tip lets the caller go on at once.
+    if (kind == QLatin1String("password"))
+        QCOMPARE(answers, QList<bool>{false});
+    if (kind == QLatin1String("tip"))
+        QCOMPARE(answers, QList<bool>{true});
+    // No password is stored: "Setup Program" may go on whatever dialog is open.
+    bool nothingToAsk = false;
+    program.launcher.askPassword(false, nullptr, [&](bool given) { nothingToAsk = given; });
     QVERIFY(nothingToAsk);
-    // Closed and deleted: the next request opens it again.
-    QVERIFY(findWindows<QDialog>().isEmpty());
+
+    // Closed, it deletes itself: the next request opens it again.
+    first->close();
+    QTRY_VERIFY(findWindows<QDialog>().isEmpty());
+    open();
+    QVERIFY(openDialog());
+    delete openDialog();
 }
 
 void TestDialogs::themes_data()
@@ -764,43 +857,60 @@ void TestDialogs::nothingClipped_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("theme");
-    for (const char *kind : {"password", "themes", "tip", "about"})
+    for (const char *kind : {"password", "password ask", "themes", "tip", "about", "task editor",
+                             "message 1", "message 3", "message 17"})
         for (int theme = 0; theme < ThemeEngine::ThemeCount; ++theme)
             QTest::addRow("%s, %s", kind, qPrintable(ThemeEngine::themeName(theme)))
                 << QString::fromLatin1(kind) << theme;
 }
 
 // Every caption fits its control in every theme, under the application's style sheet as the
-// program runs them.
+// program runs it: when the dialog opens, and after every change the themes dialog makes while it
+// is open (each change puts a new style sheet on the application, which polishes every open
+// window again). The dialog opens in the theme before `theme`, then the themes dialog switches
+// to `theme` and moves both sliders to their ends.
 void TestDialogs::nothingClipped()
 {
     QFETCH(QString, kind);
     QFETCH(int, theme);
-    ThemeEngine look;
-    look.setThemeClass(theme);
+    AppliedLook applied;
+    ThemeEngine &look = applied.engine;
+    look.setThemeClass((theme + ThemeEngine::ThemeCount - 1) % ThemeEngine::ThemeCount);
     look.attach(qApp);
     Dialogs dialogs;
+    dialogs.themes = &look;
     const std::unique_ptr<QDialog> dialog = dialogs.make(kind);
     dialog->show();
-    for (QLabel *label : dialog->findChildren<QLabel *>()) {
-        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap())
-            continue;
-        const int needed = label->fontMetrics().horizontalAdvance(label->text());
-        QVERIFY2(needed <= label->contentsRect().width() &&
-                     label->fontMetrics().height() <= label->contentsRect().height() + 2,
-                 qPrintable(QStringLiteral("%1: %2 x %3 in %4 x %5")
-                                .arg(label->objectName())
-                                .arg(needed)
-                                .arg(label->fontMetrics().height())
-                                .arg(label->contentsRect().width())
-                                .arg(label->contentsRect().height())));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    // The changes are made in the themes dialog, the one under test or one beside it.
+    Config config;
+    std::unique_ptr<ThemesDialog> beside;
+    auto *themes = qobject_cast<ThemesDialog *>(dialog.get());
+    if (!themes) {
+        beside = std::make_unique<ThemesDialog>(look, config);
+        beside->show();
+        themes = beside.get();
     }
-    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
-        const QSize needed = button->sizeHint();
-        QVERIFY2(needed.width() <= button->width(), qPrintable(button->objectName()));
+    auto *switcher = child<QComboBox>(themes, "themeSwitcher");
+    auto *hue = child<QSlider>(themes, "hueSlider");
+    auto *brightness = child<QSlider>(themes, "brightnessSlider");
+
+    const std::pair<const char *, std::function<void()>> steps[] = {
+        {"opened", [] {}},
+        {"theme switched", [&] { switcher->setCurrentIndex(theme); }},
+        {"hue -100", [&] { hue->setValue(-100); }},
+        {"hue 100", [&] { hue->setValue(100); }},
+        {"brightness -100", [&] { brightness->setValue(-100); }},
+        {"brightness 100", [&] { brightness->setValue(100); }},
+    };
+    for (const auto &[step, change] : steps) {
+        change();
+        QCoreApplication::processEvents();
+        const QString clipped = clippedText(dialog.get());
+        QVERIFY2(clipped.isEmpty(),
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step), clipped)));
     }
-    look.attach(nullptr);
-    qApp->setStyleSheet(QString());
+    QCOMPARE(look.themeClass(), theme);
 }
 
 QTEST_MAIN(TestDialogs)

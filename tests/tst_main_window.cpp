@@ -81,6 +81,7 @@ void TestMainWindow::init()
     m_state.config = Config{};
     m_fakes.shell.opened.clear();
     m_fakes.autostart.calls.clear();
+    m_fakes.notices.shown.clear();
 }
 
 void TestMainWindow::startUpLoadsStateAndShowsTray()
@@ -169,14 +170,14 @@ void TestMainWindow::helpItemsOpenDocuments()
     if (!opened.startsWith("https:"))
         opened = m_state.data.AppPath + opened;
     QCOMPARE(m_fakes.shell.opened, QStringList{opened});
-    QVERIFY(tray.balloons.isEmpty());
+    QVERIFY(m_fakes.notices.shown.isEmpty());
 
     // A document that cannot be opened is told in the tray.
     m_fakes.shell.failWith = "Could not open it: it does not exist.";
     item(main.trayMenu(), caption)->trigger();
     m_fakes.shell.failWith.clear();
-    QCOMPARE(tray.balloons.size(), 1);
-    QCOMPARE(tray.balloons[0][1], QStringLiteral("Could not open it: it does not exist."));
+    QCOMPARE(m_fakes.notices.shown.size(), 1);
+    QCOMPARE(m_fakes.notices.shown[0][1], QStringLiteral("Could not open it: it does not exist."));
 }
 
 void TestMainWindow::secondCopyBalloon()
@@ -185,12 +186,12 @@ void TestMainWindow::secondCopyBalloon()
     ThemeEngine engine;
     MainWindow main(m_state, services(), windows(), &tray, &engine);
     main.showAlreadyRunning();
-    QCOMPARE(tray.balloons.size(), 1);
+    QCOMPARE(m_fakes.notices.shown.size(), 1);
     QCOMPARE(
-        tray.balloons[0],
+        m_fakes.notices.shown[0],
         (QStringList{"Error",
                      "Chronelle 1.0 is already running.\nPlease right click the Vaved Aviz icon.",
-                     QString::number(int(TrayIcon::BalloonIcon::Error)), "15000"}));
+                     "error"}));
 }
 
 void TestMainWindow::exitWritesSettingsOnce()
@@ -240,11 +241,11 @@ void TestMainWindow::stateProblemShownInTray()
     ThemeEngine engine;
     MainWindow main(m_state, services(), windows(), &tray, &engine);
     main.start("Settings and tasks are not saved: /x can be written by other users");
-    QCOMPARE(tray.balloons.size(), 1);
-    QCOMPARE(tray.balloons[0],
+    QCOMPARE(m_fakes.notices.shown.size(), 1);
+    QCOMPARE(m_fakes.notices.shown[0],
              (QStringList{"Not saved",
                           "Settings and tasks are not saved: /x can be written by other users",
-                          QString::number(int(TrayIcon::BalloonIcon::Error)), "15000"}));
+                          "error"}));
 }
 
 void TestMainWindow::startClearsLeftovers()
@@ -263,7 +264,7 @@ void TestMainWindow::startClearsLeftovers()
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Tasks"});
     QCOMPARE(main.tasks(), tasks);
-    QVERIFY(tray.balloons.isEmpty());
+    QVERIFY(m_fakes.notices.shown.isEmpty());
 }
 
 void TestMainWindow::updateTaskListReloads()
@@ -309,8 +310,8 @@ void TestMainWindow::minuteTimerDrivesTheScheduler()
     // missed, and the next tick is armed for the next minute of the new time.
     m_fakes.time.sleepMs(2 * 3600 * 1000);
     m_fakes.minuteTimer.fire();
-    QCOMPARE(tray.balloons.size(), 1);
-    QCOMPARE(tray.balloons[0][1],
+    QCOMPARE(m_fakes.notices.shown.size(), 1);
+    QCOMPARE(m_fakes.notices.shown[0][1],
              QStringLiteral("Missed while the computer was asleep: Lunch 12:30"));
     QVERIFY(m_fakes.minuteTimer.isActive());
     QCOMPARE(m_fakes.minuteTimer.armedAt,

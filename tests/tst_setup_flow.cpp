@@ -90,6 +90,7 @@ private slots:
     void trayOpensOneWindow();
     void passwordAndTipFirst_data();
     void passwordAndTipFirst();
+    void repeatedRequestsWhileAsking();
     void saveRecreatesClockWindow_data();
     void saveRecreatesClockWindow();
     void autorunSaved();
@@ -98,6 +99,7 @@ private slots:
     void exitAsksSaveQuestion_data();
     void exitAsksSaveQuestion();
     void exitStaysWhenSaveFails();
+    void signalEndsAfterQuestion();
 
 private:
     MainWindow &startProgram();
@@ -151,21 +153,21 @@ SetupWindow *TestSetupFlow::openSetup()
 
 void TestSetupFlow::trayOpensOneWindow_data()
 {
-    QTest::addColumn<bool>("byDoubleClick");
+    QTest::addColumn<bool>("byIcon");
     QTest::newRow("Setup Program") << false;
-    QTest::newRow("double click") << true;
+    QTest::newRow("the icon activated") << true;
 }
 
 void TestSetupFlow::trayOpensOneWindow()
 {
-    QFETCH(bool, byDoubleClick);
+    QFETCH(bool, byIcon);
     TaskList tasks(2);
     tasks[0].TaskName = QStringLiteral("Standup");
     QVERIFY(saveTasks(tasks, m_state.data.AppPath));
     MainWindow &main = startProgram();
 
-    if (byDoubleClick)
-        emit m_tray.doubleClicked();
+    if (byIcon)
+        emit m_tray.activated();
     else
         trayItem(main.trayMenu(), QStringLiteral("Setup Program"))->trigger();
     QPointer<SetupWindow> window = findWindow<SetupWindow>();
@@ -177,7 +179,7 @@ void TestSetupFlow::trayOpensOneWindow()
     // A second request while it is open does nothing: same window, changes kept.
     menuItem(window, "autorunAction")->trigger();
     openSetup();
-    emit m_tray.doubleClicked();
+    emit m_tray.activated();
     QCOMPARE(findWindows<SetupWindow>().size(), 1);
     QCOMPARE(findWindow<SetupWindow>(), window.data());
     QVERIFY(saveEnabled(window));
@@ -209,6 +211,40 @@ void TestSetupFlow::passwordAndTipFirst()
     Q_UNUSED(main);
     QCOMPARE(openSetup() != nullptr, opened);
     QCOMPARE(m_dialogs.opened, dialogs);
+}
+
+// The password and the tip on the way to the setup window do not wait: while either is open the
+// program goes on, and another activation of the icon (each click of a double click on a
+// StatusNotifierItem panel is one) or "Setup Program" opens nothing more.
+void TestSetupFlow::repeatedRequestsWhileAsking()
+{
+    m_dialogs.holdDialogs = true;
+    startProgram();
+    m_state.config.ShowTips = 1;
+
+    emit m_tray.activated();
+    emit m_tray.activated();
+    openSetup();
+    QCOMPARE(m_dialogs.opened, QStringList{"password"});
+    QVERIFY(!findWindow<SetupWindow>());
+
+    m_dialogs.answerPassword(true);
+    emit m_tray.activated();
+    QCOMPARE(m_dialogs.opened, (QStringList{"password", "tip"}));
+    QVERIFY(!findWindow<SetupWindow>());
+
+    m_dialogs.closeTip();
+    QCOMPARE(findWindows<SetupWindow>().size(), 1);
+    emit m_tray.activated();
+    QCOMPARE(m_dialogs.opened, (QStringList{"password", "tip"}));
+
+    // Refused or cancelled, the way is free again.
+    qDeleteAll(findWindows<SetupWindow>());
+    emit m_tray.activated();
+    m_dialogs.answerPassword(false);
+    QVERIFY(!findWindow<SetupWindow>());
+    emit m_tray.activated();
+    QCOMPARE(m_dialogs.opened.count(QStringLiteral("password")), 3);
 }
 
 void TestSetupFlow::saveRecreatesClockWindow_data()
@@ -363,8 +399,8 @@ void TestSetupFlow::exitAsksSaveQuestion()
 
     trayItem(main.trayMenu(), QStringLiteral("Exit"))->trigger();
     QCOMPARE(m_prompter.asked, asked);
-    QCOMPARE(finished.count(), 1);
-    QTRY_VERIFY(!window);
+    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY(!window);
     Config onDisk;
     QVERIFY(loadConfig(onDisk, m_state.data));
     QCOMPARE(int(onDisk.ShowMode), savedShowMode);
@@ -382,10 +418,42 @@ void TestSetupFlow::exitStaysWhenSaveFails()
         trayItem(main.trayMenu(), QStringLiteral("Exit"))->trigger();
     }
     // The changes could not be written: the window and the program stay, nothing is lost.
+    QTest::qWait(50);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(findWindow<SetupWindow>(), window);
     QVERIFY(window->isVisible());
     QVERIFY(saveEnabled(window));
+
+    // Once the disk has room, Exit asks again and ends the program.
+    trayItem(main.trayMenu(), QStringLiteral("Exit"))->trigger();
+    QCOMPARE(m_prompter.asked, (QList<int>{1, 1}));
+    QTRY_COMPARE(finished.count(), 1);
+}
+
+// The session ending or a signal closes the main window: the setup window asks its question
+// once, even when asked again meanwhile, and the program ends after the answer, even when the
+// save failed.
+void TestSetupFlow::signalEndsAfterQuestion()
+{
+    MainWindow &main = startProgram();
+    QPointer<SetupWindow> window = openSetup();
+    menuItem(window, "showStopwatchAction")->trigger();
+    m_prompter.holdAnswers = true;
+    QSignalSpy finished(&main, &MainWindow::finished);
+
+    main.close();
+    main.close();
+    trayItem(main.trayMenu(), QStringLiteral("Exit"))->trigger();
+    QCOMPARE(m_prompter.asked, QList<int>{1});
+    QVERIFY(window);
+    QCOMPARE(finished.count(), 0);
+    {
+        FullDisk full;
+        m_prompter.answerPending(CatalogAnswer::Yes);
+    }
+    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY(!window);
+    QVERIFY(m_prompter.pending.isEmpty());
 }
 
 QTEST_MAIN(TestSetupFlow)

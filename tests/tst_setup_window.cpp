@@ -331,12 +331,21 @@ void TestSetupWindow::closeAsks()
     QFETCH(QList<int>, asked);
     QFETCH(int, saves);
 
-    m_prompter.answer = answer;
+    m_prompter.holdAnswers = true;
     SetupWindow *window = open();
     if (changed)
         action(window, QStringLiteral("showStopwatchAction"))->trigger();
-    QVERIFY(window->close());
+    window->close();
     QCOMPARE(m_prompter.asked, asked);
+    if (changed) {
+        // The question does not wait: the window is still there, and a second close meanwhile
+        // (Exit from the tray) asks nothing more.
+        QVERIFY(window->isVisible());
+        window->close();
+        QCOMPARE(m_prompter.asked, asked);
+        QCOMPARE(m_host.saved.size(), 0);
+        m_prompter.answerPending(answer);
+    }
     QCOMPARE(m_host.saved.size(), saves);
     if (saves)
         QCOMPARE(int(m_host.saved.first().ShowMode), 1);

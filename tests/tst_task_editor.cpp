@@ -2,16 +2,20 @@
 #include "core/message_sink.h"
 #include "core/resource_names.h"
 #include "fakes/fakes.h"
+#include "reminder/message_window.h"
 #include "reminder/task_editor.h"
+#include "ui/find_window.h"
 #include "ui/pictures.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
@@ -98,6 +102,8 @@ private slots:
     void lengthLimits();
     void launcher_data();
     void launcher();
+    void previewClosesWhileEditorOpen();
+    void browseByScreenReader();
     void keyboardAndNames();
 
 private:
@@ -124,10 +130,11 @@ void TestTaskEditor::cleanup()
 TaskEditor *TestTaskEditor::open(const Task &task)
 {
     m_editor = new TaskEditor(m_sound, m_messages);
-    m_editor->setFileChooser([this](QWidget *, const QString &caption) {
-        if (caption != QLatin1String("Select a program or document"))
-            return QStringLiteral("wrong caption");
-        return m_chosenFile;
+    m_editor->setFileChooser([this](QWidget *, const QString &caption,
+                                    const std::function<void(const QString &)> &chosen) {
+        chosen(caption != QLatin1String("Select a program or document")
+                   ? QStringLiteral("wrong caption")
+                   : m_chosenFile);
     });
     m_editor->setTask(task);
     m_editor->show();
@@ -623,35 +630,99 @@ void TestTaskEditor::launcher_data()
     QTest::newRow("Cancel after changes") << false;
 }
 
-// Through the launcher, as the Reminder page opens the editor: modal, and the task comes back
-// only on OK.
+// Through the launcher, as the Reminder page opens the editor: the call returns at once with the
+// editor open over the page's window, which alone it blocks; the task comes back only on OK; a
+// second editor is refused while one is open.
 void TestTaskEditor::launcher()
 {
     QFETCH(bool, ok);
 
     FakeServices fakes;
     TaskEditorLauncher launcher(fakes.services());
+    QWidget page;
+    page.show();
     Task task = taskOf(RunTask);
     task.Enabled = 0;
-    const Task given = task;
-    bool answered = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *editor = qobject_cast<TaskEditor *>(QApplication::activeModalWidget());
-        if (!editor)
-            return;
-        answered = true;
-        editor->findChild<QLineEdit *>("taskNameEdit")->setText(QStringLiteral("changed"));
-        editor->findChild<QAbstractButton *>("action0")->click();
-        editor->findChild<QAbstractButton *>(ok ? "okButton" : "cancelButton")->click();
-    });
-    QCOMPARE(launcher.editTask(task, nullptr), ok);
-    QVERIFY(answered);
-    Task expected = given;
+    QList<Task> accepted;
+    launcher.editTask(task, &page, [&accepted](const Task &edited) { accepted << edited; });
+    const QList<TaskEditor *> editors = findWindows<TaskEditor>();
+    QCOMPARE(editors.size(), 1);
+    TaskEditor *editor = editors.first();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QCOMPARE(editor->windowModality(), Qt::WindowModal);
+    QCOMPARE(editor->parentWidget(), &page);
+    QVERIFY(accepted.isEmpty());
+
+    launcher.editTask(task, &page, [&accepted](const Task &edited) { accepted << edited; });
+    QCOMPARE(findWindows<TaskEditor>().size(), 1);
+
+    editor->findChild<QLineEdit *>("taskNameEdit")->setText(QStringLiteral("changed"));
+    editor->findChild<QAbstractButton *>("action0")->click();
+    editor->findChild<QAbstractButton *>(ok ? "okButton" : "cancelButton")->click();
+    QTRY_VERIFY(findWindows<TaskEditor>().isEmpty());
     if (ok) {
+        Task expected = task;
         expected.TaskName = QStringLiteral("changed");
         expected.Action = 0;
+        QCOMPARE(accepted, QList<Task>{expected});
+    } else {
+        QVERIFY(accepted.isEmpty());
     }
-    QCOMPARE(task, expected);
+}
+
+// The editor's Preview opens a real message window, which takes the user's click on its Close
+// button while the editor is open.
+void TestTaskEditor::previewClosesWhileEditorOpen()
+{
+    FakeServices fakes;
+    TaskEditorLauncher launcher(fakes.services());
+    QWidget page;
+    page.show();
+    launcher.editTask(taskOf(MessageTask), &page, {});
+    TaskEditor *editor = findWindow<TaskEditor>();
+    QVERIFY(editor && QTest::qWaitForWindowExposed(editor));
+    editor->findChild<QAbstractButton *>("previewButton")->click();
+    QTRY_VERIFY(findWindow<MessageWindow>());
+    MessageWindow *preview = findWindow<MessageWindow>();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+
+    // Clicked through the window system, which drops clicks on a window a modal one blocks.
+    auto *close = preview->findChild<QPushButton *>(QStringLiteral("closeButton"));
+    QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {},
+                      close->mapTo(preview, close->rect().center()));
+    QTRY_VERIFY(!findWindow<MessageWindow>());
+    QVERIFY(findWindow<TaskEditor>());
+    delete editor;
+}
+
+// A screen reader "presses" the browse button: the press returns at once with the file browser
+// open over the editor alone, and a second press opens no second browser.
+void TestTaskEditor::browseByScreenReader()
+{
+    FakeServices fakes;
+    TaskEditorLauncher launcher(fakes.services());
+    QWidget page;
+    page.show();
+    launcher.editTask(taskOf(RunTask), &page, {});
+    TaskEditor *editor = findWindow<TaskEditor>();
+    QVERIFY(editor && QTest::qWaitForWindowExposed(editor));
+
+    auto *browse = editor->findChild<QAbstractButton *>(QStringLiteral("browseButton"));
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(browse);
+    QVERIFY(face && face->actionInterface());
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    const QList<QFileDialog *> browsers = editor->findChildren<QFileDialog *>();
+    QCOMPARE(browsers.size(), 1);
+    QVERIFY(browsers.first()->isVisible());
+    QCOMPARE(browsers.first()->windowModality(), Qt::WindowModal);
+    QCOMPARE(browsers.first()->fileMode(), QFileDialog::ExistingFile);
+
+    // Cancelled: the field keeps its text.
+    const QString before = editor->findChild<QLineEdit *>("fileNameEdit")->text();
+    browsers.first()->reject();
+    QCOMPARE(editor->findChild<QLineEdit *>("fileNameEdit")->text(), before);
+    delete editor;
 }
 
 // Every control takes the focus from the keyboard and has a name a screen reader reads.

@@ -12,6 +12,8 @@ class TestTrayIcon : public QObject
 private slots:
     void madeAfterShowingWithWhatWasSet();
     void neverShownMakesNoIcon();
+    void activation_data();
+    void activation();
 };
 
 void TestTrayIcon::madeAfterShowingWithWhatWasSet()
@@ -21,8 +23,6 @@ void TestTrayIcon::madeAfterShowingWithWhatWasSet()
     tray.setHint(QStringLiteral("first"));
     tray.setMenu(&menu);
     tray.setVisible(true);
-    tray.showBalloon(QStringLiteral("Error"), QStringLiteral("kept until the icon exists"),
-                     TrayIcon::BalloonIcon::Error, 15000);
     tray.setHint(QStringLiteral("Chronelle"));
     QVERIFY(!tray.isCreated());
     QVERIFY(!tray.findChild<QSystemTrayIcon *>());
@@ -49,6 +49,31 @@ void TestTrayIcon::neverShownMakesNoIcon()
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QVERIFY(!tray.isCreated());
+}
+
+void TestTrayIcon::activation_data()
+{
+    QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+    QTest::addColumn<bool>("statusNotifierHost");
+    QTest::addColumn<bool>("opens");
+
+    // An XEmbed tray reports a single click as Trigger and a double click as DoubleClick; a
+    // StatusNotifierItem host calls Activate for its click, which Qt reports as Trigger.
+    QTest::newRow("XEmbed, double click") << QSystemTrayIcon::DoubleClick << false << true;
+    QTest::newRow("XEmbed, single click") << QSystemTrayIcon::Trigger << false << false;
+    QTest::newRow("XEmbed, middle click") << QSystemTrayIcon::MiddleClick << false << false;
+    QTest::newRow("XEmbed, menu") << QSystemTrayIcon::Context << false << false;
+    QTest::newRow("host, Activate") << QSystemTrayIcon::Trigger << true << true;
+    QTest::newRow("host, SecondaryActivate") << QSystemTrayIcon::MiddleClick << true << false;
+    QTest::newRow("host, ContextMenu") << QSystemTrayIcon::Context << true << false;
+}
+
+void TestTrayIcon::activation()
+{
+    QFETCH(QSystemTrayIcon::ActivationReason, reason);
+    QFETCH(bool, statusNotifierHost);
+    QFETCH(bool, opens);
+    QCOMPARE(TrayIcon::isActivation(reason, statusNotifierHost), opens);
 }
 
 QTEST_MAIN(TestTrayIcon)

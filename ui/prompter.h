@@ -2,6 +2,8 @@
 
 #include "core/codes.h"
 
+#include <functional>
+
 class QWidget;
 
 // How a window asks the user one of the catalogue's numbered questions or notices. The program
@@ -9,8 +11,12 @@ class QWidget;
 class IPrompter
 {
 public:
+    using Answered = std::function<void(CatalogAnswer)>;
+
     virtual ~IPrompter() = default;
-    // Shows message `number` over `parent` (over no window when null), waits for the user and
-    // returns the answer; None when the catalogue has no such number.
-    virtual CatalogAnswer ask(int number, QWidget *parent = nullptr) = 0;
+    // Shows message `number` and returns at once. Over `parent` the box blocks that window alone
+    // (window-modal); with no parent it blocks nothing. `answered`, when given, receives the
+    // answer once the user gives it; never when the box went away with its parent first. A
+    // number the catalogue does not hold shows nothing and answers None at once.
+    virtual void ask(int number, QWidget *parent = nullptr, Answered answered = {}) = 0;
 };

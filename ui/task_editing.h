@@ -2,6 +2,8 @@
 
 #include "core/tasks.h"
 
+#include <functional>
+
 class QWidget;
 
 // How the reminder page opens the task editor without depending on it. The program implements it
@@ -9,8 +11,11 @@ class QWidget;
 class ITaskEditor
 {
 public:
+    using Accepted = std::function<void(const Task &)>;
+
     virtual ~ITaskEditor() = default;
-    // Shows the editor modally over `parent` with `task`. On OK the edited task is written back
-    // and the result is true; on Cancel `task` keeps every field and the result is false.
-    virtual bool editTask(Task &task, QWidget *parent) = 0;
+    // Opens the editor over `parent` (blocking that window alone) with a copy of `task`, and
+    // returns at once. On OK `accepted` receives the edited task; on Cancel nothing is called.
+    // Refused while an editor is open.
+    virtual void editTask(const Task &task, QWidget *parent, Accepted accepted) = 0;
 };

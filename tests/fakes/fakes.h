@@ -4,6 +4,7 @@
 // never touch the machine (no programs started, no power-off, no sound, no autostart folder).
 
 #include "core/autostart.h"
+#include "core/notices.h"
 #include "core/power.h"
 #include "core/services.h"
 #include "core/shell.h"
@@ -64,34 +65,77 @@ public:
 };
 
 // Answers catalogue questions as the test says, and remembers which numbers were asked: the
-// queued replies first, then `answer` for every further question.
+// queued replies first, then `answer` for every further question. With `holdAnswers` set a
+// question stays open until the test answers it with answerPending.
 class FakePrompter : public IPrompter
 {
 public:
-    CatalogAnswer ask(int number, QWidget * = nullptr) override
+    void ask(int number, QWidget * = nullptr, Answered answered = {}) override
     {
         asked << number;
-        return replies.isEmpty() ? answer : replies.takeFirst();
+        if (holdAnswers) {
+            pending << answered;
+            return;
+        }
+        const CatalogAnswer given = replies.isEmpty() ? answer : replies.takeFirst();
+        if (answered)
+            answered(given);
+    }
+    // Answers the oldest question still open.
+    void answerPending(CatalogAnswer given)
+    {
+        const Answered answered = pending.takeFirst();
+        if (answered)
+            answered(given);
     }
     QList<int> asked;
     QList<CatalogAnswer> replies;
     CatalogAnswer answer = CatalogAnswer::Ok;
+    bool holdAnswers = false;
+    QList<Answered> pending;
 };
 
-// Records which dialogs were asked for; the password question answers `passwordAnswer`.
+// Records which dialogs were asked for. The password question answers `passwordAnswer` and the
+// tip closes at once, unless `holdDialogs` is set: then both stay open until the test finishes
+// them with answerPassword and closeTip.
 class RecordingDialogs : public IDialogLauncher
 {
 public:
     void showThemes(QWidget *) override { opened << QStringLiteral("themes"); }
-    void showTipOfDay(QWidget *) override { opened << QStringLiteral("tip"); }
+    void showTipOfDay(QWidget *, Closed closed = {}) override
+    {
+        opened << QStringLiteral("tip");
+        if (holdDialogs)
+            tipsOpen << closed;
+        else if (closed)
+            closed();
+    }
     void showAbout(QWidget *) override { opened << QStringLiteral("about"); }
-    bool askPassword(bool changeMode, QWidget *) override
+    void askPassword(bool changeMode, QWidget *, Answered answered = {}) override
     {
         opened << (changeMode ? QStringLiteral("password change") : QStringLiteral("password"));
-        return passwordAnswer;
+        if (holdDialogs)
+            passwordsOpen << answered;
+        else if (answered)
+            answered(passwordAnswer);
+    }
+    void answerPassword(bool given)
+    {
+        const Answered answered = passwordsOpen.takeFirst();
+        if (answered)
+            answered(given);
+    }
+    void closeTip()
+    {
+        const Closed closed = tipsOpen.takeFirst();
+        if (closed)
+            closed();
     }
     QStringList opened;
     bool passwordAnswer = true;
+    bool holdDialogs = false;
+    QList<Answered> passwordsOpen;
+    QList<Closed> tipsOpen;
 };
 
 // The task editor answered in code: `edit` changes the task and returns OK (true) or Cancel.
@@ -99,10 +143,12 @@ public:
 class ScriptedTaskEditor : public ITaskEditor
 {
 public:
-    bool editTask(Task &task, QWidget *) override
+    void editTask(const Task &task, QWidget *, Accepted accepted) override
     {
         ++calls;
-        return edit ? edit(task) : false;
+        Task edited = task;
+        if (edit && edit(edited) && accepted)
+            accepted(edited);
     }
     std::function<bool(Task &)> edit;
     int calls = 0;
@@ -151,6 +197,21 @@ public:
     bool active = false;
 };
 
+// Remembers every notice as {title, text, "info" or "error"}.
+class RecordingNotices : public INotices
+{
+public:
+    void showNotice(const QString &title, const QString &text) override
+    {
+        shown << QStringList{title, text, QStringLiteral("info")};
+    }
+    void showError(const QString &title, const QString &text) override
+    {
+        shown << QStringList{title, text, QStringLiteral("error")};
+    }
+    QList<QStringList> shown;
+};
+
 // Every service faked at once, and the bundle the windows take.
 struct FakeServices {
     FakeTime time;
@@ -159,5 +220,6 @@ struct FakeServices {
     RecordingSound sound;
     RecordingAutostart autostart;
     FakeWallClockTimer minuteTimer;
-    Services services() { return {time, shell, power, sound, autostart, minuteTimer}; }
+    RecordingNotices notices;
+    Services services() { return {time, shell, power, sound, autostart, minuteTimer, notices}; }
 };

@@ -1,0 +1,15 @@
+#include "dialog_opening.h"
+
+#include <QDialog>
+
+void openDialog(QDialog *dialog)
+{
+    if (dialog->parentWidget()) {
+        dialog->open();
+    } else {
+        dialog->setWindowModality(Qt::NonModal);
+        dialog->show();
+    }
+    dialog->raise();
+    dialog->activateWindow();
+}
