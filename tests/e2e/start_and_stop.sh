@@ -55,8 +55,9 @@ ended "$second"
 check "second copy: ends by itself with status 0" equal "$status" 0
 check "second copy: the first one still runs" kill -0 "$first"
 check "second copy: no file written or changed" equal "$(snapshot "$dir")" "$before"
-check "second copy: the first one shows its balloon" \
-    test -n "$(find_desktop_window "$first" TOOLTIP)"
+# The desktop's bus has no notification service: the notice is the program's own balloon.
+check "second copy: the first one shows its notice" \
+    test -n "$(find_window "$first" 'Chronelle Notice')"
 
 stop "$first"
 check "SIGTERM: the program ends with status 0" equal "$status" 0

@@ -193,13 +193,19 @@ notice=$(find_window "$app" 'Chronelle Notice')
 check "no notification service: the program shows its own notice" test -n "$notice"
 [[ -n "$notice" ]] && sleep 0.3 && shot own-notice
 
+balloons() {
+    xdotool search --all --onlyvisible --pid "$app" --name '^Chronelle Notice$' 2>/dev/null |
+        wc -l
+}
 start_notifications || failures=$((failures + 1))
+before=$(balloons)
 second_copy
 for _ in $(seq 100); do
     (($(dunstctl count displayed 2>/dev/null || echo 0) > 0)) && break
     sleep 0.1
 done
 check "dunst running: dunst shows the notice" test "$(dunstctl count displayed)" -gt 0
+check "dunst running: no balloon of the program's own" test "$(balloons)" -le "$before"
 sleep 0.3
 shot dunst-notice
 dunstctl close-all

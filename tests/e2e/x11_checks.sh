@@ -53,7 +53,7 @@ find_window() {
 }
 # find_desktop_window PID TYPE: the first visible window of the process titled "Chronelle"
 # (in _NET_WM_NAME, as Qt names the tray icon's window) whose window types include TYPE (NORMAL
-# for the tray icon, TOOLTIP for its balloon), waiting up to 5 s.
+# for the tray icon), waiting up to 5 s.
 find_desktop_window() {
     local wid found=
     for _ in $(seq 50); do
