@@ -27,9 +27,11 @@ start() {
     pid=$!
     pids+=("$pid")
 }
-# Every file of the case and of the per-user folders, with size, time and mode.
+# Every file of the case (but the programs' output, which the check keeps there) and of the
+# per-user folders, with size, time and mode.
 snapshot() {
-    find "$1" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" -printf '%p %s %T@ %m\n' 2>/dev/null | sort
+    find "$1" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" ! -path "$1/log" -printf '%p %s %T@ %m\n' \
+        2>/dev/null | sort
 }
 
 wait_for_panel
