@@ -112,6 +112,8 @@ else
     check "the program's item is registered with the watcher" test -n "$(registered_item)"
     # The panel holds the status notifier alone: the icon is what differs from its background.
     icon_window=$(xdotool search --onlyvisible --class lxqt-panel | head -1)
+    # (`import` without a window would wait for one to be picked with the mouse.)
+    [[ -n "$icon_window" ]] || exit 1
     for _ in $(seq 50); do
         import -window "$icon_window" "$work/panel.png"
         box=$(convert "$work/panel.png" -format '%@' info:)
