@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -97,7 +98,9 @@ bool tryPassword(PasswordDialog &dialog, const Attempt &attempt)
     for (int i = 0; i < 3; ++i)
         field(&dialog, names[i])->setText(attempt.value(i));
     QTest::mouseClick(child<QPushButton>(&dialog, "okButton"), Qt::LeftButton);
-    return QTest::qWaitFor([&] { return !dialog.isChecking(); }, 20000);
+    // A dialog that deletes itself when closed may be gone once the check is done.
+    const QPointer<PasswordDialog> open = &dialog;
+    return QTest::qWaitFor([&open] { return !open || !open->isChecking(); }, 20000);
 }
 
 // The one dialog open now, or nullptr.
