@@ -109,7 +109,16 @@ if [[ $panel == tint2 ]]; then
     icon_x=11 icon_y=11
     check "the icon is in tint2's notification area" test -n "$icon_window"
 else
-    check "the program's item is registered with the watcher" test -n "$(registered_item)"
+    item=$(registered_item)
+    check "the program's item is registered with the watcher" test -n "$item"
+    # The panel shows the item's tool tip on hover: the program's hint.
+    tool_tip() {
+        dbus-send --session --print-reply --reply-timeout=2000 --dest="$item" \
+            /StatusNotifierItem org.freedesktop.DBus.Properties.Get \
+            string:org.kde.StatusNotifierItem string:ToolTip 2>/dev/null |
+            grep -q '"Chronelle 1.0 Vaved Aviz"'
+    }
+    check "the item's tool tip is the program's hint" tool_tip
     # The panel holds the status notifier alone: the icon is what differs from its background.
     icon_window=$(xdotool search --onlyvisible --class lxqt-panel | head -1)
     # (`import` without a window would wait for one to be picked with the mouse.)
@@ -144,6 +153,14 @@ else
     click_icon 1
     ask=$(find_window "$app" Password)
     check "lxqt-panel: one click (activation) asks for the password" test -n "$ask"
+    # The item's Activate, as a panel calls it for each click of a double click: while the
+    # password question is open it opens nothing more.
+    dbus-send --session --type=method_call --dest="$item" /StatusNotifierItem \
+        org.kde.StatusNotifierItem.Activate int32:0 int32:0
+    sleep 0.5
+    count=$(xdotool search --all --onlyvisible --pid "$app" \
+        --name '^(Password|Chronelle 1.0 Setup Program)$' 2>/dev/null | wc -l)
+    check "lxqt-panel: Activate again while it is open opens nothing more" test "$count" -eq 1
 fi
 # Out of the middle of the screen, where the message window will come: both are seen.
 [[ -n "$ask" ]] && xdotool windowmove "$ask" 40 40
