@@ -162,6 +162,15 @@ else
         --name '^(Password|Chronelle 1.0 Setup Program)$' 2>/dev/null | wc -l)
     check "lxqt-panel: Activate again while it is open opens nothing more" test "$count" -eq 1
 fi
+# Opened from the tray, it has the keyboard: typing goes to it without a click.
+has_focus() {
+    for _ in $(seq 30); do
+        [[ "$(xdotool getactivewindow 2>/dev/null)" == "$ask" ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+check "the password dialog opened from the tray has the keyboard focus" has_focus
 # Out of the middle of the screen, where the message window will come: both are seen.
 [[ -n "$ask" ]] && xdotool windowmove "$ask" 40 40
 
