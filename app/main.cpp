@@ -92,10 +92,12 @@ int main(int argc, char *argv[])
                      &MainWindow::showAlreadyRunning);
     QObject::connect(&mainWindow, &MainWindow::finished, &app, &QApplication::quit);
 
-    // The session ending and termination signals close the main window the normal way.
+    // The session ending and termination signals end the program at once, asking nothing: a
+    // question nobody answers would keep it until the session kills it, and the settings written
+    // at exit would be lost. (A session manager gives no time for a question that does not block.)
     TerminationSignals signals_;
-    QObject::connect(&signals_, &TerminationSignals::received, &mainWindow, &QWidget::close);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow, &QWidget::close);
+    QObject::connect(&signals_, &TerminationSignals::received, &mainWindow, &MainWindow::endNow);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow, &MainWindow::endNow);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &mainWindow, &MainWindow::quitNow);
 
     mainWindow.start(stateProblem);

@@ -17,7 +17,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLoggingCategory>
 #include <QMenu>
+
+Q_LOGGING_CATEGORY(lcProgram, "chronelle.program")
 
 MainWindow::MainWindow(AppState &state, const Services &services, const WindowServices &windows,
                        TrayIcon *tray, ThemeEngine *engine, QWidget *parent)
@@ -230,6 +233,14 @@ void MainWindow::openSupport()
 void MainWindow::exitProgram()
 {
     closeSetupThenProgram(false);
+}
+
+void MainWindow::endNow()
+{
+    if (SetupWindow *setup = findWindow<SetupWindow>(); setup && setup->hasUnsavedChanges())
+        qCInfo(lcProgram) << "the session or a signal ends the program: the setup window's unsaved"
+                             " changes are discarded";
+    quitNow();
 }
 
 void MainWindow::quitNow()

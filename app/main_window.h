@@ -63,6 +63,10 @@ public:
     // The event loop has ended (the application is quitting): the settings are written at once;
     // an open setup window is closed without its question.
     void quitNow();
+    // The session is ending or a signal asks the program to end: it ends at once, asking
+    // nothing. Unsaved changes in the setup window are discarded (and logged); the settings are
+    // written as at every exit.
+    void endNow();
     // Tells the user in a notice that a file was not saved, and why.
     void showSaveFailure(const QString &error);
     // Why the settings could not be written at exit; empty when they were.

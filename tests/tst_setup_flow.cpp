@@ -99,7 +99,9 @@ private slots:
     void exitAsksSaveQuestion_data();
     void exitAsksSaveQuestion();
     void exitStaysWhenSaveFails();
-    void signalEndsAfterQuestion();
+    void closeEndsAfterQuestion();
+    void sessionEndAsksNothing_data();
+    void sessionEndAsksNothing();
 
 private:
     MainWindow &startProgram();
@@ -430,10 +432,10 @@ void TestSetupFlow::exitStaysWhenSaveFails()
     QTRY_COMPARE(finished.count(), 1);
 }
 
-// The session ending or a signal closes the main window: the setup window asks its question
-// once, even when asked again meanwhile, and the program ends after the answer, even when the
-// save failed.
-void TestSetupFlow::signalEndsAfterQuestion()
+// The main window closed by any other way than Exit: the setup window asks its question once,
+// even when asked again meanwhile, and the program ends after the answer, even when the save
+// failed.
+void TestSetupFlow::closeEndsAfterQuestion()
 {
     MainWindow &main = startProgram();
     QPointer<SetupWindow> window = openSetup();
@@ -454,6 +456,37 @@ void TestSetupFlow::signalEndsAfterQuestion()
     QTRY_COMPARE(finished.count(), 1);
     QVERIFY(!window);
     QVERIFY(m_prompter.pending.isEmpty());
+}
+
+void TestSetupFlow::sessionEndAsksNothing_data()
+{
+    QTest::addColumn<bool>("questionOpen");
+    QTest::newRow("unsaved changes") << false;
+    QTest::newRow("the save question already open") << true;
+}
+
+// A signal or the session ending ends the program at once: nothing is asked (or waited for), the
+// setup window's unsaved changes are discarded, and the settings are written as at every exit.
+void TestSetupFlow::sessionEndAsksNothing()
+{
+    QFETCH(bool, questionOpen);
+    MainWindow &main = startProgram();
+    QPointer<SetupWindow> window = openSetup();
+    menuItem(window, "showStopwatchAction")->trigger();
+    m_state.config.ClockLeft = 321; // the clock window was dragged meanwhile
+    m_prompter.holdAnswers = true;
+    if (questionOpen)
+        window->close();
+    QSignalSpy finished(&main, &MainWindow::finished);
+
+    main.endNow();
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!window);
+    QCOMPARE(m_prompter.asked, questionOpen ? QList<int>{1} : QList<int>{});
+    Config onDisk;
+    QVERIFY(loadConfig(onDisk, m_state.data));
+    QCOMPARE(int(onDisk.ShowMode), 0);
+    QCOMPARE(onDisk.ClockLeft, 321);
 }
 
 QTEST_MAIN(TestSetupFlow)
