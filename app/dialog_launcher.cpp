@@ -84,19 +84,21 @@ void DialogLauncher::askPassword(bool changeMode, QWidget *parent, Answered answ
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [this, dialog, changeMode, owner, answered](int result) {
                          const bool accepted = result == QDialog::Accepted;
-                         if (changeMode && accepted) {
-                             // The reason of a failed write is logged where it failed. The notice
-                             // belongs to the window the dialog was opened over, if it is still
-                             // there.
-                             const QString changed = dialog->password();
-                             const bool written = writePassword(m_state.data.AppPath, changed);
-                             m_prompter.ask(!written            ? NotChanged
-                                            : changed.isEmpty() ? Removed
-                                                                : Changed,
-                                            owner);
-                         }
+                         if (changeMode && accepted)
+                             storePassword(dialog->password(), owner);
                          if (answered)
                              answered(accepted);
                      });
     open(dialog);
+}
+
+void DialogLauncher::storePassword(const QString &stored, QWidget *owner)
+{
+    // The notice belongs to the window the dialog was opened over, if it is still there; a failed
+    // write says why under the catalogue's text.
+    QString why;
+    if (!writePassword(m_state.data.AppPath, stored, &why))
+        m_prompter.ask(NotChanged, owner, {}, why);
+    else
+        m_prompter.ask(stored.isEmpty() ? Removed : Changed, owner);
 }

@@ -4,6 +4,7 @@
 
 struct AppState;
 class IPrompter;
+class QString;
 class IShell;
 class ThemeEngine;
 
@@ -24,6 +25,9 @@ public:
     void askPassword(bool changeMode, QWidget *parent, Answered answered = {}) override;
 
 private:
+    // Writes the line a change-mode dialog ended with, and tells the user how that went.
+    void storePassword(const QString &stored, QWidget *owner);
+
     AppState &m_state;
     ThemeEngine &m_engine;
     IShell &m_shell;

@@ -158,25 +158,40 @@ void MainWindow::showSetup()
 
 bool MainWindow::saveSettings(const Config &config, const TaskList &tasks, QString *error)
 {
+    const Config previous = m_state.config;
     m_state.config = config;
     // Every save makes the clock window anew from the new settings, so a running stopwatch or
     // countdown starts over; "None" closes it.
     showClockWindow(m_services, m_state.config, true);
 
     // Both files are attempted: one failing does not keep the other from being saved.
-    QStringList errors;
-    QString why;
-    if (!saveConfig(m_state.config, m_state.data, m_services.autostart, &why))
-        errors << why;
-    if (saveTasks(tasks, m_state.data.AppPath, &why))
+    QString configWhy;
+    QString tasksWhy;
+    const bool configSaved =
+        saveConfig(m_state.config, m_state.data, m_services.autostart, &configWhy);
+    const bool tasksSaved = saveTasks(tasks, m_state.data.AppPath, &tasksWhy);
+    if (tasksSaved)
         reloadTasks(); // the scheduler runs what is on disk, not the window's copy
-    else
-        errors << why;
-    if (errors.isEmpty())
+    if (!configSaved) {
+        // Settings that could not be kept do not stay either: the program goes on with the ones
+        // saved last, so "No" at Exit keeps them. (The setup window keeps the changes to retry.)
+        m_state.config = previous;
+        showClockWindow(m_services, m_state.config, true);
+    }
+    if (configSaved && tasksSaved)
         return true;
     if (error)
-        *error = errors.join(QLatin1Char('\n'));
+        *error = saveReport(configSaved ? QString() : configWhy, tasksSaved ? QString() : tasksWhy);
     return false;
+}
+
+QString MainWindow::saveReport(const QString &configError, const QString &tasksError)
+{
+    if (configError.isEmpty())
+        return QStringLiteral("%1 was saved; %2").arg(QLatin1String(ConfigFileName), tasksError);
+    if (tasksError.isEmpty())
+        return QStringLiteral("The reminders were saved; %1").arg(configError);
+    return QStringLiteral("The changes could not be saved.\n%1\n%2").arg(configError, tasksError);
 }
 
 // The dialogs open over no window: the main window is never shown.

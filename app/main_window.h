@@ -90,6 +90,9 @@ private:
     // The setup window's save: the settings become the program's, the clock window is made anew,
     // the settings and the task files are written and the scheduler reloads the tasks.
     bool saveSettings(const Config &config, const TaskList &tasks, QString *error) override;
+    // What a save that failed tells the user: which of the two was saved, and why the other (or
+    // both) was not. An empty error means that one was saved.
+    static QString saveReport(const QString &configError, const QString &tasksError);
     // The last step of opening the setup window, after the password and the tip.
     void showSetup();
     // Closes an open setup window (which may ask to save), then the program. `whatever`: the

@@ -36,7 +36,8 @@ QScreen *screenFor(const QWidget *parent)
 
 } // namespace
 
-CatalogMessageBox::CatalogMessageBox(const CatalogMessage &message, QWidget *parent)
+CatalogMessageBox::CatalogMessageBox(const CatalogMessage &message, QWidget *parent,
+                                     const QString &detail)
     : QDialog(parent), m_icon(new QLabel(this)), m_text(new QLabel(this)),
       m_escapeAnswer(message.buttons == CatalogButtons::YesNo ? CatalogAnswer::No
                                                               : CatalogAnswer::Ok)
@@ -56,7 +57,8 @@ CatalogMessageBox::CatalogMessageBox(const CatalogMessage &message, QWidget *par
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
-    m_text->setText(displayText(message.text));
+    m_text->setText(detail.isEmpty() ? displayText(message.text)
+                                     : displayText(message.text) + QStringLiteral("\n\n") + detail);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -149,7 +151,8 @@ void CatalogMessageBox::keyPressEvent(QKeyEvent *event)
 }
 
 CatalogMessageBox *showCatalogMessage(int number, QWidget *parent,
-                                      std::function<void(CatalogAnswer)> answered)
+                                      std::function<void(CatalogAnswer)> answered,
+                                      const QString &detail)
 {
     const std::optional<CatalogMessage> message = catalogMessage(number);
     if (!message) {
@@ -158,7 +161,7 @@ CatalogMessageBox *showCatalogMessage(int number, QWidget *parent,
             answered(CatalogAnswer::None);
         return nullptr;
     }
-    auto *box = new CatalogMessageBox(*message, parent);
+    auto *box = new CatalogMessageBox(*message, parent, detail);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QDialog::finished, box, [answered = std::move(answered)](int result) {
         if (answered)

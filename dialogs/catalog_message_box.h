@@ -19,7 +19,9 @@ class CatalogMessageBox : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CatalogMessageBox(const CatalogMessage &message, QWidget *parent = nullptr);
+    // `detail`, when given, is a paragraph of its own under the message's text.
+    explicit CatalogMessageBox(const CatalogMessage &message, QWidget *parent = nullptr,
+                               const QString &detail = {});
 
     // The text as the box shows it: each carriage return a line break.
     static QString displayText(const QString &text);
@@ -47,4 +49,5 @@ private:
 // OK, or Cancel for the frame's close button) `answered` gets the answer and the box deletes
 // itself; a box that goes with its parent answers nothing.
 CatalogMessageBox *showCatalogMessage(int number, QWidget *parent,
-                                      std::function<void(CatalogAnswer)> answered);
+                                      std::function<void(CatalogAnswer)> answered,
+                                      const QString &detail = {});

@@ -250,7 +250,7 @@ bool SetupWindow::saveChanges()
     QString error;
     if (!m_services.host.saveSettings(config, taskList(), &error)) {
         qCWarning(lcSetup) << "saving the settings failed:" << error;
-        showFailure(tr("The changes could not be saved.\n%1").arg(error));
+        showFailure(error);
         return false;
     }
     ui->saveButton->setEnabled(false);

@@ -2,6 +2,8 @@
 
 #include "core/codes.h"
 
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -17,6 +19,8 @@ public:
     // Shows message `number` and returns at once. Over `parent` the box blocks that window alone
     // (window-modal); with no parent it blocks nothing. `answered`, when given, receives the
     // answer once the user gives it; never when the box went away with its parent first. A
-    // number the catalogue does not hold shows nothing and answers None at once.
-    virtual void ask(int number, QWidget *parent = nullptr, Answered answered = {}) = 0;
+    // number the catalogue does not hold shows nothing and answers None at once. A `detail`
+    // (why a file could not be written) is shown under the message's own text.
+    virtual void ask(int number, QWidget *parent = nullptr, Answered answered = {},
+                     const QString &detail = {}) = 0;
 };

@@ -12,7 +12,7 @@ class ISetupHost
 {
 public:
     virtual ~ISetupHost() = default;
-    // False when a file could not be written, with which file and why in `error`; what was on
-    // disk before stays as it was.
+    // False when a file could not be written, with the report for the user in `error`: which
+    // files were saved, which not and why. What was on disk before stays as it was.
     virtual bool saveSettings(const Config &config, const TaskList &tasks, QString *error) = 0;
 };

@@ -70,9 +70,11 @@ public:
 class FakePrompter : public IPrompter
 {
 public:
-    void ask(int number, QWidget * = nullptr, Answered answered = {}) override
+    void ask(int number, QWidget * = nullptr, Answered answered = {},
+             const QString &detail = {}) override
     {
         asked << number;
+        details << detail;
         if (holdAnswers) {
             pending << answered;
             return;
@@ -89,6 +91,7 @@ public:
             answered(given);
     }
     QList<int> asked;
+    QStringList details; // what each question showed under its text
     QList<CatalogAnswer> replies;
     CatalogAnswer answer = CatalogAnswer::Ok;
     bool holdAnswers = false;
