@@ -13,6 +13,17 @@ QString taskLabel(const Task &task)
     return task.MsgTitle.trimmed();
 }
 
+QString leadOf(MissReason reason)
+{
+    switch (reason) {
+    case MissReason::Asleep: return QStringLiteral("Missed while the computer was asleep: ");
+    case MissReason::ClockForward: return QStringLiteral("Missed when the clock was set forward: ");
+    case MissReason::Late: return QStringLiteral("Missed because the reminder check came late: ");
+    case MissReason::None: break;
+    }
+    return {};
+}
+
 } // namespace
 
 QList<MissedReminder> findMissedReminders(const TaskList &tasks, const QDateTime &first,
@@ -58,8 +69,5 @@ QString missedRemindersText(const QList<MissedReminder> &missed, MissReason reas
     QString list = names.join(QStringLiteral(", "));
     if (missed.size() > MaxNamed)
         list += QStringLiteral(" and %1 more").arg(missed.size() - MaxNamed);
-    const QString lead = reason == MissReason::Asleep
-                             ? QStringLiteral("Missed while the computer was asleep: ")
-                             : QStringLiteral("Missed when the clock was set forward: ");
-    return lead + list;
+    return leadOf(reason) + list;
 }

@@ -7,7 +7,8 @@
 #include <QList>
 
 // A reminder that came due while the scheduler was not looking (the computer asleep, or the
-// clock set far forward) and that was therefore not run: it is reported, never run late.
+// clock set forward over it), or a shut-down whose minute had passed when the tick caught it up:
+// it was not run, and it is reported, never run late.
 struct MissedReminder {
     QString name;
     QDateTime at; // its first missed occurrence, local wall-clock time
@@ -23,7 +24,9 @@ inline constexpr qint64 MissedSearchMinutes = 7 * 24 * 60;
 QList<MissedReminder> findMissedReminders(const TaskList &tasks, const QDateTime &first,
                                           const QDateTime &last);
 
-// One line for the tray: "Missed while the computer was asleep: Standup 09:00, Pills 10:00", at
-// most five names, then "and N more". An occurrence on another day than `today` carries its date.
+// One line for the tray: "Missed while the computer was asleep: Standup 09:00, Pills 10:00" (or
+// "Missed when the clock was set forward: ...", "Missed because the reminder check came late:
+// ..."), at most five names, then "and N more". An occurrence on another day than `today` carries
+// its date.
 QString missedRemindersText(const QList<MissedReminder> &missed, MissReason reason,
                             const QDate &today);

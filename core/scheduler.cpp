@@ -25,8 +25,24 @@ QDateTime fromLocalMinute(qint64 minute)
     return QDateTime(utc.date(), utc.time(), Qt::UTC);
 }
 
+// Whether the clock of now's time zone ever shows the local minute `minute` with one of the two
+// offsets from UTC seen at the ticks either side of it. A minute the clocks skip when they go
+// forward shows with neither.
+bool isShown(const QDateTime &now, qint64 minute, int offsetBefore, int offsetAfter)
+{
+    QDateTime probe = now;
+    for (const int offset : {offsetBefore, offsetAfter}) {
+        probe.setMSecsSinceEpoch((minute * 60 - offset) * 1000);
+        if (probe.offsetFromUtc() == offset)
+            return true;
+    }
+    return false;
+}
+
 constexpr qint64 kMaxTickGapMs = 5 * 60 * 1000;
-constexpr qint64 kMaxCatchUpMinutes = 180;
+// How much further than real time the wall clock may move between two ticks and still count as
+// running normally: a small correction of the clock is not a clock set forward.
+constexpr qint64 kClockSetToleranceMs = 60 * 1000;
 constexpr qint64 kMaxSetBackMinutes = 60;
 
 } // namespace
@@ -75,17 +91,27 @@ bool isTaskDue(const Task &task, const QDate &date, const QTime &time)
     return ScheduleRule(task).matches(date, time);
 }
 
+void MinuteTracker::remember(const QDateTime &now, qint64 bootTimeMs)
+{
+    m_lastTickMs = bootTimeMs;
+    m_lastTickUtcMs = now.toMSecsSinceEpoch();
+    m_lastTickOffset = now.offsetFromUtc();
+}
+
 void MinuteTracker::start(const QDateTime &now, qint64 bootTimeMs)
 {
     m_last = localMinute(now) - 1;
-    m_lastTickMs = bootTimeMs;
+    remember(now, bootTimeMs);
 }
 
 MinuteStep MinuteTracker::step(const QDateTime &now, qint64 bootTimeMs)
 {
     const qint64 m = localMinute(now);
-    const qint64 sincePrevious = bootTimeMs - m_lastTickMs;
-    m_lastTickMs = bootTimeMs;
+    const qint64 realMs = bootTimeMs - m_lastTickMs;
+    const qint64 utcMs = now.toMSecsSinceEpoch() - m_lastTickUtcMs;
+    const int offsetBefore = m_lastTickOffset;
+    const int offsetNow = now.offsetFromUtc();
+    remember(now, bootTimeMs);
     MinuteStep result;
     if (!m_last) {
         m_last = m;
@@ -94,14 +120,28 @@ MinuteStep MinuteTracker::step(const QDateTime &now, qint64 bootTimeMs)
     }
     const qint64 last = *m_last;
     if (m > last) {
-        const bool awake = sincePrevious <= kMaxTickGapMs;
-        const bool catchUp = awake && m - last <= kMaxCatchUpMinutes;
-        for (qint64 i = catchUp ? last + 1 : m; i <= m; ++i)
-            result.minutes << fromLocalMinute(i);
-        if (!catchUp && m - last > 1) {
-            result.skippedFirst = fromLocalMinute(last + 1);
-            result.skippedLast = fromLocalMinute(m - 1);
-            result.reason = awake ? MissReason::ClockForward : MissReason::Asleep;
+        const bool awake = realMs <= kMaxTickGapMs;
+        // The wall clock moved further than real time: it was set forward, and what it passed
+        // over never came in real time.
+        const bool setForward = utcMs - realMs > kClockSetToleranceMs;
+        if (awake && !setForward) {
+            for (qint64 i = last + 1; i <= m; ++i)
+                result.minutes << fromLocalMinute(i);
+            // The minutes before the current one came in real time earlier and are late, except
+            // those the clocks skipped right before it: their real minute is this one.
+            qint64 lastLate = m - 1;
+            if (offsetNow != offsetBefore) {
+                while (lastLate > last && !isShown(now, lastLate, offsetBefore, offsetNow))
+                    --lastLate;
+            }
+            result.late = lastLate - last;
+        } else {
+            result.minutes << fromLocalMinute(m);
+            if (m - last > 1) {
+                result.skippedFirst = fromLocalMinute(last + 1);
+                result.skippedLast = fromLocalMinute(m - 1);
+                result.reason = awake ? MissReason::ClockForward : MissReason::Asleep;
+            }
         }
         m_last = m;
     } else if (m < last && last - m > kMaxSetBackMinutes) {
@@ -111,7 +151,8 @@ MinuteStep MinuteTracker::step(const QDateTime &now, qint64 bootTimeMs)
     return result;
 }
 
-void runDueTasks(const TaskList &tasks, const QDateTime &T, const SchedulerOutputs &out)
+void runDueTasks(const TaskList &tasks, const QDateTime &T, const SchedulerOutputs &out,
+                 MinuteTiming timing)
 {
     for (const Task &task : tasks) {
         if (!task.Enabled)
@@ -137,7 +178,7 @@ void runDueTasks(const TaskList &tasks, const QDateTime &T, const SchedulerOutpu
             if (!openDocument(out.shell, out.data, DocumentKind::Program, task.FileName, &error))
                 out.notices.showNotice(QStringLiteral("Reminder"), error);
         }
-        if (due && shutsDown) {
+        if (due && shutsDown && timing == MinuteTiming::OnTime) {
             if (task.ShutSoundOn)
                 playSound(out.sound, task.ShutSound);
             shutDownComputer(out.power);

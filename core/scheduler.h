@@ -51,29 +51,38 @@ bool isTaskDue(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 
                const QDateTime &moment);
 bool isTaskDue(const Task &task, const QDate &date, const QTime &time);
 
-// Why a tick passed over minutes without evaluating them.
-enum class MissReason { None, Asleep, ClockForward };
+// Why a tick passed over minutes without evaluating them, or (Late) did not power off for a
+// minute it caught up after that minute had passed.
+enum class MissReason { None, Asleep, ClockForward, Late };
 
 // What one scheduler tick evaluates, and what it passes over.
 struct MinuteStep {
     QList<QDateTime> minutes; // to evaluate, oldest first, as local wall-clock readings
-    // minutes passed over without being evaluated (after a sleep or a clock set far forward),
-    // inclusive; only meaningful when `reason` is not None.
+    // How many of `minutes`, from the first, are caught up after their real minute had passed (a
+    // late tick, a stall): they run no shut-down. The others belong to the tick's own real
+    // minute: its current minute, and the minutes the clocks skipped just before it when they
+    // went forward for daylight saving.
+    qsizetype late = 0;
+    // minutes passed over without being evaluated (after a sleep or a clock set forward),
+    // inclusive; only meaningful when `reason` is Asleep or ClockForward.
     QDateTime skippedFirst, skippedLast;
     MissReason reason = MissReason::None;
 };
 
 // Decides which local minutes a scheduler tick evaluates, so that no reminder is lost to a late
-// tick or to the hour skipped when clocks go forward, and none fires twice when clocks go back:
+// tick or to the hour skipped when clocks go forward, none fires twice when clocks go back, and
+// none runs because the clock was set forward over it:
 // - the same minute as the last one evaluated: nothing;
-// - later: every minute since the last one, when the previous tick was at most 5 real minutes
-//   ago and at most 180 minutes were missed; otherwise (sleep, a clock set far forward) the
-//   current minute alone, so missed occurrences are not fired late;
+// - later, with the previous tick at most 5 real minutes ago and UTC having moved no more than
+//   a minute further than the boot-time clock: every minute since the last one (a late tick, a
+//   stall, or daylight saving, which moves the local time but not UTC);
+// - later otherwise (a sleep, or the clock set forward by hand or by time synchronisation): the
+//   current minute alone, and the ones passed over are reported, so none runs late;
 // - earlier by at most 60 minutes (clocks went back): nothing until the clock passes the last
 //   minute evaluated again; earlier by more (a clock set far back): the current minute, and the
 //   count goes on from it.
-// Real time is measured on the boot-time clock, which keeps counting while the computer sleeps:
-// a sleep is a long gap, not a late tick.
+// Real time is measured on the boot-time clock, which keeps counting while the computer sleeps
+// and never moves when the wall clock is set.
 class MinuteTracker
 {
 public:
@@ -87,8 +96,13 @@ public:
     }
 
 private:
+    void remember(const QDateTime &now, qint64 bootTimeMs);
+
     std::optional<qint64> m_last; // last local minute evaluated, counted from the epoch
+    // The previous tick: its boot-time reading, its UTC time and its offset from UTC.
     qint64 m_lastTickMs = 0;
+    qint64 m_lastTickUtcMs = 0;
+    int m_lastTickOffset = 0;
 };
 
 // The services a due task uses.
@@ -101,9 +115,15 @@ struct SchedulerOutputs {
     INotices &notices;
 };
 
+// Whether a tick evaluates a minute in time, or catches it up after its real minute has passed.
+enum class MinuteTiming { OnTime, Late };
+
 // Fires every enabled task of `tasks` due in the local minute `T`, in list order: its message,
-// its advance warning (shown before the action), its program or document, or the power-off.
-void runDueTasks(const TaskList &tasks, const QDateTime &T, const SchedulerOutputs &out);
+// its advance warning (shown before the action), its program or document, or the power-off. A
+// minute caught up late shows its messages and runs its programs, but never powers off: a
+// shut-down happens in its own minute or not at all.
+void runDueTasks(const TaskList &tasks, const QDateTime &T, const SchedulerOutputs &out,
+                 MinuteTiming timing = MinuteTiming::OnTime);
 
 // Milliseconds from `now` until just after the next minute begins.
 int msToNextMinute(const QDateTime &now);

@@ -8,8 +8,9 @@
 // daylight-saving changes included): ticks a few seconds to hours apart, sleeps of up to a month
 // and clock changes of up to two days either way. At each tick the minutes evaluated follow one
 // another, end at the tick's own minute, and none is evaluated twice unless the clock went back
-// more than 60 minutes; while awake no minute is lost to a late tick of up to 180 minutes, and a
-// minute that is passed over is reported.
+// more than 60 minutes; while awake no minute is lost to a late tick, a minute that a clock set
+// forward or a sleep passed over is reported, and only the minutes the clocks skipped right
+// before the tick's own may run a shut-down with it.
 
 #include "fuzz_check.h"
 
@@ -23,6 +24,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -154,6 +156,8 @@ void checkMinuteTracker(FuzzedDataProvider &in)
         last = minuteOf(now()) - 1;
     }
     qint64 lastTickBoot = boot;
+    qint64 lastTickUtc = now().toMSecsSinceEpoch();
+    int lastTickOffset = now().offsetFromUtc();
     for (int tick = 0; tick < 64 && in.remaining_bytes() > 0; ++tick) {
         qint64 passed = 0; // real time, counted by the boot-time clock too
         switch (in.ConsumeIntegralInRange(0, 4)) {
@@ -174,23 +178,33 @@ void checkMinuteTracker(FuzzedDataProvider &in)
         const qint64 m = minuteOf(reading);
         const MinuteStep step = tracker.step(reading, boot);
         const bool awake = boot - lastTickBoot <= 5 * kMinute;
+        // The wall clock moved more than a minute further than real time: it was set forward.
+        const bool setForward =
+            reading.toMSecsSinceEpoch() - lastTickUtc - (boot - lastTickBoot) > kMinute;
+        const qint64 offsetChange = std::abs(reading.offsetFromUtc() - lastTickOffset) / 60;
         lastTickBoot = boot;
+        lastTickUtc = reading.toMSecsSinceEpoch();
+        lastTickOffset = reading.offsetFromUtc();
 
         QList<qint64> minutes;
         for (const QDateTime &t : step.minutes)
             minutes << minuteOf(t);
-        FUZZ_CHECK(minutes.size() <= 181);
         for (qsizetype i = 1; i < minutes.size(); ++i)
             FUZZ_CHECK(minutes[i] == minutes[i - 1] + 1);
         FUZZ_CHECK(minutes.isEmpty() || minutes.last() == m);
+        // The current minute is never late; the others are, unless the clocks skipped them.
+        FUZZ_CHECK(step.late >= 0 && (minutes.isEmpty() || step.late < minutes.size()));
+        FUZZ_CHECK(offsetChange != 0 || step.late == qMax<qsizetype>(0, minutes.size() - 1));
 
         if (!last) {
             FUZZ_CHECK(minutes == QList<qint64>{m});
         } else if (m > *last) {
             FUZZ_CHECK(!minutes.isEmpty());
-            if (awake && m - *last <= 180) {
+            if (awake && !setForward) {
                 FUZZ_CHECK(minutes.first() == *last + 1); // nothing lost
                 FUZZ_CHECK(step.reason == MissReason::None);
+                // Real time and the local offset's change bound what a tick catches up.
+                FUZZ_CHECK(minutes.size() <= 9 + offsetChange);
             } else {
                 FUZZ_CHECK(minutes.size() == 1);
                 FUZZ_CHECK(m - *last == 1 || (step.reason != MissReason::None &&

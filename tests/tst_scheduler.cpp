@@ -297,6 +297,12 @@ void TestScheduler::minuteRule_data()
     QTest::newRow("a 2-hour gap: only the current minute")
         << QList<qint64>{60, 7200} << QStringList{"08:29:00", "10:29:00"}
         << QStringList{"08:28", "08:29", "10:29"};
+    QTest::newRow("a late tick with the clock corrected 55 s forward catches up")
+        << QList<qint64>{60, 70} << QStringList{"08:29:00", "08:31:05"}
+        << QStringList{"08:28", "08:29", "08:30", "08:31"};
+    QTest::newRow("clock set forward 2 minutes: only the current minute")
+        << QList<qint64>{60, 10} << QStringList{"08:29:00", "08:31:10"}
+        << QStringList{"08:28", "08:29", "08:31"};
     QTest::newRow("clock set forward 4 hours")
         << QList<qint64>{60, 60} << QStringList{"08:29:00", "12:30:00"}
         << QStringList{"08:28", "08:29", "12:30"};
@@ -392,47 +398,78 @@ void TestScheduler::clockChanges_data()
 {
     // The program starts at `start` (Berlin time) and its first tick evaluates that minute.
     // Then each step lets time pass and the minute timer fire once:
-    //   "awake MS"  MS milliseconds pass with the computer awake (a late or an early tick)
-    //   "ticks N"   N ticks a minute apart
-    //   "sleep MS"  the computer sleeps MS milliseconds; the timer fires on waking
-    //   "set TIME"  the wall clock is set to TIME; the timer fires at once
+    //   "awake MS"    MS milliseconds pass with the computer awake (a late or an early tick)
+    //   "ticks N"     N ticks a minute apart
+    //   "sleep MS"    the computer sleeps MS milliseconds; the timer fires on waking
+    //   "forward MIN" the wall clock is set MIN minutes forward; the timer fires at once
+    //   "back MIN"    the wall clock is set MIN minutes back; the timer fires at once
+    // The tasks, every day: the message Standup, the program Backup and the shut-down Power off
+    // at 09:10, the message Pills at 10:00, the message Night and the shut-down Night off at
+    // 02:30. `done` is what the ticks did, notices first.
     QTest::addColumn<QString>("start");
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("done");
 
-    QTest::newRow("on time") << "2026-12-15T08:59:30" << QStringList{"awake 30025"}
-                             << QStringList{"message Standup"};
-    QTest::newRow("a late tick catches up the minute it skipped")
-        << "2026-12-15T08:58:30" << QStringList{"awake 30025", "awake 125000"}
-        << QStringList{"message Standup"};
-    QTest::newRow("two ticks in one minute fire once")
-        << "2026-12-15T08:59:30" << QStringList{"awake 30025", "awake 100", "awake 20000"}
-        << QStringList{"message Standup"};
-    QTest::newRow("a 90-second stall is caught up")
-        << "2026-12-15T08:59:00" << QStringList{"awake 150000"} << QStringList{"message Standup"};
+    const QStringList all09{"message Standup", "open /usr/bin/backup", "power off x1"};
+    const QString setForward = "notice Missed when the clock was set forward: ";
+    const QString came09 = "Standup 09:10, Backup 09:10, Power off 09:10";
+    const QString cameLate = "notice Missed because the reminder check came late: ";
+
+    QTest::newRow("on time") << "2026-12-15T09:09:30" << QStringList{"awake 30025"} << all09;
+    QTest::newRow("two ticks in one minute run once")
+        << "2026-12-15T09:09:30" << QStringList{"awake 30025", "awake 100", "awake 20000"} << all09;
+    QTest::newRow("a late tick catches up, but powers nothing off late")
+        << "2026-12-15T09:08:30" << QStringList{"awake 30025", "awake 125000"}
+        << QStringList{cameLate + "Power off 09:10", "message Standup", "open /usr/bin/backup"};
+    QTest::newRow("a stall of 3 minutes catches up, but powers nothing off late")
+        << "2026-12-15T09:07:30" << QStringList{"awake 30025", "awake 180000", "ticks 3"}
+        << QStringList{cameLate + "Power off 09:10", "message Standup", "open /usr/bin/backup"};
+    QTest::newRow("a first tick 150 s late catches up the minute it started in")
+        << "2026-12-15T09:09:00" << QStringList{"awake 150000"}
+        << QStringList{cameLate + "Power off 09:10", "message Standup", "open /usr/bin/backup"};
+
+    // Set forward while awake: whatever the size of the jump, nothing it passed over runs.
+    for (const int minutes : {30, 120, 179, 181}) {
+        const QString listed = minutes < 60 ? came09 : came09 + ", Pills 10:00";
+        QTest::addRow("clock set forward %d minutes", minutes)
+            << "2026-12-15T09:04:30"
+            << QStringList{"awake 30025", "awake 20000", QString("forward %1").arg(minutes),
+                           "ticks 3"}
+            << QStringList{setForward + listed};
+    }
+    QTest::newRow("clock set forward 30 minutes before the first tick")
+        << "2026-12-15T09:05:30" << QStringList{"forward 30", "ticks 3"}
+        << QStringList{setForward + came09};
+    QTest::newRow("clock set forward a day: says what was passed over, then goes on")
+        << "2026-12-15T08:50:00" << QStringList{"forward 1440", "ticks 20"}
+        << QStringList{setForward + "Standup 15 Dec 09:10, Backup 15 Dec 09:10, Power off 15 Dec "
+                                    "09:10, Pills 15 Dec 10:00, Night 02:30 and 1 more",
+                       "message Standup", "open /usr/bin/backup", "power off x1"};
+
+    // Daylight saving moves the local time, not UTC: the skipped hour is caught up, and 02:30
+    // powers off at 03:00, the real minute the clocks jumped over it.
     QTest::newRow("clocks forward: 02:30 comes at 03:00")
         << "2026-03-29T01:59:30" << QStringList{"awake 30025", "ticks 5"}
-        << QStringList{"message Night"};
+        << QStringList{"message Night", "power off x1"};
+    QTest::newRow("clocks forward during a stall: the message comes, the power-off does not")
+        << "2026-03-29T01:57:30" << QStringList{"awake 30025", "awake 240000", "ticks 2"}
+        << QStringList{cameLate + "Night off 02:30", "message Night"};
     QTest::newRow("clocks back: 02:30 comes once")
         << "2026-10-25T02:29:30" << QStringList{"awake 30025", "ticks 70"}
-        << QStringList{"message Night"};
+        << QStringList{"message Night", "power off x1"};
+
+    QTest::newRow("clock set back 30 minutes: nothing twice")
+        << "2026-12-15T09:09:30" << QStringList{"awake 30025", "back 30", "ticks 40"} << all09;
+    QTest::newRow("clock set back a day: resumes at once, nothing twice")
+        << "2026-12-16T09:05:00" << QStringList{"back 1440", "ticks 30"} << all09;
+
     QTest::newRow("a two-hour sleep runs nothing late and says what was missed")
         << "2026-12-15T08:50:00" << QStringList{"sleep 7200025", "ticks 2"}
-        << QStringList{"notice Missed while the computer was asleep: Standup 09:00, Backup 09:30, "
-                       "Pills 10:00, Power off 10:30"};
+        << QStringList{"notice Missed while the computer was asleep: " + came09 + ", Pills 10:00"};
     QTest::newRow("a sleep with nothing due says nothing")
         << "2026-12-15T11:00:00" << QStringList{"sleep 3600025"} << QStringList{};
     QTest::newRow("waking in a reminder's minute runs it")
-        << "2026-12-15T08:50:00" << QStringList{"sleep 600025"} << QStringList{"message Standup"};
-    QTest::newRow("clock set back a day: resumes at once, nothing twice")
-        << "2026-12-16T09:05:00" << QStringList{"set 2026-12-15T09:05:00", "ticks 30"}
-        << QStringList{"open /usr/bin/backup"};
-    QTest::newRow("clock set forward a day: says what was passed over, then goes on")
-        << "2026-12-15T08:50:00" << QStringList{"set 2026-12-16T08:50:00", "ticks 10"}
-        << QStringList{
-               "notice Missed when the clock was set forward: Standup 15 Dec 09:00, "
-               "Backup 15 Dec 09:30, Pills 15 Dec 10:00, Power off 15 Dec 10:30, Night 02:30",
-               "message Standup"};
+        << "2026-12-15T09:00:00" << QStringList{"sleep 600025"} << all09;
 }
 
 void TestScheduler::clockChanges()
@@ -442,11 +479,12 @@ void TestScheduler::clockChanges()
     QFETCH(QStringList, done);
 
     const QDate day(2026, 1, 1);
-    Task backup = named(task(2, day, 9, 30, 1), "Backup");
+    Task backup = named(task(2, day, 9, 10, 1), "Backup");
     backup.FileName = "/usr/bin/backup";
     const TaskList tasks{
-        named(task(2, day, 9, 0), "Standup"), backup, named(task(2, day, 10, 0), "Pills"),
-        named(task(2, day, 10, 30, 2), "Power off"), named(task(2, day, 2, 30), "Night")};
+        named(task(2, day, 9, 10), "Standup"),      backup,
+        named(task(2, day, 9, 10, 2), "Power off"), named(task(2, day, 10, 0), "Pills"),
+        named(task(2, day, 2, 30), "Night"),        named(task(2, day, 2, 30, 2), "Night off")};
 
     FakeTime time(inBerlin(start));
     time.boot = 1000000;
@@ -461,28 +499,26 @@ void TestScheduler::clockChanges()
     };
     for (const QString &step : steps) {
         const QString verb = step.section(' ', 0, 0);
-        const QString arg = step.section(' ', 1);
+        const qint64 arg = step.section(' ', 1).toLongLong();
         if (verb == "awake") {
-            time.advanceMs(arg.toLongLong());
-            tick();
+            time.advanceMs(arg);
         } else if (verb == "sleep") {
-            time.sleepMs(arg.toLongLong());
-            tick();
-        } else if (verb == "set") {
-            time.setWallClock(inBerlin(arg));
-            tick();
+            time.sleepMs(arg);
+        } else if (verb == "forward" || verb == "back") {
+            time.setWallClock(time.current.addSecs((verb == "back" ? -60 : 60) * arg));
         } else if (verb == "ticks") {
-            for (int i = 0; i < arg.toInt(); ++i) {
+            for (int i = 0; i < arg; ++i) {
                 // On time: the wall-clock timer fires at the moment it was armed for.
                 time.advanceMs(nextTick - time.current.toMSecsSinceEpoch());
                 tick();
             }
+            continue;
         } else {
             QFAIL(qPrintable("unknown step " + step));
         }
+        tick();
     }
     QCOMPARE(r.all(), done);
-    QCOMPARE(r.power.powerOffs, 0);
 }
 
 void TestScheduler::missedText_data()
