@@ -492,6 +492,10 @@ void TestDialogs::launcherPassword()
     }
     QTRY_COMPARE(answers, QList<bool>{result});
     QCOMPARE(program.prompter.asked, messages);
+    // A failed write says why under the catalogue's text; the other messages add nothing.
+    for (int i = 0; i < messages.size(); ++i)
+        QCOMPARE(program.prompter.details.at(i).contains(QLatin1String(PasswordFileName)),
+                 messages.at(i) == 7);
     const QString line = readPassword(program.state.data.AppPath);
     QCOMPARE(line.isEmpty(), onFile.isEmpty());
     QVERIFY(passwordMatches(onFile, line));

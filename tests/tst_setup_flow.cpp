@@ -10,6 +10,7 @@
 #include "ui/theme_engine.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -53,17 +54,17 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// While it lives, no file of this process may grow beyond a few bytes: writes fail as on a full
-// disk, whoever the user is (permissions do not stop root).
+// While it lives, no file of this process may grow beyond a few bytes (or `limit`): writes fail
+// as on a full disk, whoever the user is (permissions do not stop root).
 class FullDisk
 {
 public:
-    FullDisk()
+    explicit FullDisk(rlim_t limit = 4)
     {
         ::getrlimit(RLIMIT_FSIZE, &m_old);
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit tiny = m_old;
-        tiny.rlim_cur = 4;
+        tiny.rlim_cur = limit;
         ::setrlimit(RLIMIT_FSIZE, &tiny);
     }
     ~FullDisk()
@@ -96,6 +97,8 @@ private slots:
     void autorunSaved();
     void saveWritesFilesAndReloads();
     void failedSaveKeepsEverything();
+    void partialSaveReports_data();
+    void partialSaveReports();
     void exitAsksSaveQuestion_data();
     void exitAsksSaveQuestion();
     void exitStaysWhenSaveFails();
@@ -371,6 +374,58 @@ void TestSetupFlow::failedSaveKeepsEverything()
     QVERIFY(window->saveChanges());
     QVERIFY(loadTasks(onDisk, m_state.data.AppPath));
     QCOMPARE(onDisk.size(), 5);
+}
+
+void TestSetupFlow::partialSaveReports_data()
+{
+    QTest::addColumn<QString>("failing"); // "tasks", "settings" or "both"
+    QTest::addColumn<QString>("reportStart");
+    QTest::addColumn<QString>("reportNames");
+    QTest::newRow("the reminders fail")
+        << "tasks"
+        << "Config.cfg was saved; " << QStringLiteral("Tasks was not saved");
+    QTest::newRow("the settings fail")
+        << "settings"
+        << "The reminders were saved; " << QStringLiteral("Config.cfg");
+    QTest::newRow("both fail") << "both"
+                               << "The changes could not be saved.\n"
+                               << QStringLiteral("Config.cfg");
+}
+
+// A save that fails in part says which was saved and why the other was not; settings that could
+// not be saved do not stay live, so "No" at Exit keeps the ones saved last.
+void TestSetupFlow::partialSaveReports()
+{
+    QFETCH(QString, failing);
+    QFETCH(QString, reportStart);
+    QFETCH(QString, reportNames);
+    if (failing == QLatin1String("settings"))
+        QVERIFY(QDir().mkpath(m_state.data.AppPath + "Config.cfg"));
+    startProgram();
+    SetupWindow *window = openSetup();
+    TaskList tasks(1);
+    tasks[0].MsgText = QString(150, QLatin1Char('x')); // a string file of more than 100 bytes
+    window->setTaskList(tasks);
+    menuItem(window, "showStopwatchAction")->trigger();
+
+    bool saved = true;
+    {
+        // Room for the 68 bytes of the settings, not for the task's string file; none at all; or
+        // all the room needed (the settings fail for their own reason).
+        FullDisk full(failing == QLatin1String("tasks")  ? 100
+                      : failing == QLatin1String("both") ? 4
+                                                         : RLIM_INFINITY);
+        saved = window->saveChanges();
+    }
+    QVERIFY(!saved);
+    auto *report = window->findChild<QMessageBox *>(QStringLiteral("failureBox"));
+    QVERIFY(report);
+    QVERIFY2(report->text().startsWith(reportStart), qPrintable(report->text()));
+    QVERIFY2(report->text().contains(reportNames), qPrintable(report->text()));
+    const bool settingsSaved = failing == QLatin1String("tasks");
+    QCOMPARE(int(m_state.config.ShowMode), settingsSaved ? 1 : 0);
+    QCOMPARE(m_main->tasks().size(), failing == QLatin1String("settings") ? 1 : 0);
+    QVERIFY(saveEnabled(window));
 }
 
 void TestSetupFlow::exitAsksSaveQuestion_data()
