@@ -26,10 +26,12 @@ constexpr int Algorithm = crypto_pwhash_ALG_ARGON2ID13;
 static_assert(SaltBytes == 16);
 static_assert(Algorithm < 100);
 
-// The dearest cost a stored line may ask for: nothing this program writes costs more, and a line
-// asking for more (damaged or planted) is refused instead of tying up the memory it names.
-constexpr quint64 MaxOperations = crypto_pwhash_OPSLIMIT_SENSITIVE;
-constexpr quint64 MaxMemory = crypto_pwhash_MEMLIMIT_SENSITIVE;
+// The dearest cost a stored line may ask for: what this program hashes new passwords with
+// (PasswordCost::interactive). A line asking for more was not written here (damaged or planted)
+// and is refused like any other foreign line, instead of spending seconds and up to gigabytes
+// of memory on every attempt to type the password.
+constexpr quint64 MaxOperations = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr quint64 MaxMemory = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 
 using Salt = std::array<unsigned char, SaltBytes>;
 using Hash = std::array<unsigned char, HashBytes>;
@@ -160,6 +162,13 @@ std::optional<QString> encodePassword(const QString &plain, PasswordCost cost)
     appendBytes(line, hash);
     sodium_memzero(hash.data(), hash.size());
     return line;
+}
+
+StoredPassword storedPasswordKind(const QString &stored)
+{
+    if (stored.isEmpty())
+        return StoredPassword::None;
+    return parseLine(stored) ? StoredPassword::Readable : StoredPassword::Damaged;
 }
 
 bool passwordMatches(const QString &plain, const QString &stored)
