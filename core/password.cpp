@@ -219,7 +219,13 @@ QString readPassword(const QString &appPath)
         if (at >= 0 && at < end)
             end = at;
     }
-    return QString::fromLatin1(bytes.left(end)).trimmed();
+    const QString line = QString::fromLatin1(bytes.left(end)).trimmed();
+    if (storedPasswordKind(line) == StoredPassword::Damaged)
+        qCWarning(lcFiles).noquote()
+            << QStringLiteral("%1 holds no password this program wrote: no password opens it, "
+                              "and deleting the file removes the protection")
+                   .arg(path);
+    return line;
 }
 
 bool writePassword(const QString &appPath, const QString &stored, QString *error)
