@@ -11,8 +11,8 @@
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QScreen>
-
 #include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
 
 namespace {
