@@ -80,6 +80,7 @@ void DialogLauncher::askPassword(bool changeMode, QWidget *parent, Answered answ
     auto *dialog = new PasswordDialog(m_prompter, parent);
     dialog->setChangeMode(changeMode);
     dialog->setPassword(stored);
+    dialog->setPasswordFile(m_state.data.AppPath + QLatin1String(PasswordFileName));
     const QPointer<QWidget> owner = parent;
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [this, dialog, changeMode, owner, answered](int result) {

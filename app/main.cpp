@@ -10,6 +10,7 @@
 #include "platform/desktop_shell.h"
 #include "platform/logind_power.h"
 #include "platform/module_audio_backend.h"
+#include "platform/plugin_folders.h"
 #include "platform/session_platform.h"
 #include "platform/single_instance.h"
 #include "platform/system_time_source.h"
@@ -39,6 +40,9 @@ int main(int argc, char *argv[])
     // second for the stopwatch's hundredths).
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    // Qt's plugins and its qt.conf come from beside the executable only when nobody else can
+    // write that folder: settled before the application object loads the platform plugin.
+    keepPluginsInTrustedFolders(executableFolder());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QLatin1String(Product::Name));
     // No application display name: Qt would append it to every window title, and the

@@ -94,8 +94,8 @@ QString resolveAppPath(const QString &exeDir, const QString &dataHome, QString *
     // An installed copy (its documents in <prefix>/share/chronelle) keeps its files in the
     // per-user folder even when the user owns the executable's folder: root owns /usr/bin, and
     // a package's folders are no place for one user's settings and tasks.
-    const bool installed = resolveShippedPath(exeDir) != withSlash(exeDir);
-    if (!installed && isPrivateFolder(exeDir, &why) && folderIsWritable(exeDir))
+    if (isPrivateFolder(exeDir, &why) && resolveShippedPath(exeDir) == withSlash(exeDir) &&
+        folderIsWritable(exeDir))
         return withSlash(exeDir);
     const QString dataFolder = withSlash(dataHome) + QStringLiteral("chronelle/");
     if (QFileInfo::exists(dataFolder) && !isPrivateFolder(dataFolder, &why)) {
@@ -111,11 +111,19 @@ QString resolveAppPath(const QString &exeDir, const QString &dataHome, QString *
 QString resolveShippedPath(const QString &exeDir)
 {
     const QString beside = withSlash(exeDir);
-    if (QFileInfo::exists(beside + QStringLiteral("Readme.txt")))
-        return beside;
     const QString installed =
         QDir::cleanPath(beside + QStringLiteral("../share/chronelle")) + QLatin1Char('/');
-    if (QFileInfo(installed).isDir())
+    // Documents beside an executable in a folder others can write could have been put there by
+    // anyone (the help page is opened in the user's browser): only a trusted folder's are used.
+    QString why;
+    const bool trusted = isTrustedFolder(exeDir, FolderUse::Code, &why);
+    const bool readmeBeside = QFileInfo::exists(beside + QStringLiteral("Readme.txt"));
+    if (trusted && readmeBeside)
+        return beside;
+    if (readmeBeside)
+        qCWarning(lcFiles).noquote()
+            << QStringLiteral("the documents beside the program are not used: %1").arg(why);
+    if (!trusted || QFileInfo(installed).isDir())
         return installed;
     return beside;
 }

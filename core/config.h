@@ -102,7 +102,9 @@ bool saveConfig(const Config &config, const AppPaths &paths, IAutostart &autosta
 // per-user data folder <dataHome>/chronelle (made on the first save), which must be private as
 // well. Empty, with the reason in `problem`, when the data folder cannot be trusted.
 QString resolveAppPath(const QString &exeDir, const QString &dataHome, QString *problem);
-// The folder holding the shipped documents: beside the executable, or <prefix>/share/chronelle.
+// The folder holding the shipped documents: beside the executable when they are there and the
+// folder is trusted (isTrustedFolder for code), else <prefix>/share/chronelle. A refused folder
+// is logged.
 QString resolveShippedPath(const QString &exeDir);
 // Fills Data from the running executable and the environment. When no state folder can be
 // trusted, AppPath is empty (nothing is read or saved) and `stateProblem` says why.

@@ -26,10 +26,12 @@ constexpr int Algorithm = crypto_pwhash_ALG_ARGON2ID13;
 static_assert(SaltBytes == 16);
 static_assert(Algorithm < 100);
 
-// The dearest cost a stored line may ask for: nothing this program writes costs more, and a line
-// asking for more (damaged or planted) is refused instead of tying up the memory it names.
-constexpr quint64 MaxOperations = crypto_pwhash_OPSLIMIT_SENSITIVE;
-constexpr quint64 MaxMemory = crypto_pwhash_MEMLIMIT_SENSITIVE;
+// The dearest cost a stored line may ask for: what this program hashes new passwords with
+// (PasswordCost::interactive). A line asking for more was not written here (damaged or planted)
+// and is refused like any other foreign line, instead of spending seconds and up to gigabytes
+// of memory on every attempt to type the password.
+constexpr quint64 MaxOperations = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr quint64 MaxMemory = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 
 using Salt = std::array<unsigned char, SaltBytes>;
 using Hash = std::array<unsigned char, HashBytes>;
@@ -162,6 +164,13 @@ std::optional<QString> encodePassword(const QString &plain, PasswordCost cost)
     return line;
 }
 
+StoredPassword storedPasswordKind(const QString &stored)
+{
+    if (stored.isEmpty())
+        return StoredPassword::None;
+    return parseLine(stored) ? StoredPassword::Readable : StoredPassword::Damaged;
+}
+
 bool passwordMatches(const QString &plain, const QString &stored)
 {
     if (stored.isEmpty())
@@ -210,7 +219,13 @@ QString readPassword(const QString &appPath)
         if (at >= 0 && at < end)
             end = at;
     }
-    return QString::fromLatin1(bytes.left(end)).trimmed();
+    const QString line = QString::fromLatin1(bytes.left(end)).trimmed();
+    if (storedPasswordKind(line) == StoredPassword::Damaged)
+        qCWarning(lcFiles).noquote()
+            << QStringLiteral("%1 holds no password this program wrote: no password opens it, "
+                              "and deleting the file removes the protection")
+                   .arg(path);
+    return line;
 }
 
 bool writePassword(const QString &appPath, const QString &stored, QString *error)

@@ -13,11 +13,12 @@ inline constexpr char PasswordFileName[] = "Params1.cfg";
 inline constexpr int MaximumPasswordLength = 20;
 
 // How much work one hash costs. Every stored line carries its own cost, so a line made with
-// another cost still checks.
+// another cost still checks, up to the interactive cost: a line asking for more is foreign.
 struct PasswordCost {
     quint64 operations;
     quint64 memoryBytes;
-    // What a new password is hashed with: a fraction of a second and 64 MiB.
+    // What a new password is hashed with, and the most a stored line may ask for: a fraction of
+    // a second and 64 MiB.
     static PasswordCost interactive();
     // The cheapest the hash allows (for checks that do not need the real cost).
     static PasswordCost minimum();
@@ -28,6 +29,12 @@ struct PasswordCost {
 // computed (out of memory), which the caller must not mistake for "no password".
 std::optional<QString> encodePassword(const QString &plain,
                                       PasswordCost cost = PasswordCost::interactive());
+
+// What a stored line holds: no password (the empty line), a password this program wrote, or
+// anything else (damaged, edited, planted, or asking for a cost beyond the interactive one),
+// which no password can open.
+enum class StoredPassword { None, Readable, Damaged };
+StoredPassword storedPasswordKind(const QString &stored);
 
 // Whether `plain` is the password `stored` was made from. The empty line matches only the empty
 // password. A line this program did not write (damaged, edited) matches nothing, and is logged:

@@ -38,18 +38,29 @@ void removeMatching(const QString &dir, const QRegularExpression &pattern)
 
 } // namespace
 
-bool isPrivateFolder(const QString &dir, QString *why)
+QString folderRefusal(const QString &dir, FolderUse use, uid_t owner, mode_t mode, uid_t user)
+{
+    if (!S_ISDIR(mode))
+        return QStringLiteral("%1 is not a folder").arg(dir);
+    if (owner != user && !(use == FolderUse::Code && owner == 0))
+        return QStringLiteral("%1 belongs to another user").arg(dir);
+    if (mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral("%1 can be written by other users").arg(dir);
+    return {};
+}
+
+bool isTrustedFolder(const QString &dir, FolderUse use, QString *why)
 {
     struct stat st;
     if (::stat(QFile::encodeName(dir).constData(), &st) != 0)
         return fail(why, QStringLiteral("%1: %2").arg(dir, FileIo::lastError()));
-    if (!S_ISDIR(st.st_mode))
-        return fail(why, QStringLiteral("%1 is not a folder").arg(dir));
-    if (st.st_uid != ::geteuid())
-        return fail(why, QStringLiteral("%1 belongs to another user").arg(dir));
-    if (st.st_mode & (S_IWGRP | S_IWOTH))
-        return fail(why, QStringLiteral("%1 can be written by other users").arg(dir));
-    return true;
+    const QString refusal = folderRefusal(dir, use, st.st_uid, st.st_mode, ::geteuid());
+    return refusal.isEmpty() || fail(why, refusal);
+}
+
+bool isPrivateFolder(const QString &dir, QString *why)
+{
+    return isTrustedFolder(dir, FolderUse::State, why);
 }
 
 bool makePrivateFolder(const QString &dir, QString *error)

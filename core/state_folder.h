@@ -2,11 +2,26 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 // The folder of the program's state (settings, task library, password) must belong to the user
 // and be writable by nobody else: whoever can write there can plant tasks that run programs.
+// The same holds for a folder the program takes code (its audio module, Qt's plugins) or its
+// shipped documents from, except that such a folder may also be root's (an installed copy's).
 
-// True when `dir` is a folder owned by the user that no group or other user may write; otherwise
-// false with the reason in `why`.
+// What a folder is trusted for: the state the user writes, or code and documents only read.
+enum class FolderUse { State, Code };
+
+// The rule on a folder's owner and mode (as stat() gives them) for user `user`: a folder, owned by
+// the user (or, for code, by root), that neither its group nor others may write. Empty when the
+// folder passes; otherwise why `dir` does not.
+QString folderRefusal(const QString &dir, FolderUse use, uid_t owner, mode_t mode, uid_t user);
+
+// True when `dir` passes the rule for `use` for the running user; otherwise false with the reason
+// in `why`.
+bool isTrustedFolder(const QString &dir, FolderUse use, QString *why);
+
+// True when `dir` may hold the program's state (isTrustedFolder for FolderUse::State).
 bool isPrivateFolder(const QString &dir, QString *why);
 
 // Creates `dir` and every missing folder above it for the user alone (0700, whatever the umask),

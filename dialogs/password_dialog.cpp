@@ -7,8 +7,13 @@
 #include "dialog_frame.h"
 #include "ui/prompter.h"
 
+#include <QDir>
 #include <QFutureWatcher>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +40,11 @@ PasswordDialog::PasswordDialog(IPrompter &prompter, QWidget *parent)
     ui->setupUi(this);
     m_designedButtonsTop = ui->okButton->y();
     m_designedHeight = height();
+    m_designedWidth = width();
+    m_designedDescription = ui->descriptionLabel->geometry();
+    m_designedOkLeft = ui->okButton->x();
+    m_designedCancelLeft = ui->cancelButton->x();
+    m_designedInteraction = ui->descriptionLabel->textInteractionFlags();
     for (QLineEdit *edit : {ui->oldEdit, ui->newEdit, ui->confirmEdit}) {
         edit->setMaxLength(MaximumPasswordLength);
         // Each typed character shows as a small triangle. (On the fields alone: a style sheet on
@@ -61,10 +71,28 @@ void PasswordDialog::setPassword(const QString &stored)
     updateMode();
 }
 
+void PasswordDialog::setPasswordFile(const QString &path)
+{
+    m_passwordFile = path;
+    updateMode();
+}
+
 // Ask mode shows the description, one field and the buttons; change mode the three fields, the
 // old one disabled while there is no password to type.
 void PasswordDialog::updateMode()
 {
+    ui->descriptionLabel->setWordWrap(false);
+    ui->descriptionLabel->setTextInteractionFlags(m_designedInteraction);
+    ui->descriptionLabel->setGeometry(m_designedDescription);
+    ui->okButton->move(m_designedOkLeft, ui->okButton->y());
+    ui->cancelButton->move(m_designedCancelLeft, ui->cancelButton->y());
+    m_unreadable = storedPasswordKind(m_password) == StoredPassword::Damaged;
+    if (m_unreadable) {
+        showUnreadable();
+        return;
+    }
+    ui->oldLabel->setVisible(true);
+    ui->oldEdit->setVisible(true);
     const bool ask = !m_changeMode;
     ui->descriptionLabel->setText(
         ask ? QStringLiteral("Please type your password below to continue.")
@@ -82,15 +110,62 @@ void PasswordDialog::updateMode()
     const int shift = ask ? AskModeShift : 0;
     ui->okButton->move(ui->okButton->x(), m_designedButtonsTop - shift);
     ui->cancelButton->move(ui->cancelButton->x(), m_designedButtonsTop - shift);
-    setFixedSize(width(), m_designedHeight - shift);
+    setFixedSize(m_designedWidth, m_designedHeight - shift);
     centreOnScreen(this);
     (hasOld ? ui->oldEdit : ui->newEdit)->setFocus();
+}
+
+// No password can open the stored line, so no field is offered: the description says so and
+// names the file, whose deletion removes the protection (as for a forgotten password). The
+// dialog widens to show the file's name on one line where the screen allows; the buttons stay
+// under the text at the right.
+void PasswordDialog::showUnreadable()
+{
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui->oldLabel), static_cast<QWidget *>(ui->oldEdit),
+          static_cast<QWidget *>(ui->newLabel), static_cast<QWidget *>(ui->newEdit),
+          static_cast<QWidget *>(ui->confirmLabel), static_cast<QWidget *>(ui->confirmEdit)})
+        w->setVisible(false);
+    QLabel *label = ui->descriptionLabel;
+    const QString file = m_passwordFile.isEmpty() ? QLatin1String(PasswordFileName)
+                                                  : QDir::toNativeSeparators(m_passwordFile);
+    // The file's name on a line of its own, which the label is made wide enough for: wrapped
+    // with the words around it, it would break after a '/' or a '-'.
+    label->setText(
+        QStringLiteral("The stored password cannot be read. Delete\n%1\nto remove it.").arg(file));
+    label->setWordWrap(true);
+    // The file's name can be selected and copied.
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    const int margin = m_designedDescription.x();
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    // The dialog's margins on both sides, and as much again for the window's frame.
+    const int widest =
+        screen ? screen->availableGeometry().width() - 4 * margin : m_designedDescription.width();
+    const int labelWidth =
+        std::max(m_designedDescription.width(),
+                 std::min(label->fontMetrics().horizontalAdvance(file) + 2, widest));
+    const int labelHeight = label->heightForWidth(labelWidth);
+    label->setGeometry(margin, m_designedDescription.y(), labelWidth, labelHeight);
+
+    const int extra = labelWidth - m_designedDescription.width();
+    const int buttonsTop = m_designedDescription.y() + labelHeight + margin;
+    ui->okButton->move(m_designedOkLeft + extra, buttonsTop);
+    ui->cancelButton->move(m_designedCancelLeft + extra, buttonsTop);
+    const int bottomMargin = m_designedHeight - m_designedButtonsTop - ui->okButton->height();
+    setFixedSize(m_designedWidth + extra, buttonsTop + ui->okButton->height() + bottomMargin);
+    centreOnScreen(this);
+    ui->okButton->setFocus();
 }
 
 void PasswordDialog::checkPassword()
 {
     if (m_checking)
         return;
+    if (m_unreadable) {
+        reject();
+        return;
+    }
     if (!m_changeMode)
         checkAskedPassword(ui->oldEdit->text());
     else

@@ -18,6 +18,8 @@ class PasswordDialog;
 // in password() (empty when the protection was removed). Three wrong passwords close it without
 // success; a mismatch or a too-short new password only asks again. The hashing runs off the GUI
 // thread, so the clock keeps ticking while OK is being checked; the fields wait meanwhile.
+// A stored line no password can open (damaged, or not written by this program) is said so in
+// both modes, with the file to delete; nothing can be typed, and OK closes without success.
 class PasswordDialog : public QDialog
 {
     Q_OBJECT
@@ -28,6 +30,8 @@ public:
     void setChangeMode(bool changeMode);
     // The stored line the typed old password is checked against (empty: no password).
     void setPassword(const QString &stored);
+    // The file the stored line came from, named when it cannot be read.
+    void setPasswordFile(const QString &path);
     // The stored line; after an accepted change, the new one.
     QString password() const { return m_password; }
     // Wrong passwords typed in this dialog.
@@ -40,6 +44,8 @@ public:
 
 private:
     void updateMode();
+    // The layout that says the stored password cannot be read.
+    void showUnreadable();
     void checkAskedPassword(const QString &typed);
     void checkOldPassword(const QString &old, const QString &fresh, const QString &confirmation);
     void checkNewPassword(const QString &fresh, const QString &confirmation);
@@ -53,8 +59,15 @@ private:
     IPrompter &m_prompter;
     bool m_changeMode = false;
     QString m_password;
+    QString m_passwordFile;
+    bool m_unreadable = false;
     int m_failures = 0;
     bool m_checking = false;
     int m_designedButtonsTop = 0;
     int m_designedHeight = 0;
+    int m_designedWidth = 0;
+    QRect m_designedDescription;
+    int m_designedOkLeft = 0;
+    int m_designedCancelLeft = 0;
+    Qt::TextInteractionFlags m_designedInteraction;
 };

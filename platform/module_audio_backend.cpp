@@ -2,6 +2,8 @@
 
 #include "audio_module.h"
 
+#include "core/state_folder.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
@@ -28,6 +30,13 @@ void ModuleAudioBackend::load()
         const QString path = folder + QLatin1Char('/') + QLatin1String(AudioModule::FileName);
         if (!QFileInfo::exists(path))
             continue;
+        // Whoever can write the folder could have put any code there, to run as this user.
+        QString why;
+        if (!isTrustedFolder(folder, FolderUse::Code, &why)) {
+            qCWarning(lcSound).noquote() << "the audio module" << path << "is not loaded:" << why;
+            failures << why;
+            continue;
+        }
         QLibrary module(path);
         if (!module.load()) {
             failures << module.errorString();

@@ -12,11 +12,13 @@
 class ModuleAudioBackend : public IAudioBackend
 {
 public:
-    // `folders` are searched in order for the module.
+    // `folders` are searched in order for the module. A folder that fails the trust rule for code
+    // (isTrustedFolder) is passed over, and that is logged.
     explicit ModuleAudioBackend(QStringList folders);
     ~ModuleAudioBackend() override;
 
-    // Beside the executable first, then the folder the module is installed to.
+    // Beside the executable first (used only when that folder is trusted), then the folder the
+    // module is installed to.
     static QStringList defaultFolders();
 
     void start(const QString &resourcePath) override;

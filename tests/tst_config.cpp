@@ -85,8 +85,12 @@ private slots:
     void failedSaveReported();
     void linkedConfigNotFollowed();
     void privateWhateverUmask();
+    void folderRule_data();
+    void folderRule();
     void appPath_data();
     void appPath();
+    void shippedPath_data();
+    void shippedPath();
     void leftoversRemoved_data();
     void leftoversRemoved();
     void setAsideLibraryPutBack();
@@ -326,6 +330,65 @@ void TestConfig::privateWhateverUmask()
     QCOMPARE(mode(beside.AppPath + "Config.cfg"), 0600);
 }
 
+void TestConfig::folderRule_data()
+{
+    QTest::addColumn<uint>("user"); // who runs the program
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("mode");  // as stat() gives it: the kind of file and the permissions
+    QTest::addColumn<bool>("state"); // trusted to hold the program's state
+    QTest::addColumn<bool>("code");  // trusted to supply code and shipped documents
+
+    const uint me = 1000, root = 0, other = 1001;
+    QTest::newRow("own, 0755") << me << me << (S_IFDIR | 0755u) << true << true;
+    QTest::newRow("own, 0700") << me << me << (S_IFDIR | 0700u) << true << true;
+    QTest::newRow("own, read-only") << me << me << (S_IFDIR | 0555u) << true << true;
+    QTest::newRow("own, set-group-ID") << me << me << (S_IFDIR | 02755u) << true << true;
+    QTest::newRow("own, group may write") << me << me << (S_IFDIR | 0775u) << false << false;
+    QTest::newRow("own, others may write") << me << me << (S_IFDIR | 0757u) << false << false;
+    QTest::newRow("own, 1777") << me << me << (S_IFDIR | 01777u) << false << false;
+    QTest::newRow("root's, 0755") << me << root << (S_IFDIR | 0755u) << false << true;
+    QTest::newRow("root's, 1777 (/tmp)") << me << root << (S_IFDIR | 01777u) << false << false;
+    QTest::newRow("root's, group may write") << me << root << (S_IFDIR | 02775u) << false << false;
+    QTest::newRow("another user's, 0755") << me << other << (S_IFDIR | 0755u) << false << false;
+    QTest::newRow("another user's, 0700") << me << other << (S_IFDIR | 0700u) << false << false;
+    QTest::newRow("own file, not a folder") << me << me << (S_IFREG | 0755u) << false << false;
+    QTest::newRow("root runs it, own 0755") << root << root << (S_IFDIR | 0755u) << true << true;
+    QTest::newRow("root runs it, 1777") << root << root << (S_IFDIR | 01777u) << false << false;
+    QTest::newRow("root runs it, a user's") << root << me << (S_IFDIR | 0755u) << false << false;
+}
+
+// Who may own a folder the program trusts, and who may write it.
+void TestConfig::folderRule()
+{
+    QFETCH(uint, user);
+    QFETCH(uint, owner);
+    QFETCH(uint, mode);
+    QFETCH(bool, state);
+    QFETCH(bool, code);
+
+    const QString dir = QStringLiteral("/some/folder");
+    const QString asState = folderRefusal(dir, FolderUse::State, owner, mode, user);
+    const QString asCode = folderRefusal(dir, FolderUse::Code, owner, mode, user);
+    QCOMPARE(asState.isEmpty(), state);
+    QCOMPARE(asCode.isEmpty(), code);
+    // A refusal names the folder.
+    QVERIFY(asState.isEmpty() || asState.contains(dir));
+    QVERIFY(asCode.isEmpty() || asCode.contains(dir));
+
+    // A real folder of one's own with the row's mode is judged the same way.
+    if (owner != user || !S_ISDIR(mode))
+        return;
+    QTemporaryDir temp;
+    const QByteArray path = QFile::encodeName(temp.path());
+    QVERIFY(::chmod(path.constData(), mode & 07777) == 0);
+    QString why;
+    const bool trusted = isTrustedFolder(temp.path(), FolderUse::Code, &why);
+    const bool isPrivate = isPrivateFolder(temp.path(), &why);
+    ::chmod(path.constData(), 0700);
+    QCOMPARE(trusted, code);
+    QCOMPARE(isPrivate, state);
+}
+
 void TestConfig::appPath_data()
 {
     QTest::addColumn<QString>("exeDir"); // empty: a folder of the test's own
@@ -396,6 +459,45 @@ void TestConfig::appPath()
         QVERIFY2(problem.contains(dataHome + "/chronelle"), qPrintable(problem));
     if (ours) // the writability probe leaves nothing behind
         QVERIFY(QDir(exeDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestConfig::shippedPath_data()
+{
+    QTest::addColumn<int>("exeMode");
+    QTest::addColumn<bool>("readmeBeside");
+    QTest::addColumn<bool>("installed"); // <prefix>/share/chronelle exists
+    QTest::addColumn<QString>("expected");
+
+    const QString beside = QStringLiteral("beside"), installed = QStringLiteral("installed");
+    QTest::newRow("own folder with the documents") << 0755 << true << false << beside;
+    QTest::newRow("own folder, installed too") << 0755 << true << true << beside;
+    QTest::newRow("installed copy") << 0755 << false << true << installed;
+    QTest::newRow("own folder, documents nowhere") << 0755 << false << false << beside;
+    QTest::newRow("1777 folder with the documents") << 01777 << true << true << installed;
+    QTest::newRow("1777 folder, documents nowhere else") << 01777 << true << false << installed;
+    QTest::newRow("group-writable folder") << 0775 << true << true << installed;
+}
+
+// The documents beside the executable are used only from a folder nobody else can write.
+void TestConfig::shippedPath()
+{
+    QFETCH(int, exeMode);
+    QFETCH(bool, readmeBeside);
+    QFETCH(bool, installed);
+    QFETCH(QString, expected);
+
+    QTemporaryDir temp;
+    const QString exeDir = temp.path() + "/usr/bin";
+    QVERIFY(QDir().mkpath(exeDir));
+    if (readmeBeside)
+        writeFile(exeDir + "/Readme.txt", "planted?");
+    if (installed)
+        QVERIFY(QDir().mkpath(temp.path() + "/usr/share/chronelle"));
+    QVERIFY(::chmod(QFile::encodeName(exeDir).constData(), mode_t(exeMode)) == 0);
+
+    const QString shipped = resolveShippedPath(exeDir);
+    ::chmod(QFile::encodeName(exeDir).constData(), 0700);
+    QCOMPARE(shipped, expected == "beside" ? exeDir + "/" : temp.path() + "/usr/share/chronelle/");
 }
 
 void TestConfig::leftoversRemoved_data()

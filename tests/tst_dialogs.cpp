@@ -4,6 +4,7 @@
 #include "core/message_sink.h"
 #include "core/password.h"
 #include "core/product.h"
+#include "core/state_folder.h"
 #include "core/tips.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/catalog_message_box.h"
@@ -51,6 +52,8 @@ private slots:
     void passwordFieldsHideTheText();
     void launcherPassword_data();
     void launcherPassword();
+    void unreadablePassword_data();
+    void unreadablePassword();
     void launcherOneAtATime_data();
     void launcherOneAtATime();
     void themes_data();
@@ -76,6 +79,12 @@ const QString Right = QStringLiteral("Secret7");
 QString storedFor(const QString &plain)
 {
     return encodePassword(plain, PasswordCost::minimum()).value_or(QString());
+}
+
+// A stored line for `plain` that asks for 1 GiB of memory: nothing this program writes.
+QString costlyLineFor(const QString &plain)
+{
+    return storedFor(plain).replace(12, 10, QStringLiteral("1073741824"));
 }
 
 QLineEdit *field(QWidget *dialog, const char *name)
@@ -170,7 +179,13 @@ struct Dialogs {
         if (kind.startsWith(QLatin1String("password"))) {
             auto password = std::make_unique<PasswordDialog>(prompter);
             password->setChangeMode(kind == QLatin1String("password"));
-            password->setPassword(storedFor(Right));
+            if (kind == QLatin1String("password unreadable")) {
+                password->setPassword(costlyLineFor(Right));
+                password->setPasswordFile(QStringLiteral(
+                    "/home/a-rather-long-user-name/.local/share/chronelle/Params1.cfg"));
+            } else {
+                password->setPassword(storedFor(Right));
+            }
             return password;
         }
         if (kind.startsWith(QLatin1String("message ")))
@@ -500,6 +515,66 @@ void TestDialogs::launcherPassword()
     QCOMPARE(line.isEmpty(), onFile.isEmpty());
     QVERIFY(passwordMatches(onFile, line));
     QTRY_VERIFY(findWindows<QDialog>().isEmpty());
+}
+
+// A stored line no password can open (damaged, or asking for more than this program's cost) is
+// said so in either mode, with the file to delete, instead of a field to type into; OK and
+// Cancel close the dialog without success, and nothing is written.
+void TestDialogs::unreadablePassword_data()
+{
+    QTest::addColumn<bool>("changeMode");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("pressOk"); // else Esc
+
+    const QString damaged = storedFor(Right).replace(22, 3, QStringLiteral("256"));
+    QTest::newRow("ask, damaged digits") << false << damaged << true;
+    QTest::newRow("ask, 1 GiB of memory") << false << costlyLineFor(Right) << true;
+    QTest::newRow("ask, an old-style code, Esc") << false << QStringLiteral("4711") << false;
+    QTest::newRow("change, damaged digits") << true << damaged << true;
+    QTest::newRow("change, 1 GiB of memory, Esc") << true << costlyLineFor(Right) << false;
+}
+
+void TestDialogs::unreadablePassword()
+{
+    QFETCH(bool, changeMode);
+    QFETCH(QString, line);
+    QFETCH(bool, pressOk);
+
+    Program program;
+    QVERIFY(makePrivateFolder(program.state.data.AppPath, nullptr));
+    QFile file(program.passwordFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(line.toLatin1() + "\r\n");
+    file.close();
+
+    QList<bool> answers;
+    program.launcher.askPassword(changeMode, nullptr, [&answers](bool given) { answers << given; });
+    auto *dialog = qobject_cast<PasswordDialog *>(openDialog());
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    // The file's name whole, on a line of its own that is wide enough for it.
+    auto *description = child<QLabel>(dialog, "descriptionLabel");
+    QCOMPARE(description->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+             QStringLiteral("The stored password cannot be read. Delete %1 to remove it.")
+                 .arg(program.passwordFile()));
+    QVERIFY(description->text().split(QLatin1Char('\n')).contains(program.passwordFile()));
+    QVERIFY(description->contentsRect().width() >=
+            description->fontMetrics().horizontalAdvance(program.passwordFile()));
+    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+        QVERIFY2(!edit->isVisible(), qPrintable(edit->objectName()));
+    auto *ok = child<QPushButton>(dialog, "okButton");
+    QVERIFY(ok->isVisible() && ok->isDefault());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ok));
+    QVERIFY(dialog->rect().contains(ok->geometry()));
+
+    if (pressOk)
+        QTest::mouseClick(ok, Qt::LeftButton);
+    else
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_COMPARE(answers, QList<bool>{false});
+    QVERIFY(program.prompter.asked.isEmpty());
+    QTRY_VERIFY(findWindows<QDialog>().isEmpty());
+    QCOMPARE(readPassword(program.state.data.AppPath), line);
 }
 
 // A request for a dialog that is already open does nothing (and the password question answers
@@ -864,8 +939,8 @@ void TestDialogs::nothingClipped_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("theme");
-    for (const char *kind : {"password", "password ask", "themes", "tip", "about", "task editor",
-                             "message 1", "message 3", "message 17"})
+    for (const char *kind : {"password", "password ask", "password unreadable", "themes", "tip",
+                             "about", "task editor", "message 1", "message 3", "message 17"})
         for (int theme = 0; theme < ThemeEngine::ThemeCount; ++theme)
             QTest::addRow("%s, %s", kind, qPrintable(ThemeEngine::themeName(theme)))
                 << QString::fromLatin1(kind) << theme;

@@ -18,8 +18,8 @@ private slots:
     void matching_data();
     void matching();
     void storedLine();
-    void foreignLines_data();
-    void foreignLines();
+    void storedLines_data();
+    void storedLines();
     void reading_data();
     void reading();
     void writing_data();
@@ -115,42 +115,81 @@ void TestPassword::storedLine()
     QVERIFY(real.memoryBytes >= 64ull * 1024 * 1024);
 }
 
-// Lines this program did not write match no password, not even the one they came from; a cost
-// beyond reason is refused before it is spent.
-void TestPassword::foreignLines_data()
+// The stored lines the program may meet, each made from a line written for "Secret7" with the
+// cheapest cost: what it holds, and whether "Secret7" opens it. A line this program did not
+// write matches no password, not even the one it came from; a cost beyond what the program
+// writes is refused before it is spent.
+void TestPassword::storedLines_data()
 {
     QTest::addColumn<Mutation>("mutate");
+    QTest::addColumn<StoredPassword>("kind");
+    QTest::addColumn<bool>("matches");
+
+    const auto digits = [](quint64 value) {
+        return QStringLiteral("%1").arg(value, 10, 10, QLatin1Char('0'));
+    };
+    const PasswordCost most = PasswordCost::interactive();
+    const Mutation asWritten = [](QString l) { return l; };
+    const auto readable = StoredPassword::Readable, damaged = StoredPassword::Damaged;
+
+    QTest::newRow("empty: no password")
+        << Mutation([](QString) { return QString(); }) << StoredPassword::None << false;
+    QTest::newRow("as written, cheapest cost") << asWritten << readable << true;
+    QTest::newRow("as written, interactive cost") << Mutation([](QString) {
+        return encodePassword(QStringLiteral("Secret7")).value_or(QString());
+    }) << readable << true;
+    // The cost this program writes is the most a line may ask for.
+    QTest::newRow("interactive cost, another hash") << Mutation([=](QString l) {
+        return l.replace(2, 20, digits(most.operations) + digits(most.memoryBytes));
+    }) << readable << false;
+    QTest::newRow("memory one byte beyond")
+        << replaced(12, 10, digits(most.memoryBytes + 1)) << damaged << false;
+    QTest::newRow("memory 1 GiB") << replaced(12, 10, digits(1ull << 30)) << damaged << false;
+    QTest::newRow("memory beyond reason")
+        << replaced(12, 10, QStringLiteral("9999999999")) << damaged << false;
+    QTest::newRow("memory too small")
+        << replaced(12, 10, QStringLiteral("0000000001")) << damaged << false;
+    QTest::newRow("operations one beyond")
+        << replaced(2, 10, digits(most.operations + 1)) << damaged << false;
+    QTest::newRow("operations beyond reason")
+        << replaced(2, 10, QStringLiteral("9999999999")) << damaged << false;
+    QTest::newRow("no operations")
+        << replaced(2, 10, QStringLiteral("0000000000")) << damaged << false;
 
     // algorithm (2) | operations (10) | memory (10) | salt (48) | hash (96)
-    QTest::newRow("one digit short") << Mutation([](QString l) { return l.chopped(1); });
-    QTest::newRow("one digit more") << Mutation([](QString l) { return l + QLatin1Char('0'); });
-    QTest::newRow("a letter") << replaced(40, 1, QStringLiteral("a"));
-    QTest::newRow("a space inside") << replaced(40, 1, QStringLiteral(" "));
-    QTest::newRow("salt byte above 255") << replaced(22, 3, QStringLiteral("256"));
-    QTest::newRow("hash byte above 255") << replaced(70, 3, QStringLiteral("999"));
-    QTest::newRow("unknown algorithm") << replaced(0, 2, QStringLiteral("01"));
-    QTest::newRow("no operations") << replaced(2, 10, QStringLiteral("0000000000"));
-    QTest::newRow("operations beyond reason") << replaced(2, 10, QStringLiteral("9999999999"));
-    QTest::newRow("memory beyond reason") << replaced(12, 10, QStringLiteral("9999999999"));
-    QTest::newRow("memory too small") << replaced(12, 10, QStringLiteral("0000000001"));
+    QTest::newRow("one digit short")
+        << Mutation([](QString l) { return l.chopped(1); }) << damaged << false;
+    QTest::newRow("one digit more")
+        << Mutation([](QString l) { return l + QLatin1Char('0'); }) << damaged << false;
+    QTest::newRow("a letter") << replaced(40, 1, QStringLiteral("a")) << damaged << false;
+    QTest::newRow("a space inside") << replaced(40, 1, QStringLiteral(" ")) << damaged << false;
+    QTest::newRow("salt byte above 255")
+        << replaced(22, 3, QStringLiteral("256")) << damaged << false;
+    QTest::newRow("hash byte above 255")
+        << replaced(70, 3, QStringLiteral("999")) << damaged << false;
+    QTest::newRow("unknown algorithm") << replaced(0, 2, QStringLiteral("01")) << damaged << false;
     QTest::newRow("hash changed") << Mutation([](QString l) {
         l[165] = l.at(165) == QLatin1Char('9') ? QLatin1Char('8') : QLatin1Char('9');
         return l;
-    });
-    QTest::newRow("an old-style code") << Mutation([](QString) { return QStringLiteral("4711"); });
+    }) << readable << false;
+    QTest::newRow("an old-style code")
+        << Mutation([](QString) { return QStringLiteral("4711"); }) << damaged << false;
 }
 
-void TestPassword::foreignLines()
+void TestPassword::storedLines()
 {
     QFETCH(Mutation, mutate);
+    QFETCH(StoredPassword, kind);
+    QFETCH(bool, matches);
     const QString password = QStringLiteral("Secret7");
-    const std::optional<QString> stored = encodePassword(password, PasswordCost::minimum());
-    QVERIFY(stored);
-    QCOMPARE(stored->size(), 166);
-    const QString foreign = mutate(*stored);
-    QVERIFY(foreign != *stored);
-    QVERIFY(!passwordMatches(password, foreign));
-    QVERIFY(!passwordMatches(QString(), foreign));
+    const std::optional<QString> written = encodePassword(password, PasswordCost::minimum());
+    QVERIFY(written);
+    QCOMPARE(written->size(), 166);
+    const QString line = mutate(*written);
+    QCOMPARE(storedPasswordKind(line), kind);
+    QCOMPARE(passwordMatches(password, line), matches);
+    // Nothing typed opens only the empty line.
+    QCOMPARE(passwordMatches(QString(), line), kind == StoredPassword::None);
 }
 
 void TestPassword::reading_data()
