@@ -140,7 +140,7 @@ void runDueTasks(const TaskList &tasks, const QDateTime &T, const SchedulerOutpu
         if (due && shutsDown) {
             if (task.ShutSoundOn)
                 playSound(out.sound, task.ShutSound);
-            shutDownComputer(out.power);
+            shutDownComputer(out.power, task.TaskName);
         }
     }
 }

@@ -39,8 +39,13 @@ public:
 class RecordingPower : public IPower
 {
 public:
-    void powerOff() override { ++powerOffs; }
+    void powerOff(const QString &taskName) override
+    {
+        ++powerOffs;
+        taskNames << taskName;
+    }
     int powerOffs = 0;
+    QStringList taskNames; // of each power-off
 };
 
 class RecordingSound : public ISoundPlayer
