@@ -4,10 +4,11 @@
 
 // The minute between a shut-down task coming due and the power-off, counted on the boot-time
 // clock: it does not drift with the timer that drives it, nor jump with the wall clock. The
-// timer that drives it (Qt's, which stops while the computer sleeps) ticks at least once a
-// second; a longer gap between two ticks means the computer slept (or the program was stopped)
-// with the countdown on the screen. The user cannot have seen those seconds pass, so the
-// countdown is then interrupted and never runs out by itself, however much of it is left.
+// timer that drives it (Qt's, which stands still while the computer sleeps) ticks at least once
+// a second; a gap of more than MaxTickGapMs between two ticks means the computer slept (or the
+// program was stopped) with the countdown on the screen. The user cannot have seen those seconds
+// pass, so the countdown is then interrupted and never runs out by itself, however much of it
+// was left.
 class PowerOffCountdown
 {
 public:
