@@ -1,6 +1,7 @@
 #include "app/catalog_prompter.h"
 #include "app/dialog_launcher.h"
 #include "app/main_window.h"
+#include "app/power_off_launcher.h"
 #include "app/task_editor_launcher.h"
 #include "core/config.h"
 #include "core/notices.h"
@@ -8,6 +9,7 @@
 #include "core/sound_player.h"
 #include "platform/desktop_notifications.h"
 #include "platform/desktop_shell.h"
+#include "platform/logind_inhibitors.h"
 #include "platform/logind_power.h"
 #include "platform/module_audio_backend.h"
 #include "platform/plugin_folders.h"
@@ -76,9 +78,12 @@ int main(int argc, char *argv[])
     // A document or address that the desktop's handler fails to open is told like any failure.
     shell.setLateFailureHandler(
         [&notices](const QString &text) { notices.showError(QStringLiteral("Chronelle"), text); });
-    LogindPower power([&notices](const QString &error) {
+    LogindPower logindPower([&notices](const QString &error) {
         notices.showError(QStringLiteral("Not switched off"), error);
     });
+    // A shut-down task first counts a minute down in a window of its own, which the user can stop.
+    LogindInhibitors inhibitors;
+    PowerOffLauncher power(logindPower, inhibitors, time, notices);
     ModuleAudioBackend audio(ModuleAudioBackend::defaultFolders());
     SoundPlayer sound(audio);
     XdgAutostart autostart;

@@ -181,7 +181,7 @@ void runDueTasks(const TaskList &tasks, const QDateTime &T, const SchedulerOutpu
         if (due && shutsDown && timing == MinuteTiming::OnTime) {
             if (task.ShutSoundOn)
                 playSound(out.sound, task.ShutSound);
-            shutDownComputer(out.power);
+            shutDownComputer(out.power, task.TaskName);
         }
     }
 }

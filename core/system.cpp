@@ -4,9 +4,9 @@
 #include "core/product.h"
 #include "core/shell.h"
 
-void shutDownComputer(IPower &power)
+void shutDownComputer(IPower &power, const QString &taskName)
 {
-    power.powerOff();
+    power.powerOff(taskName);
 }
 
 namespace {

@@ -8,9 +8,10 @@
 class IPower;
 class IShell;
 
-// Asks the system for an ordinary (never forced) power-off; the session then asks every program,
-// this one included, to close. Failures are not reported.
-void shutDownComputer(IPower &power);
+// Asks for an ordinary (never forced) power-off on behalf of the shut-down task `taskName`; the
+// session then asks every program, this one included, to close. The request returns at once: a
+// refusal is told by the power service itself.
+void shutDownComputer(IPower &power, const QString &taskName);
 
 // Opens a program, document or web page: kind 0 `path` itself (a run task), 1 the readme,
 // 2 the licence, 3 the help, 4 the home page, 5 the support page, 6 the feedback page. Other

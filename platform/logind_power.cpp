@@ -10,8 +10,9 @@
 
 Q_LOGGING_CATEGORY(lcPower, "chronelle.power")
 
-void LogindPower::powerOff()
+void LogindPower::powerOff(const QString &taskName)
 {
+    qCInfo(lcPower).noquote() << "Switching off for the shut-down task" << taskName;
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PowerOff"));

@@ -16,7 +16,7 @@ public:
         : m_onFailure(std::move(onFailure))
     {
     }
-    void powerOff() override;
+    void powerOff(const QString &taskName) override;
 
 private:
     std::function<void(const QString &)> m_onFailure;

@@ -17,7 +17,7 @@ void TestLogindPower::unreachableBusIsReported()
 {
     QStringList reported;
     LogindPower power([&reported](const QString &error) { reported << error; });
-    power.powerOff();
+    power.powerOff(QStringLiteral("Night"));
     QTRY_COMPARE(reported.size(), 1);
     QVERIFY(reported[0].startsWith(QStringLiteral("The computer could not be switched off: ")));
 }

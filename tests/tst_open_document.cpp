@@ -71,8 +71,8 @@ void TestOpenDocument::passesOnTheShellsFailure()
 void TestOpenDocument::shutDownAsksPowerOff()
 {
     RecordingPower power;
-    shutDownComputer(power);
-    QCOMPARE(power.powerOffs, 1);
+    shutDownComputer(power, "Night");
+    QCOMPARE(power.taskNames, QStringList{"Night"});
 }
 
 QTEST_GUILESS_MAIN(TestOpenDocument)

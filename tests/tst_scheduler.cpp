@@ -261,11 +261,12 @@ void TestScheduler::runAndShutDown()
     Task shut = task(2, day, 9, 0, 2);
     shut.ShutSoundOn = 1;
     shut.ShutSound = 17;
+    shut.TaskName = "Night";
     Recorder r;
     runDueTasks({run, shut}, at("2026-12-15T09:00:00"), r.outputs());
     QCOMPARE(r.shell.opened, QStringList{"/home/me/report.ods"});
     QCOMPARE(r.sound.played, (QStringList{":/sounds/chime.wav", ":/sounds/siren.wav"}));
-    QCOMPARE(r.power.powerOffs, 1);
+    QCOMPARE(r.power.taskNames, QStringList{"Night"});
 }
 
 void TestScheduler::runFailureIsTold()

@@ -4,6 +4,7 @@
 // never touch the machine (no programs started, no power-off, no sound, no autostart folder).
 
 #include "core/autostart.h"
+#include "core/inhibitors.h"
 #include "core/notices.h"
 #include "core/power.h"
 #include "core/services.h"
@@ -16,8 +17,10 @@
 #include "ui/task_editing.h"
 
 #include <functional>
+#include <utility>
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 class RecordingShell : public IShell
@@ -39,8 +42,43 @@ public:
 class RecordingPower : public IPower
 {
 public:
-    void powerOff() override { ++powerOffs; }
+    void powerOff(const QString &taskName) override
+    {
+        ++powerOffs;
+        taskNames << taskName;
+    }
     int powerOffs = 0;
+    QStringList taskNames; // of each power-off
+};
+
+// The system's inhibitors as the test sets them. They are handed over when the test calls
+// deliver(), as a real list arrives some time after it was asked for; never to a context that
+// has been deleted meanwhile.
+class FakeInhibitorList : public IInhibitorList
+{
+public:
+    void readInhibitors(QObject *context, Listed listed) override
+    {
+        ++reads;
+        pending << Pending{QPointer<QObject>(context), std::move(listed)};
+    }
+    void deliver()
+    {
+        const QList<Pending> waiting = std::exchange(pending, {});
+        for (const Pending &p : waiting) {
+            if (p.context && p.listed)
+                p.listed(inhibitors);
+        }
+    }
+    QList<Inhibitor> inhibitors;
+    int reads = 0;
+
+private:
+    struct Pending {
+        QPointer<QObject> context;
+        Listed listed;
+    };
+    QList<Pending> pending;
 };
 
 class RecordingSound : public ISoundPlayer
