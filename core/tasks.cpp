@@ -51,22 +51,44 @@ QString strLine(QString text)
     return text + QStringLiteral("\r\n");
 }
 
+// Whether a Str file's bytes hold four lines, as decodeTaskStrings() counts them; counted on the
+// bytes, without decoding them: CR and LF are the same bytes in either encoding.
+bool holdsFourLines(const QByteArray &bytes)
+{
+    int breaks = 0;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < bytes.size() && breaks < 4; ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        ++breaks;
+        lineStart = i + 1;
+    }
+    // Three line breaks and a last line without one make four lines too.
+    return breaks == 4 || (breaks == 3 && lineStart < bytes.size());
+}
+
 // Reads task i: the last of the fixed parts in Bin<i> and the four lines of Str<i>. A Bin file
 // too short to hold the task's own fixed part has lost it: the pair does not load (zeros in its
 // place would make another task of it, and the next save would write that one over it).
-bool loadTask(const QString &appPath, int i, Task &task)
+// Without `task`, only whether it would load.
+bool loadTask(const QString &appPath, int i, Task *task)
 {
     QFile bin(binPath(appPath, i));
     if (!bin.open(QIODevice::ReadOnly) || !bin.seek(qint64(TaskFixedSize) * i))
         return false;
     const QByteArray fixed = bin.read(TaskFixedSize);
     QByteArray str;
+    if (fixed.size() != TaskFixedSize || !readWholeFile(strPath(appPath, i), str))
+        return false;
+    if (!task)
+        return holdsFourLines(str);
     Task read;
-    if (fixed.size() != TaskFixedSize || !readWholeFile(strPath(appPath, i), str) ||
-        !decodeTaskStrings(str, read))
+    if (!decodeTaskStrings(str, read))
         return false;
     std::memcpy(static_cast<TaskFixed *>(&read), fixed.constData(), TaskFixedSize);
-    task = read;
+    *task = read;
     return true;
 }
 
@@ -77,7 +99,7 @@ LibraryScan scanLibrary(const QString &appPath, TaskList *tasks)
     scan.end = countTaskFiles(appPath);
     for (int i = 0; i < scan.end; ++i) {
         Task task;
-        if (!loadTask(appPath, i, task))
+        if (!loadTask(appPath, i, tasks ? &task : nullptr))
             scan.unread << i;
         else if (tasks)
             tasks->append(task);
@@ -175,8 +197,7 @@ bool loadTasks(TaskList &list, const QString &appPath, QString *error, TaskLoadR
     // Beyond the library's end: what would load if the library reached it, and what would not.
     for (auto it = scan.past.cbegin(); it != scan.past.cend(); ++it) {
         const auto [hasBin, hasStr] = it.value();
-        Task task;
-        if (hasBin && hasStr && loadTask(appPath, it.key(), task)) {
+        if (hasBin && hasStr && loadTask(appPath, it.key(), nullptr)) {
             ++found.gap.loadable;
             continue;
         }

@@ -337,6 +337,8 @@ void TestTasks::strFiles_data()
     QTest::newRow("four empty lines")
         << QByteArray("\r\n\r\n\r\n\r\n") << QStringList{"", "", "", ""};
     QTest::newRow("three lines: left out") << QByteArray("n\r\nf\r\nt\r\n") << QStringList();
+    QTest::newRow("CR, then CR LF: three lines, left out")
+        << QByteArray("n\r\r\nt") << QStringList();
     QTest::newRow("Windows-1252 bytes")
         << QByteArray("Caf\xe9\r\n\x80\r\nt\r\nx\r\n") << QStringList{"Café", "€", "t", "x"};
 }
@@ -353,10 +355,18 @@ void TestTasks::strFiles()
 
     TaskList loaded;
     loadTasks(loaded, m_app);
+    // A save tells the pairs that loaded from those that did not the same way: the one that did
+    // not is moved aside, not written over.
+    QVERIFY(saveTasks(loaded, m_app));
+    const QStringList aside =
+        QDir(m_app + "Tasks.damaged").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     if (expected.isEmpty()) {
         QCOMPARE(loaded, TaskList{list[1]}); // the broken task is skipped, the next loads
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readFile(m_app + "Tasks.damaged/" + aside[0] + "/Str0"), str);
         return;
     }
+    QVERIFY(aside.isEmpty());
     QCOMPARE(loaded.size(), 2);
     QCOMPARE((QStringList{loaded[0].TaskName, loaded[0].FileName, loaded[0].MsgTitle,
                           loaded[0].MsgText}),
