@@ -69,9 +69,12 @@ QString taskLoadNotice(const TaskLoadReport &report, const TaskLoadReport *told)
 {
     QStringList lines;
     QList<UnreadPair> unread;
-    for (const UnreadPair &pair : report.unread)
-        if (!told || !told->unread.contains(pair))
+    for (const UnreadPair &pair : report.unread) {
+        // The half pair where the library ends is named by the line about the tasks after it.
+        const bool endsLibrary = report.gap.isValid() && pair.number == report.gap.missingAt;
+        if (!endsLibrary && (!told || !told->unread.contains(pair)))
             unread << pair;
+    }
     if (!unread.isEmpty())
         lines << unreadLine(unread, report.folder);
     // The same files beyond the end are not told of again when only the end moved (the user

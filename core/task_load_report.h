@@ -56,7 +56,8 @@ struct TaskLoadReport {
 };
 
 // The text of the notice that tells the user what a load left out, one line per kind; empty when
-// there is nothing to tell. Without `told` (at start) it tells of the unread pairs and the gap.
+// there is nothing to tell. Without `told` (at start) it tells of the unread pairs and the gap
+// (the half pair where the library ends is named in the gap's line only).
 // With `told`, the report the user was last told of (after a save), it tells only what is new
 // since: pairs not told of before, other files beyond the library's end, and folders the save
 // moved files into.

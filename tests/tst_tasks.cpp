@@ -741,10 +741,11 @@ void TestTasks::loadNotice_data()
         << "7 reminders could not be read and are kept in " + folder +
                ": Bin10/Str10 (damaged), Bin11/Str11 (damaged), Bin12/Str12 (damaged), "
                "Bin13/Str13 (damaged), Bin14/Str14 (damaged) and 2 more.";
-    QTest::newRow("a gap")
-        << report({{4, UnreadReason::BinMissing}}, gap) << false << TaskLoadReport{}
+    // Str4 without its Bin is named once, by the line about the tasks after it.
+    QTest::newRow("a gap and a damaged pair")
+        << report({two, {4, UnreadReason::BinMissing}}, gap) << false << TaskLoadReport{}
         << "1 reminder could not be read and is kept in " + folder +
-               ": Str4 (Bin4 missing).\nTasks 5–10 are not loaded: Bin4 is missing; their "
+               ": Bin2/Str2 (damaged).\nTasks 5–10 are not loaded: Bin4 is missing; their "
                "files are kept.";
     QTest::newRow("one task beyond both missing files")
         << report({}, {3, true, true, 5, 5, 1}) << false << TaskLoadReport{}
