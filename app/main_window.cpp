@@ -81,7 +81,8 @@ void MainWindow::start(const QString &stateProblem)
     // A first start has no files and keeps the defaults; anything worse is logged where it
     // happened, and a state folder that cannot be trusted is told in the tray below.
     loadConfig(m_state.config, m_state.data);
-    loadTasks(m_state.tasks, m_state.data.AppPath);
+    TaskLoadReport tasksLeftOut;
+    loadTasks(m_state.tasks, m_state.data.AppPath, nullptr, &tasksLeftOut);
 
     m_engine->setThemeClass(m_state.config.ThemeIndex);
     m_engine->setDeltaHue(m_state.config.DeltaHue);
@@ -97,6 +98,7 @@ void MainWindow::start(const QString &stateProblem)
     showTaskbarEntry(this, false);
     if (!stateProblem.isEmpty())
         showSaveFailure(stateProblem);
+    tellTasksLeftOut(tasksLeftOut, true);
     m_scheduler.start();
     m_services.minuteTimer.startAt(nextMinuteStartMs(m_services.time.now()));
 }
@@ -119,8 +121,19 @@ void MainWindow::showAlreadyRunning()
 void MainWindow::reloadTasks()
 {
     QString error;
-    if (!loadTasks(m_state.tasks, m_state.data.AppPath, &error))
+    TaskLoadReport leftOut;
+    if (!loadTasks(m_state.tasks, m_state.data.AppPath, &error, &leftOut))
         m_services.notices.showNotice(QStringLiteral("Not read"), error);
+    else
+        tellTasksLeftOut(leftOut, false);
+}
+
+void MainWindow::tellTasksLeftOut(const TaskLoadReport &report, bool atStart)
+{
+    const QString text = taskLoadNotice(report, atStart ? nullptr : &m_toldTasks);
+    m_toldTasks = report;
+    if (!text.isEmpty())
+        m_services.notices.showError(QStringLiteral("Reminders not loaded"), text);
 }
 
 void MainWindow::openSetup()

@@ -39,11 +39,12 @@ public:
 
     // Start-up: clears what an interrupted save left, loads the settings and tasks, applies the
     // theme, shows the tray icon. A non-empty `stateProblem` (no state folder can be trusted) is
-    // shown as a notice.
+    // shown as a notice, and so are task files that did not load.
     void start(const QString &stateProblem = {});
     // A second copy of the program was started.
     void showAlreadyRunning();
-    // The setup window saved the task files: reload them.
+    // The setup window saved the task files: reload them. Task files the load left out are told
+    // of in a notice when they were not told of before (at start, or after an earlier save).
     void reloadTasks();
     // The tray menu's commands, one each.
     void openSetup();
@@ -100,6 +101,9 @@ private:
     void closeSetupThenProgram(bool whatever);
     void finishEnding();
     void setupStayedOpen();
+    // Tells the user in a notice which task files did not load and where they are kept: at start
+    // everything, later only what is new since the last report.
+    void tellTasksLeftOut(const TaskLoadReport &report, bool atStart);
     // Writes the settings; runs once.
     void saveSettingsOnce();
     // Opens a shipped document or web page; a failure is told in a notice.
@@ -133,4 +137,5 @@ private:
     bool m_endWhatever = false;  // ... even when its save fails
     bool m_quitting = false;     // the event loop has ended: nothing can be asked any more
     QString m_closeError;
+    TaskLoadReport m_toldTasks; // the task files left out that the user was last told of
 };

@@ -69,10 +69,43 @@ void removeReplacedFolder(int parentFd, const QByteArray &name, const QString &t
     });
 }
 
+// Puts the file `link.source` into the folder `dirFd` under `link.name`: a hard link, or, on a
+// file system without them, a copy (flushed with the folder's other files).
+bool linkFile(int dirFd, const FolderLink &link, QString &why)
+{
+    const QByteArray source = QFile::encodeName(link.source);
+    if (::linkat(AT_FDCWD, source.constData(), dirFd, link.name.constData(), 0) == 0)
+        return true;
+    if (errno != EXDEV && errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP) {
+        why = FileIo::lastError();
+        return false;
+    }
+    const int fd = ::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        why = FileIo::lastError();
+        return false;
+    }
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n < 0)
+                why = FileIo::lastError();
+            ::close(fd);
+            return n == 0 && FileIo::writeNewFile(dirFd, link.name, bytes, why, false);
+        }
+        bytes.append(buffer, n);
+    }
+}
+
 } // namespace
 
 bool replaceFolderAtomically(const QString &parent, const QString &name,
-                             const QList<FolderFile> &files, QString *error)
+                             const QList<FolderFile> &files, QString *error,
+                             const QList<FolderLink> &links)
 {
     const QString target = QDir(parent).filePath(name);
     const auto failed = [&](const QString &why) {
@@ -106,6 +139,13 @@ bool replaceFolderAtomically(const QString &parent, const QString &name,
         if (!FileIo::writeNewFile(freshFd, fileName, bytes, why, false)) {
             ::close(freshFd);
             return discard(QStringLiteral("%1: %2").arg(QFile::decodeName(fileName), why));
+        }
+    }
+    for (const FolderLink &link : links) {
+        QString why;
+        if (!linkFile(freshFd, link, why)) {
+            ::close(freshFd);
+            return discard(QStringLiteral("%1 could not be kept: %2").arg(link.source, why));
         }
     }
     // The files and the folder's entries must be on disk before it takes the place of the old

@@ -9,14 +9,23 @@
 // One file of a folder written as a whole: its name inside the folder and its content.
 using FolderFile = std::pair<QByteArray, QByteArray>;
 
-// Replaces the folder `parent` + `name` by a folder holding exactly `files`, in one step: the
-// files are written into a fresh folder beside it ("<name>.new-XXXXXX", for the user alone) and
-// flushed to disk, and the two folders are then exchanged atomically, so a crash at any moment
-// leaves either the whole old folder or the whole new one. The old folder is removed after the
-// exchange, on a thread of its own, so the caller does not wait for its files to be deleted.
+// A file taken over into a new folder as it is: the existing file `source` (an absolute path) is
+// hard-linked in under `name`, so its bytes are kept whole without being read, even when they
+// cannot be read. Where the file system has no hard links it is copied.
+struct FolderLink {
+    QByteArray name;
+    QString source;
+};
+
+// Replaces the folder `parent` + `name` by a folder holding exactly `files` and `links`, in one
+// step: the files are written into a fresh folder beside it ("<name>.new-XXXXXX", for the user
+// alone) and flushed to disk, and the two folders are then exchanged atomically, so a crash at any
+// moment leaves either the whole old folder or the whole new one. The old folder is removed after
+// the exchange, on a thread of its own, so the caller does not wait for its files to be deleted.
 // Returns false and says why in `error` when the old folder was left in place.
 bool replaceFolderAtomically(const QString &parent, const QString &name,
-                             const QList<FolderFile> &files, QString *error);
+                             const QList<FolderFile> &files, QString *error,
+                             const QList<FolderLink> &links = {});
 
 // Waits until every old folder replaced so far has been removed (for tests, and before looking at
 // the parent folder's entries).

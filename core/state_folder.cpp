@@ -90,6 +90,17 @@ void removeSaveLeftovers(const QString &appPath)
     if (appPath.isEmpty())
         return;
     removeFolderLeftovers(appPath, QStringLiteral("Tasks"));
+    // A save that moves task files aside makes their folder in Tasks.damaged the same way.
+    const QDir damaged(QDir(appPath).filePath(QStringLiteral("Tasks.damaged")));
+    static const QRegularExpression unfinished(QStringLiteral("^(.+)\\.(new|old)-[A-Za-z0-9]{6}$"));
+    for (const QString &name :
+         damaged.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch match = unfinished.match(name);
+        if (match.hasMatch())
+            removeFolderLeftovers(damaged.path(), match.captured(1));
+    }
+    // Made for a save that ended before it moved anything there: an empty folder holds nothing.
+    ::rmdir(QFile::encodeName(damaged.path()).constData());
     // The temporary names of the atomic writes ("<name>.XXXXXX") and of the writability probe.
     static const QRegularExpression stateTemp(
         QStringLiteral("^((Config|Params1)\\.cfg\\.|\\.chronelle-probe-)[A-Za-z0-9]{6}$"));

@@ -7,10 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,36 +27,22 @@ QString strPath(const QString &appPath, int n)
     return appPath + QStringLiteral("Tasks/Str") + QString::number(n);
 }
 
-// A save used to rewrite the pairs of the list and delete the surplus pairs right after them,
-// leaving everything else in the folder; the new folder keeps the same files: pairs beyond a
-// missing one (out of the library's reach) and any file that is not a pair.
-bool keepOtherFiles(const QString &appPath, int count, QList<FolderFile> &files, QString &why)
+// The number of a task file's name ("Bin12", "Str0": no leading zeros, as the program writes
+// them); -1 for any other name.
+int pairNumber(const QString &name)
 {
-    const QDir old(appPath + QStringLiteral("Tasks"));
-    if (!old.exists())
-        return true;
-    int surplusEnd = count;
-    while (QFile::exists(binPath(appPath, surplusEnd)) &&
-           QFile::exists(strPath(appPath, surplusEnd)))
-        ++surplusEnd;
-    static const QRegularExpression pair(QStringLiteral("^(?:Bin|Str)(0|[1-9][0-9]*)$"));
-    static const QRegularExpression temp(QStringLiteral("^(Bin|Str)[0-9]+\\.[A-Za-z0-9]{6}$"));
-    for (const QFileInfo &info :
-         old.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        const QString name = info.fileName();
-        bool isNumber = false;
-        const qint64 n = pair.match(name).captured(1).toLongLong(&isNumber);
-        if ((isNumber && n < surplusEnd) || temp.match(name).hasMatch())
-            continue;
-        QByteArray bytes;
-        if (!readWholeFile(info.filePath(), bytes)) {
-            why = QStringLiteral("%1 could not be read to be kept").arg(info.filePath());
-            return false;
-        }
-        files.append({QFile::encodeName(name), bytes});
-    }
-    return true;
+    static const QRegularExpression pair(QStringLiteral("^(?:Bin|Str)(0|[1-9][0-9]{0,8})$"));
+    const QRegularExpressionMatch match = pair.match(name);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
+
+// The library's folder as it is before a load or a save.
+struct LibraryScan {
+    int end = 0;                           // pairs 0 .. end - 1 have both files
+    QList<int> unread;                     // the numbers among them that did not load
+    QMap<int, std::pair<bool, bool>> past; // at or after `end`: number -> Bin there, Str there
+    QStringList names;                     // every file of the folder
+};
 
 // A line break inside a string would shift every later line of the file; it becomes a space.
 QString strLine(QString text)
@@ -62,21 +51,101 @@ QString strLine(QString text)
     return text + QStringLiteral("\r\n");
 }
 
-bool loadTask(const QString &appPath, int i, Task &task)
+// Whether a Str file's bytes hold four lines, as decodeTaskStrings() counts them; counted on the
+// bytes, without decoding them: CR and LF are the same bytes in either encoding.
+bool holdsFourLines(const QByteArray &bytes)
 {
-    QByteArray bin, str;
-    if (!readWholeFile(binPath(appPath, i), bin) || !readWholeFile(strPath(appPath, i), str))
+    int breaks = 0;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < bytes.size() && breaks < 4; ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        ++breaks;
+        lineStart = i + 1;
+    }
+    // Three line breaks and a last line without one make four lines too.
+    return breaks == 4 || (breaks == 3 && lineStart < bytes.size());
+}
+
+// Reads task i: the last of the fixed parts in Bin<i> and the four lines of Str<i>. A Bin file
+// too short to hold the task's own fixed part has lost it: the pair does not load (zeros in its
+// place would make another task of it, and the next save would write that one over it).
+// Without `task`, only whether it would load.
+bool loadTask(const QString &appPath, int i, Task *task)
+{
+    QFile bin(binPath(appPath, i));
+    if (!bin.open(QIODevice::ReadOnly) || !bin.seek(qint64(TaskFixedSize) * i))
         return false;
-    if (!decodeTaskStrings(str, task))
+    const QByteArray fixed = bin.read(TaskFixedSize);
+    QByteArray str;
+    if (fixed.size() != TaskFixedSize || !readWholeFile(strPath(appPath, i), str))
         return false;
-    // A Bin file shorter than it should be reads its missing bytes as zero.
-    const qsizetype offset = qsizetype(TaskFixedSize) * i;
-    const qsizetype available = std::clamp<qsizetype>(bin.size() - offset, 0, TaskFixedSize);
-    TaskFixed fixed; // all zero
-    if (available > 0)
-        std::memcpy(&fixed, bin.constData() + offset, size_t(available));
-    static_cast<TaskFixed &>(task) = fixed;
+    if (!task)
+        return holdsFourLines(str);
+    Task read;
+    if (!decodeTaskStrings(str, read))
+        return false;
+    std::memcpy(static_cast<TaskFixed *>(&read), fixed.constData(), TaskFixedSize);
+    *task = read;
     return true;
+}
+
+// Reads the pairs within the library's reach into `tasks` (when given) and lists the rest.
+LibraryScan scanLibrary(const QString &appPath, TaskList *tasks)
+{
+    LibraryScan scan;
+    scan.end = countTaskFiles(appPath);
+    for (int i = 0; i < scan.end; ++i) {
+        Task task;
+        if (!loadTask(appPath, i, tasks ? &task : nullptr))
+            scan.unread << i;
+        else if (tasks)
+            tasks->append(task);
+    }
+    scan.names = QDir(appPath + QStringLiteral("Tasks"))
+                     .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : std::as_const(scan.names)) {
+        const int n = pairNumber(name);
+        if (n < scan.end)
+            continue;
+        auto &[hasBin, hasStr] = scan.past[n];
+        (name.startsWith(QLatin1Char('B')) ? hasBin : hasStr) = true;
+    }
+    return scan;
+}
+
+// The folders under Tasks.damaged that saves moved task files into, oldest first.
+QList<SetAsideFolder> setAsideFolders(const QString &appPath)
+{
+    static const QRegularExpression stamp(
+        QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}(-[0-9]+)?$"));
+    const QDir damaged(appPath + QStringLiteral("Tasks.damaged"));
+    QList<SetAsideFolder> folders;
+    for (const QString &name : damaged.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!stamp.match(name).hasMatch())
+            continue;
+        QStringList files = QDir(damaged.filePath(name))
+                                .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        // Bin2, Str2, Bin10, Str10: in the order of their numbers.
+        std::stable_sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
+            return pairNumber(a) < pairNumber(b);
+        });
+        folders.append({damaged.filePath(name), files});
+    }
+    return folders;
+}
+
+// A name for a new folder in `dir`: `base`, or `base-2`, `base-3`, ... when that is taken.
+QString freeName(const QString &dir, const QString &base)
+{
+    QString name = base;
+    struct stat st;
+    for (int k = 2; ::lstat(QFile::encodeName(dir + QLatin1Char('/') + name).constData(), &st) == 0;
+         ++k)
+        name = base + QLatin1Char('-') + QString::number(k);
+    return name;
 }
 
 } // namespace
@@ -112,7 +181,7 @@ int countTaskFiles(const QString &appPath)
     return n;
 }
 
-bool loadTasks(TaskList &list, const QString &appPath, QString *error)
+bool loadTasks(TaskList &list, const QString &appPath, QString *error, TaskLoadReport *report)
 {
     const QString library = appPath + QStringLiteral("Tasks");
     if (appPath.isEmpty())
@@ -120,19 +189,46 @@ bool loadTasks(TaskList &list, const QString &appPath, QString *error)
                               QStringLiteral("The task library was not read: no private folder to "
                                              "keep it"));
     list.clear();
-    const int n = countTaskFiles(appPath);
-    for (int i = 0; i < n; ++i) {
-        Task task;
-        if (loadTask(appPath, i, task))
-            list.append(task);
-        else
-            qCWarning(lcFiles).noquote()
-                << "task" << i << "of" << library << "left out: unreadable";
+    const LibraryScan scan = scanLibrary(appPath, &list);
+    TaskLoadReport found;
+    found.folder = library;
+    for (int n : scan.unread)
+        found.unread.append({n, UnreadReason::Damaged});
+    // Beyond the library's end: what would load if the library reached it, and what would not.
+    for (auto it = scan.past.cbegin(); it != scan.past.cend(); ++it) {
+        const auto [hasBin, hasStr] = it.value();
+        if (hasBin && hasStr && loadTask(appPath, it.key(), nullptr)) {
+            ++found.gap.loadable;
+            continue;
+        }
+        found.unread.append({it.key(), !hasBin   ? UnreadReason::BinMissing
+                                       : !hasStr ? UnreadReason::StrMissing
+                                                 : UnreadReason::Damaged});
+    }
+    if (found.gap.loadable > 0) {
+        found.gap.missingAt = scan.end;
+        found.gap.binMissing = !QFile::exists(binPath(appPath, scan.end));
+        found.gap.strMissing = !QFile::exists(strPath(appPath, scan.end));
+        found.gap.first = scan.past.firstKey();
+        found.gap.last = scan.past.lastKey();
+        qCWarning(lcFiles).noquote()
+            << found.gap.loadable << "tasks of" << library << "not loaded: the library ends at"
+            << scan.end << "where a file is missing";
+    }
+    for (const UnreadPair &pair : std::as_const(found.unread))
+        qCWarning(lcFiles).noquote()
+            << "task" << pair.number << "of" << library << "left out and kept:"
+            << (pair.reason == UnreadReason::BinMissing   ? "its Bin file is missing"
+                : pair.reason == UnreadReason::StrMissing ? "its Str file is missing"
+                                                          : "its files cannot be read");
+    if (report) {
+        found.setAside = setAsideFolders(appPath);
+        *report = found;
     }
     return true;
 }
 
-bool saveTasks(const TaskList &list, const QString &appPath, QString *error)
+bool saveTasks(const TaskList &list, const QString &appPath, QString *error, const QDateTime &now)
 {
     const QString library = appPath + QStringLiteral("Tasks");
     if (appPath.isEmpty())
@@ -152,7 +248,45 @@ bool saveTasks(const TaskList &list, const QString &appPath, QString *error)
         files.append({"Bin" + number, fixedParts});
         files.append({"Str" + number, encodeTaskStrings(task)});
     }
-    if (!keepOtherFiles(appPath, int(list.size()), files, why))
+
+    // The pairs of the old library that loaded are the list's tasks: written anew under their
+    // new numbers, or gone with the tasks the user deleted. Every other file is kept: carried
+    // under its name, or moved aside when the new library would take or reach its number.
+    const int count = int(list.size());
+    const LibraryScan old = scanLibrary(appPath, nullptr);
+    const QDir oldDir(library);
+    static const QRegularExpression temp(QStringLiteral("^(Bin|Str)[0-9]+\\.[A-Za-z0-9]{6}$"));
+    QList<FolderLink> carried, aside;
+    for (const QString &name : old.names) {
+        const int n = pairNumber(name);
+        if ((n >= 0 && n < old.end && !old.unread.contains(n)) || temp.match(name).hasMatch())
+            continue;
+        const bool taken = n >= 0 && (n < count || (n >= old.end && count > old.end));
+        (taken ? aside : carried).append({QFile::encodeName(name), oldDir.filePath(name)});
+    }
+    if (aside.isEmpty())
+        return replaceFolderAtomically(appPath, QStringLiteral("Tasks"), files, error, carried);
+
+    // The files moved aside get their new names first; they keep their old ones until the new
+    // library takes the old one's place, so no moment leaves them nowhere.
+    const QString damaged = appPath + QStringLiteral("Tasks.damaged");
+    if (!makePrivateFolder(damaged, &why))
         return FileIo::failed(error, QStringLiteral("%1 was not saved: %2").arg(library, why));
-    return replaceFolderAtomically(appPath, QStringLiteral("Tasks"), files, error);
+    const QString stamp = freeName(damaged, (now.isValid() ? now : QDateTime::currentDateTime())
+                                                .toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+    if (!replaceFolderAtomically(damaged, stamp, {}, error, aside))
+        return false;
+    if (!replaceFolderAtomically(appPath, QStringLiteral("Tasks"), files, error, carried)) {
+        // The old library still holds them.
+        QDir(damaged + QLatin1Char('/') + stamp).removeRecursively();
+        ::rmdir(QFile::encodeName(damaged).constData()); // when it holds nothing else
+        return false;
+    }
+    QStringList moved;
+    for (const FolderLink &link : std::as_const(aside))
+        moved << QFile::decodeName(link.name);
+    qCWarning(lcFiles).noquote() << "task files" << moved.join(QStringLiteral(", "))
+                                 << "that did not load moved from" << library << "to"
+                                 << damaged + QLatin1Char('/') + stamp;
+    return true;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/task_load_report.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -77,10 +80,20 @@ bool decodeTaskStrings(const QByteArray &bytes, Task &task);
 // Number of consecutive pairs Tasks/Bin<n> and Tasks/Str<n> from 0 under appPath.
 int countTaskFiles(const QString &appPath);
 
-// Replaces `list` by the library on disk (a pair that cannot be read is left out and logged);
-// false only when there is no state folder to read.
-bool loadTasks(TaskList &list, const QString &appPath, QString *error = nullptr);
+// Replaces `list` by the library on disk: the pairs from 0 up to the first number where a file is
+// missing. A pair that cannot be read, or whose Bin file is too short to hold its own task, is
+// left out; those pairs and the task files beyond the library's end are logged and, when
+// `report` is given, described there with the folders earlier saves moved such files into.
+// False only when there is no state folder to read.
+bool loadTasks(TaskList &list, const QString &appPath, QString *error = nullptr,
+               TaskLoadReport *report = nullptr);
 // Replaces the whole library at once: the pairs of `list`, without the surplus pairs of a
-// longer, older library (other files of the folder are kept). A failed save leaves the old
-// library entirely, is logged, and returns false with which file and why in `error`.
-bool saveTasks(const TaskList &list, const QString &appPath, QString *error = nullptr);
+// longer, older library. Files that did not load are the user's and are never deleted: a pair
+// that cannot be read and every task file beyond the library's end keep their names in the new
+// library, unless the save writes a task under their number (or writes the number where the old
+// library ended, which would join them to the new one): then they are moved into
+// "Tasks.damaged/<yyyy-MM-dd-HHmmss>" beside it, named by `now` (the current time when not
+// given). Other files of the folder are kept. A failed save leaves the old library entirely, is
+// logged, and returns false with which file and why in `error`.
+bool saveTasks(const TaskList &list, const QString &appPath, QString *error = nullptr,
+               const QDateTime &now = {});

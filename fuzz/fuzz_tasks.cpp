@@ -1,6 +1,7 @@
 // The task library: any bytes in the Bin and Str files load without a fault, the loaded tasks
 // hold no line break in a string, and saving them and loading again gives the same tasks (and a
-// second save the same files).
+// second save the same files). A file that did not load is never lost by the save: it is in the
+// library or in the folder the save moved it to, byte for byte.
 //
 // Input: the files Bin0, Str0, Bin1, Str1, ... separated by "\n@@\n" (at most eight pairs); a
 // part that is exactly "-" is a missing file, so pairs beyond it are out of the library's reach.
@@ -59,7 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString appPath = workFolder->path() + QStringLiteral("/");
     const QString tasksDir = appPath + QStringLiteral("Tasks");
+    const QString damagedDir = appPath + QStringLiteral("Tasks.damaged");
     QDir(tasksDir).removeRecursively();
+    QDir(damagedDir).removeRecursively();
     FUZZ_CHECK(QDir().mkpath(tasksDir));
 
     static const QByteArray kSeparator("\n@@\n");
@@ -80,9 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     }
 
+    const QMap<QString, QByteArray> written = libraryFiles(tasksDir);
+    const int reach = countTaskFiles(appPath);
     TaskList loaded;
-    FUZZ_CHECK(loadTasks(loaded, appPath));
-    FUZZ_CHECK(loaded.size() <= countTaskFiles(appPath));
+    TaskLoadReport report;
+    FUZZ_CHECK(loadTasks(loaded, appPath, nullptr, &report));
+    FUZZ_CHECK(loaded.size() <= reach);
     for (const Task &task : loaded) {
         FUZZ_CHECK(!hasLineBreak(task.TaskName) && !hasLineBreak(task.FileName) &&
                    !hasLineBreak(task.MsgTitle) && !hasLineBreak(task.MsgText));
@@ -91,6 +97,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString error;
     FUZZ_CHECK(saveTasks(loaded, appPath, &error));
     const QMap<QString, QByteArray> firstSave = libraryFiles(tasksDir);
+    QMap<QString, QByteArray> moved;
+    for (const QString &folder : QDir(damagedDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        moved.insert(libraryFiles(damagedDir + QLatin1Char('/') + folder));
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        const int number = it.key().mid(3).toInt();
+        const bool wasTask =
+            number < reach && !report.unread.contains(UnreadPair{number, UnreadReason::Damaged});
+        const auto keeps = [&](const QMap<QString, QByteArray> &files) {
+            return files.contains(it.key()) && files.value(it.key()) == it.value();
+        };
+        FUZZ_CHECK(wasTask || keeps(firstSave) || keeps(moved));
+    }
     TaskList reloaded;
     FUZZ_CHECK(loadTasks(reloaded, appPath));
     FUZZ_CHECK(reloaded == loaded);

@@ -59,6 +59,7 @@ private slots:
     void stateProblemShownInTray();
     void startClearsLeftovers();
     void updateTaskListReloads();
+    void tasksLeftOutTold();
     void findFormHandle();
     void minuteTimerDrivesTheScheduler();
 
@@ -278,6 +279,46 @@ void TestMainWindow::updateTaskListReloads()
     saveTasks(saved, m_state.data.AppPath);
     main.reloadTasks();
     QCOMPARE(main.tasks(), saved);
+}
+
+// Told once: at start, and after a save only what the save changed.
+void TestMainWindow::tasksLeftOutTold()
+{
+    TaskList five(5);
+    for (int i = 0; i < 5; ++i)
+        five[i].TaskName = QStringLiteral("Task %1").arg(i);
+    QVERIFY(saveTasks(five, m_state.data.AppPath));
+    QFile str(m_state.data.AppPath + "Tasks/Str2");
+    QVERIFY(str.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    str.close();
+    FakeTray tray;
+    ThemeEngine engine;
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
+    main.start();
+    QCOMPARE(main.tasks(), (TaskList{five[0], five[1], five[3], five[4]}));
+    QCOMPARE(m_fakes.notices.shown,
+             (QList<QStringList>{{"Reminders not loaded",
+                                  "1 reminder could not be read and is kept in " +
+                                      m_state.data.AppPath + "Tasks: Bin2/Str2 (damaged).",
+                                  "error"}}));
+
+    // A save of two tasks keeps the pair where it is: nothing new to tell.
+    m_fakes.notices.shown.clear();
+    QVERIFY(saveTasks(five.mid(0, 2), m_state.data.AppPath));
+    main.reloadTasks();
+    QVERIFY(m_fakes.notices.shown.isEmpty());
+
+    // A save of four writes a task 2: the damaged pair moves aside, and the user learns where.
+    const QDateTime now(QDate(2026, 1, 1), QTime(12, 0, 30));
+    QVERIFY(saveTasks(main.tasks() + five.mid(2, 2), m_state.data.AppPath, nullptr, now));
+    main.reloadTasks();
+    QCOMPARE(m_fakes.notices.shown,
+             (QList<QStringList>{{"Reminders not loaded",
+                                  "Reminder files that were not loaded were moved out of the "
+                                  "saved reminders' way, to " +
+                                      m_state.data.AppPath +
+                                      "Tasks.damaged/2026-01-01-120030: Bin2, Str2.",
+                                  "error"}}));
 }
 
 void TestMainWindow::findFormHandle()

@@ -65,7 +65,56 @@ Task makeTask(int n)
     return t;
 }
 
+// Tasks makeTask(first) to makeTask(first + count - 1).
+TaskList libraryOf(int count, int first)
+{
+    TaskList list;
+    for (int i = 0; i < count; ++i)
+        list << makeTask(first + i);
+    return list;
+}
+
+// The library's files and their bytes.
+std::map<QString, QByteArray> filesOf(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files[name] = readFile(folder + "/" + name);
+    return files;
+}
+
+// Bytes as random as a damaged disk block gives, without a line break: no number of lines.
+QByteArray noise(int size)
+{
+    QRandomGenerator generator(size);
+    QByteArray bytes;
+    while (bytes.size() < size) {
+        const char c = char(generator.bounded(256));
+        if (c != '\r' && c != '\n')
+            bytes += c;
+    }
+    return bytes;
+}
+
+// Damages a task file the way a row names it ("noise", "truncated", "empty", "missing"); "keep"
+// leaves it.
+void damage(const QString &path, const QString &how)
+{
+    if (how == "missing")
+        QVERIFY(QFile::remove(path));
+    else if (how == "empty")
+        writeFile(path, {});
+    else if (how == "truncated")
+        writeFile(path, readFile(path).chopped(20));
+    else if (how == "noise")
+        writeFile(path, noise(50));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(UnreadPair)
+Q_DECLARE_METATYPE(TaskGap)
+Q_DECLARE_METATYPE(TaskLoadReport)
 
 class TestTasks : public QObject
 {
@@ -78,6 +127,7 @@ private slots:
     void saveThreeAndLoadBack();
     void saveReplacesLibrary_data();
     void saveReplacesLibrary();
+    void missingPairEndsLibrary_data();
     void missingPairEndsLibrary();
     void strFiles_data();
     void strFiles();
@@ -86,7 +136,12 @@ private slots:
     void oldWindows1252Files_data();
     void oldWindows1252Files();
     void randomTextComesBack();
-    void shortBinReadsZero();
+    void unreadPairKept_data();
+    void unreadPairKept();
+    void keptPairAndTheSavedNumbers_data();
+    void keptPairAndTheSavedNumbers();
+    void loadNotice_data();
+    void loadNotice();
     void killedSaveLeavesOldOrNew_data();
     void killedSaveLeavesOldOrNew();
     void failedSaveKeepsOldLibrary_data();
@@ -206,27 +261,68 @@ void TestTasks::saveReplacesLibrary()
     QCOMPARE(loaded, list);
 }
 
+void TestTasks::missingPairEndsLibrary_data()
+{
+    QTest::addColumn<int>("saved");
+    QTest::addColumn<bool>("carried"); // the files beyond the end keep their names
+    // Ten tasks; Bin4 is missing, so Str4 and the pairs 5 to 9 lie beyond the library's end.
+    QTest::newRow("save ending before the gap") << 2 << true;
+    QTest::newRow("save ending at the gap") << 4 << true;
+    // Pair 4 written anew would join pairs 5 to 9 to the library: tasks the user never saw would
+    // run. They are moved aside with Str4.
+    QTest::newRow("save writing the gap's number") << 5 << false;
+}
+
 void TestTasks::missingPairEndsLibrary()
 {
-    TaskList list{makeTask(0), makeTask(1), makeTask(2), makeTask(3), makeTask(4)};
-    saveTasks(list, m_app);
-    QFile::remove(m_app + "Tasks/Str2");
+    QFETCH(int, saved);
+    QFETCH(bool, carried);
+    saveTasks(libraryOf(10, 0), m_app);
+    QFile::remove(m_app + "Tasks/Bin4");
+    std::map<QString, QByteArray> beyond = filesOf(m_app + "Tasks");
+    for (int i = 0; i < 4; ++i) {
+        beyond.erase(QStringLiteral("Bin%1").arg(i));
+        beyond.erase(QStringLiteral("Str%1").arg(i));
+    }
 
     TaskList loaded;
-    loadTasks(loaded, m_app);
-    QCOMPARE(loaded, list.mid(0, 2));
+    TaskLoadReport report;
+    QVERIFY(loadTasks(loaded, m_app, nullptr, &report));
+    QCOMPARE(loaded, libraryOf(4, 0));
+    QCOMPARE(report.unread, (QList<UnreadPair>{{4, UnreadReason::BinMissing}}));
+    QCOMPARE(report.gap, (TaskGap{4, true, false, 4, 9, 5}));
+    QCOMPARE(taskLoadNotice(report).split('\n').last(),
+             QStringLiteral("Tasks 5–10 are not loaded: Bin4 is missing; their files are kept."));
 
-    // A save of two tasks does not reach pair 2, so pairs 3 and 4 are left alone.
-    saveTasks(loaded, m_app);
-    QVERIFY(QFile::exists(m_app + "Tasks/Bin3") && QFile::exists(m_app + "Tasks/Str4"));
-    QVERIFY(QFile::exists(m_app + "Tasks/Bin2"));
+    TaskList list = libraryOf(saved, 30);
+    const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
+    QVERIFY(saveTasks(list, m_app, nullptr, now));
+    const QString aside = m_app + "Tasks.damaged/2026-03-04-050607";
+    const std::map<QString, QByteArray> inLibrary = filesOf(m_app + "Tasks");
+    // Kept under their names, or moved aside whole (the new library may hold a task under the
+    // same name).
+    for (const auto &[name, bytes] : beyond) {
+        const QString now = (carried ? m_app + "Tasks/" : aside + "/") + name;
+        QVERIFY2(QFile::exists(now), qPrintable(now));
+        QCOMPARE(readFile(now), bytes);
+    }
+    QCOMPARE(QDir(aside).exists(), !carried);
 
-    // A save of three writes pair 2 again; the library then runs on into pairs 3 and 4, which
-    // the same save deletes as surplus.
-    loaded << makeTask(7);
-    saveTasks(loaded, m_app);
-    QCOMPARE(countTaskFiles(m_app), 3);
-    QVERIFY(!QFile::exists(m_app + "Tasks/Bin3") && !QFile::exists(m_app + "Tasks/Str4"));
+    TaskLoadReport after;
+    QVERIFY(loadTasks(loaded, m_app, nullptr, &after));
+    QCOMPARE(loaded, list);
+    if (carried) {
+        QCOMPARE(after.unread, report.unread);
+        QCOMPARE(after.gap.first, 4);
+        // The same files lie beyond the end: nothing new to tell after the save.
+        QCOMPARE(taskLoadNotice(after, &report), QString());
+    } else {
+        QVERIFY(after.unread.isEmpty() && !after.gap.isValid());
+        QCOMPARE(after.setAside.size(), 1);
+        QCOMPARE(after.setAside[0].files,
+                 (QStringList{"Str4", "Bin5", "Str5", "Bin6", "Str6", "Bin7", "Str7", "Bin8",
+                              "Str8", "Bin9", "Str9"}));
+    }
 }
 
 void TestTasks::strFiles_data()
@@ -241,6 +337,8 @@ void TestTasks::strFiles_data()
     QTest::newRow("four empty lines")
         << QByteArray("\r\n\r\n\r\n\r\n") << QStringList{"", "", "", ""};
     QTest::newRow("three lines: left out") << QByteArray("n\r\nf\r\nt\r\n") << QStringList();
+    QTest::newRow("CR, then CR LF: three lines, left out")
+        << QByteArray("n\r\r\nt") << QStringList();
     QTest::newRow("Windows-1252 bytes")
         << QByteArray("Caf\xe9\r\n\x80\r\nt\r\nx\r\n") << QStringList{"Café", "€", "t", "x"};
 }
@@ -257,10 +355,18 @@ void TestTasks::strFiles()
 
     TaskList loaded;
     loadTasks(loaded, m_app);
+    // A save tells the pairs that loaded from those that did not the same way: the one that did
+    // not is moved aside, not written over.
+    QVERIFY(saveTasks(loaded, m_app));
+    const QStringList aside =
+        QDir(m_app + "Tasks.damaged").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     if (expected.isEmpty()) {
         QCOMPARE(loaded, TaskList{list[1]}); // the broken task is skipped, the next loads
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readFile(m_app + "Tasks.damaged/" + aside[0] + "/Str0"), str);
         return;
     }
+    QVERIFY(aside.isEmpty());
     QCOMPARE(loaded.size(), 2);
     QCOMPARE((QStringList{loaded[0].TaskName, loaded[0].FileName, loaded[0].MsgTitle,
                           loaded[0].MsgText}),
@@ -476,55 +582,235 @@ void TestTasks::randomTextComesBack()
     QLoggingCategory::setFilterRules(QString());
 }
 
-void TestTasks::shortBinReadsZero()
+void TestTasks::unreadPairKept_data()
 {
-    TaskList list{makeTask(0), makeTask(1)};
-    saveTasks(list, m_app);
-    writeFile(m_app + "Tasks/Bin1", readFile(m_app + "Tasks/Bin1").left(36 + 8));
-
-    TaskList loaded;
-    loadTasks(loaded, m_app);
-    QCOMPARE(loaded.size(), 2);
-    QCOMPARE(loaded[1].Minute, list[1].Minute); // offset 7 is within the short file
-    QCOMPARE(loaded[1].Frequency, uint8_t(0));  // offset 8 and on are beyond it
-    QCOMPARE(loaded[1].MsgIcon, uint8_t(0));
+    QTest::addColumn<QString>("bin"); // how Bin2 of five tasks is damaged
+    QTest::addColumn<QString>("str"); // how Str2 is
+    QTest::addColumn<int>("reason");  // UnreadReason
+    QTest::addColumn<int>("loaded");  // tasks that load: 4 (all but task 2) or 2 (up to it)
+    const int damaged = int(UnreadReason::Damaged);
+    QTest::newRow("Str random bytes") << "keep"
+                                      << "noise" << damaged << 4;
+    QTest::newRow("Str truncated") << "keep"
+                                   << "truncated" << damaged << 4;
+    QTest::newRow("Str empty") << "keep"
+                               << "empty" << damaged << 4;
+    // Too short to hold task 2's own fixed part: zeros in its place would load another task.
+    QTest::newRow("Bin truncated") << "truncated"
+                                   << "keep" << damaged << 4;
+    QTest::newRow("Bin empty") << "empty"
+                               << "keep" << damaged << 4;
+    QTest::newRow("Bin random bytes") << "noise"
+                                      << "keep" << damaged << 4;
+    QTest::newRow("both damaged") << "noise"
+                                  << "empty" << damaged << 4;
+    QTest::newRow("a Str without its Bin") << "missing"
+                                           << "keep" << int(UnreadReason::BinMissing) << 2;
+    QTest::newRow("a Bin without its Str") << "keep"
+                                           << "missing" << int(UnreadReason::StrMissing) << 2;
 }
 
-TaskList libraryOf(int count, int first)
+// A pair that cannot be read is left out of the list, told of, and never lost: the save of the
+// list that loaded writes task 3 as number 2, so the damaged pair 2 is moved aside whole.
+void TestTasks::unreadPairKept()
 {
+    QFETCH(QString, bin);
+    QFETCH(QString, str);
+    QFETCH(int, reason);
+    QFETCH(int, loaded);
+    const TaskList five = libraryOf(5, 0);
+    QVERIFY(saveTasks(five, m_app));
+    damage(m_app + "Tasks/Bin2", bin);
+    damage(m_app + "Tasks/Str2", str);
+    const std::map<QString, QByteArray> before = filesOf(m_app + "Tasks");
+
     TaskList list;
-    for (int i = 0; i < count; ++i)
-        list << makeTask(first + i);
-    return list;
+    TaskLoadReport report;
+    QVERIFY(loadTasks(list, m_app, nullptr, &report));
+    QCOMPARE(list, loaded == 4 ? (TaskList{five[0], five[1], five[3], five[4]}) : five.mid(0, 2));
+    QCOMPARE(report.folder, m_app + "Tasks");
+    QCOMPARE(report.unread, (QList<UnreadPair>{{2, UnreadReason(reason)}}));
+    QCOMPARE(report.gap.isValid(), loaded == 2); // pairs 3 and 4 lie beyond the end
+    QCOMPARE(filesOf(m_app + "Tasks"), before);  // a load changes nothing
+
+    QVERIFY(saveTasks(list, m_app, nullptr, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))));
+    const QString aside = m_app + "Tasks.damaged/2026-03-04-050607/";
+    TaskLoadReport after;
+    TaskList reloaded;
+    QVERIFY(loadTasks(reloaded, m_app, nullptr, &after));
+    QCOMPARE(reloaded, list);
+    for (const QString &name : {QStringLiteral("Bin2"), QStringLiteral("Str2")}) {
+        if (!before.count(name))
+            continue;
+        // Moved when the save wrote a task 2; kept in the library when it wrote two tasks.
+        const QString now = (loaded == 4 ? aside : m_app + "Tasks/") + name;
+        QVERIFY2(QFile::exists(now), qPrintable(now));
+        QCOMPARE(readFile(now), before.at(name));
+    }
+    if (loaded == 4) {
+        QVERIFY(after.unread.isEmpty());
+        QCOMPARE(after.setAside.size(), 1);
+        QCOMPARE(QFileInfo(aside).permissions() & 0x0077, 0);
+    } else {
+        QCOMPARE(filesOf(m_app + "Tasks"), before);
+        QCOMPARE(after.unread, report.unread);
+    }
+}
+
+void TestTasks::keptPairAndTheSavedNumbers_data()
+{
+    QTest::addColumn<int>("saved"); // tasks saved over eight whose pair 5 is damaged
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("fewer tasks than its number") << 3 << false;
+    QTest::newRow("as many tasks as its number") << 5 << false;
+    QTest::newRow("more tasks than its number") << 7 << true;
+}
+
+// The kept Bin file holds the fixed parts of the old library's tasks 0 to 5; only its own, the
+// last, is ever read, and only together with its own Str file. It is kept byte for byte, and
+// the tasks the save wrote load as they were saved, whatever the kept pair's number.
+void TestTasks::keptPairAndTheSavedNumbers()
+{
+    QFETCH(int, saved);
+    QFETCH(bool, moved);
+    QVERIFY(saveTasks(libraryOf(8, 0), m_app));
+    writeFile(m_app + "Tasks/Str5", "only one line\r\n");
+    const QByteArray bin = readFile(m_app + "Tasks/Bin5");
+    const QByteArray str = readFile(m_app + "Tasks/Str5");
+
+    const TaskList list = libraryOf(saved, 40);
+    const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
+    QVERIFY(saveTasks(list, m_app, nullptr, now));
+    const QString at = moved ? m_app + "Tasks.damaged/2026-03-04-050607/" : m_app + "Tasks/";
+    QVERIFY(QFile::exists(at + "Bin5") && QFile::exists(at + "Str5"));
+    QCOMPARE(readFile(at + "Bin5"), bin);
+    QCOMPARE(readFile(at + "Str5"), str);
+    QCOMPARE(QFile::exists(m_app + "Tasks/Bin6"), moved); // surplus pairs 6 and 7 are gone
+    QVERIFY(!QFile::exists(m_app + "Tasks/Bin7"));
+
+    TaskList loaded;
+    TaskLoadReport report;
+    QVERIFY(loadTasks(loaded, m_app, nullptr, &report));
+    QCOMPARE(loaded, list);
+    QCOMPARE(report.unread, moved ? QList<UnreadPair>() : QList<UnreadPair>{{5}});
+    QVERIFY(!report.gap.isValid()); // nothing that loads lies beyond the end
+
+    // A save in the same second that moves files again does so into a folder of its own;
+    // nothing moved before is replaced.
+    writeFile(m_app + "Tasks/Str0", "");
+    QVERIFY(saveTasks(libraryOf(saved, 60), m_app, nullptr, now));
+    const QStringList folders =
+        QDir(m_app + "Tasks.damaged").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList expected = moved ? QStringList{"2026-03-04-050607", "2026-03-04-050607-2"}
+                                       : QStringList{"2026-03-04-050607"};
+    QCOMPARE(folders, expected);
+    QVERIFY(QFile::exists(m_app + "Tasks.damaged/" + folders.last() + "/Str0"));
+    QCOMPARE(readFile(at + "Str5"), str);
+}
+
+void TestTasks::loadNotice_data()
+{
+    QTest::addColumn<TaskLoadReport>("report");
+    QTest::addColumn<bool>("afterSave");
+    QTest::addColumn<TaskLoadReport>("told"); // what the user was told before the save
+    QTest::addColumn<QString>("notice");
+    const QString folder = "/home/u/.local/share/chronelle/Tasks";
+    const auto report = [&](QList<UnreadPair> unread, TaskGap gap = {},
+                            QList<SetAsideFolder> aside = {}) {
+        return TaskLoadReport{folder, unread, gap, aside};
+    };
+    const SetAsideFolder older{folder + ".damaged/2026-01-02-030405", {"Bin1", "Str1"}};
+    const SetAsideFolder newer{folder + ".damaged/2026-03-04-050607", {"Bin2", "Str2", "Str4"}};
+    const UnreadPair two{2, UnreadReason::Damaged};
+    const TaskGap gap{4, true, false, 4, 9, 5};
+
+    QTest::newRow("nothing") << report({}) << false << TaskLoadReport{} << QString();
+    QTest::newRow("one damaged pair")
+        << report({two}) << false << TaskLoadReport{}
+        << "1 reminder could not be read and is kept in " + folder + ": Bin2/Str2 (damaged).";
+    QTest::newRow("half pairs")
+        << report({two, {4, UnreadReason::BinMissing}, {6, UnreadReason::StrMissing}}) << false
+        << TaskLoadReport{}
+        << "3 reminders could not be read and are kept in " + folder +
+               ": Bin2/Str2 (damaged), Str4 (Bin4 missing), Bin6 (Str6 missing).";
+    QList<UnreadPair> seven;
+    for (int i = 0; i < 7; ++i)
+        seven.append(UnreadPair{10 + i});
+    QTest::newRow("many pairs: five named")
+        << report(seven) << false << TaskLoadReport{}
+        << "7 reminders could not be read and are kept in " + folder +
+               ": Bin10/Str10 (damaged), Bin11/Str11 (damaged), Bin12/Str12 (damaged), "
+               "Bin13/Str13 (damaged), Bin14/Str14 (damaged) and 2 more.";
+    // Str4 without its Bin is named once, by the line about the tasks after it.
+    QTest::newRow("a gap and a damaged pair")
+        << report({two, {4, UnreadReason::BinMissing}}, gap) << false << TaskLoadReport{}
+        << "1 reminder could not be read and is kept in " + folder +
+               ": Bin2/Str2 (damaged).\nTasks 5–10 are not loaded: Bin4 is missing; their "
+               "files are kept.";
+    QTest::newRow("one task beyond both missing files")
+        << report({}, {3, true, true, 5, 5, 1}) << false << TaskLoadReport{}
+        << "Task 6 is not loaded: Bin3 and Str3 are missing; its files are kept.";
+    QTest::newRow("at start: moved files are not told again")
+        << report({}, {}, {older}) << false << TaskLoadReport{} << QString();
+    QTest::newRow("after a save: nothing new")
+        << report({two}, gap, {older}) << true << report({two}, gap, {older}) << QString();
+    QTest::newRow("after a save: the end moved, the same files beyond it")
+        << report({}, {2, true, true, 4, 9, 5}) << true << report({}, gap) << QString();
+    QTest::newRow("after a save: files moved aside")
+        << report({}, {}, {older, newer}) << true << report({two}, {}, {older})
+        << "Reminder files that were not loaded were moved out of the saved reminders' way, to " +
+               folder + ".damaged/2026-03-04-050607: Bin2, Str2, Str4.";
+    QTest::newRow("after a save: a pair damaged since")
+        << report({two, {3}}) << true << report({two})
+        << "1 reminder could not be read and is kept in " + folder + ": Bin3/Str3 (damaged).";
+}
+
+void TestTasks::loadNotice()
+{
+    QFETCH(TaskLoadReport, report);
+    QFETCH(bool, afterSave);
+    QFETCH(TaskLoadReport, told);
+    QFETCH(QString, notice);
+    QCOMPARE(taskLoadNotice(report, afterSave ? &told : nullptr), notice);
 }
 
 void TestTasks::killedSaveLeavesOldOrNew_data()
 {
     QTest::addColumn<int>("before"); // -1: no Tasks folder yet
     QTest::addColumn<int>("after");
-    QTest::newRow("growing") << 2 << 3;
-    QTest::newRow("shrinking") << 3 << 1;
-    QTest::newRow("first save") << -1 << 2;
+    QTest::addColumn<int>("damaged"); // the old library's pair with a damaged Str file; -1: none
+    QTest::newRow("growing") << 2 << 3 << -1;
+    QTest::newRow("shrinking") << 3 << 1 << -1;
+    QTest::newRow("first save") << -1 << 2 << -1;
+    QTest::newRow("damaged pair moved aside") << 3 << 3 << 1;
+    QTest::newRow("damaged pair carried") << 4 << 1 << 3;
 }
 
 void TestTasks::killedSaveLeavesOldOrNew()
 {
     QFETCH(int, before);
     QFETCH(int, after);
-    const TaskList oldList = libraryOf(std::max(before, 0), 0);
+    QFETCH(int, damaged);
+    TaskList oldList = libraryOf(std::max(before, 0), 0);
     const TaskList newList = libraryOf(after, 20);
     // The old library's files, laid down afresh before every run.
     std::map<QString, QByteArray> oldFiles;
     if (before >= 0) {
         TaskList list = oldList;
         QVERIFY(saveTasks(list, m_app));
-        for (const QString &name : QDir(m_app + "Tasks").entryList(QDir::Files))
-            oldFiles[name] = readFile(m_app + "Tasks/" + name);
+        if (damaged >= 0) {
+            writeFile(m_app + QStringLiteral("Tasks/Str%1").arg(damaged), "one line\r\n");
+            oldList.removeAt(damaged);
+        }
+        oldFiles = filesOf(m_app + "Tasks");
     }
-    QLoggingCategory::setFilterRules(QStringLiteral("chronelle.files.info=false"));
+    const QStringList keptNames{QStringLiteral("Bin%1").arg(damaged),
+                                QStringLiteral("Str%1").arg(damaged)};
+    QLoggingCategory::setFilterRules(QStringLiteral("chronelle.files.info=false\n"
+                                                    "chronelle.files.warning=false"));
 
     // The save is killed at every system call it makes, one run each, until a run completes.
-    int killPoints = 0, mixed = 0, leftoversKept = 0;
+    int killPoints = 0, mixed = 0, leftoversKept = 0, lost = 0;
     for (bool done = false; !done; ++killPoints) {
         QDir(m_app).removeRecursively();
         QDir().mkpath(m_app);
@@ -550,21 +836,37 @@ void TestTasks::killedSaveLeavesOldOrNew()
             QCOMPARE(loaded, newList);
         // The next start clears what the killed save left; the library stays as it was.
         removeSaveLeftovers(m_app);
-        const QStringList entries =
+        QStringList entries =
             QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        // A folder of files moved aside is kept, whole: it is made before the new library.
+        const QStringList aside =
+            QDir(m_app + "Tasks.damaged")
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (entries.removeAll("Tasks.damaged") &&
+            (aside.size() != 1 || filesOf(m_app + "Tasks.damaged/" + aside[0]).size() != 2))
+            ++leftoversKept;
         if (!entries.isEmpty() && entries != QStringList{"Tasks"})
             ++leftoversKept;
+        // The damaged pair is in the library or moved aside, byte for byte, at every moment.
+        for (const QString &name : damaged >= 0 ? keptNames : QStringList()) {
+            const QString moved = aside.isEmpty() ? QString() : "Tasks.damaged/" + aside[0] + "/";
+            if (readFile(m_app + "Tasks/" + name) != oldFiles[name] &&
+                readFile(m_app + moved + name) != oldFiles[name])
+                ++lost;
+        }
         TaskList reloaded;
         loadTasks(reloaded, m_app);
         QCOMPARE(reloaded, loaded);
     }
     QLoggingCategory::setFilterRules(QString());
     --killPoints; // the last run was not killed
-    qInfo("%d kill points tried, %d left a mixed library, %d left leftovers after start-up",
-          killPoints, mixed, leftoversKept);
+    qInfo("%d kill points tried, %d left a mixed library, %d left leftovers after start-up, %d "
+          "lost a damaged file",
+          killPoints, mixed, leftoversKept, lost);
     QVERIFY(killPoints > 40);
     QCOMPARE(mixed, 0);
     QCOMPARE(leftoversKept, 0);
+    QCOMPARE(lost, 0);
 }
 
 void TestTasks::failedSaveKeepsOldLibrary_data()

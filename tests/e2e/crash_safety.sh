@@ -8,8 +8,9 @@
 #   password  a new password typed in the password dialog; the kill comes while it is hashed
 #             and written
 # After every kill: Config.cfg holds its old or its new 68 bytes, the task library is one whole
-# version (every task there, all enabled or all disabled, nothing from the other version), the
-# password file holds its old or its new line, and the next start finds everything readable.
+# version (every task there, all enabled or all disabled, nothing from the other version), a
+# damaged pair behind the library is still there byte for byte, the password file holds its old
+# or its new line, and the next start finds everything readable.
 #   crash_safety.sh PATH-TO-CHRONELLE [ROUNDS]
 set -euo pipefail
 exe=$1
@@ -25,6 +26,12 @@ cp "$exe" "$app_dir/chronelle"
 python3 "$here/../../bench/clock/write_config.py" "$app_dir/Config.cfg" ShowMode=0
 tasks=1000
 python3 "$here/write_tasks.py" "$app_dir" "$tasks" 1
+# A damaged pair right after the tasks (its Str file holds one line): it does not load, and
+# every save carries it into the new library as it is.
+printf 'damaged %s' "$tasks" >"$app_dir/Tasks/Bin$tasks"
+printf 'Task %s\r\n' "$tasks" >"$app_dir/Tasks/Str$tasks"
+damaged_pair() { cat "$app_dir/Tasks/Bin$tasks" "$app_dir/Tasks/Str$tasks" 2>/dev/null | md5sum; }
+damaged_sum=$(damaged_pair)
 
 
 # shellcheck source=program.sh
@@ -71,6 +78,8 @@ for round in $(seq "$rounds"); do
         config_old=$config_now
     fi
     state=$(tasks_state) || { fail "round $round: the task library is damaged: $state"; break; }
+    [[ $(damaged_pair) == "$damaged_sum" ]] ||
+        fail "round $round: the damaged pair Bin$tasks/Str$tasks was not kept"
     case $state in
     enabled) enabled=1 ;;
     disabled) enabled=0 ;;

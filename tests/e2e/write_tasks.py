@@ -45,7 +45,14 @@ def check(app, count):
         if strings[0] != f"Task {n}":
             return f"task {n}: named {strings[0]!r}"
         states.add(data[RECORD * n])
-    if os.path.exists(os.path.join(folder, f"Bin{count}")):
+    # A pair after the library is a task that was never written, unless it is a damaged pair
+    # kept there (its Str file does not hold the four lines of a task).
+    try:
+        with open(os.path.join(folder, f"Str{count}"), "rb") as f:
+            whole = f.read().count(b"\r\n") >= 4
+    except OSError:
+        whole = True
+    if os.path.exists(os.path.join(folder, f"Bin{count}")) and whole:
         return f"a task {count} that was never written"
     print({frozenset({1}): "enabled", frozenset({0}): "disabled"}.get(frozenset(states), "mixed"))
     return None
