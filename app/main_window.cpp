@@ -182,7 +182,8 @@ bool MainWindow::saveSettings(const Config &config, const TaskList &tasks, QStri
     QString tasksWhy;
     const bool configSaved =
         saveConfig(m_state.config, m_state.data, m_services.autostart, &configWhy);
-    const bool tasksSaved = saveTasks(tasks, m_state.data.AppPath, &tasksWhy);
+    const bool tasksSaved =
+        saveTasks(tasks, m_state.data.AppPath, &tasksWhy, m_services.time.now());
     if (tasksSaved)
         reloadTasks(); // the scheduler runs what is on disk, not the window's copy
     if (!configSaved) {
