@@ -18,14 +18,6 @@ namespace {
 // What the program says after the password dialog has changed the password.
 enum PasswordMessage { Changed = 6, NotChanged = 7, Removed = 8 };
 
-// Shows `dialog`, which deletes itself when closed. When its parent goes while it is open (the
-// setup window closing, the program ending), the dialog goes with it.
-void open(QDialog *dialog)
-{
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    openDialog(dialog);
-}
-
 } // namespace
 
 DialogLauncher::DialogLauncher(AppState &state, ThemeEngine &engine, IShell &shell,
@@ -38,7 +30,7 @@ void DialogLauncher::showThemes(QWidget *parent)
 {
     if (findWindow<ThemesDialog>())
         return;
-    open(new ThemesDialog(m_engine, m_state.config, parent));
+    openDialog(new ThemesDialog(m_engine, m_state.config, parent));
 }
 
 void DialogLauncher::showTipOfDay(QWidget *parent, Closed closed)
@@ -52,14 +44,14 @@ void DialogLauncher::showTipOfDay(QWidget *parent, Closed closed)
                                  m_state.data.ShippedPath + QLatin1String(TipsFileName), parent);
     if (closed)
         QObject::connect(dialog, &QDialog::finished, dialog, [closed](int) { closed(); });
-    open(dialog);
+    openDialog(dialog);
 }
 
 void DialogLauncher::showAbout(QWidget *parent)
 {
     if (findWindow<AboutDialog>())
         return;
-    open(new AboutDialog(m_shell, m_state.data, m_prompter, parent));
+    openDialog(new AboutDialog(m_shell, m_state.data, m_prompter, parent));
 }
 
 void DialogLauncher::askPassword(bool changeMode, QWidget *parent, Answered answered)
@@ -90,7 +82,7 @@ void DialogLauncher::askPassword(bool changeMode, QWidget *parent, Answered answ
                          if (answered)
                              answered(accepted);
                      });
-    open(dialog);
+    openDialog(dialog);
 }
 
 void DialogLauncher::storePassword(const QString &stored, QWidget *owner)

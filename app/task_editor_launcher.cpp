@@ -12,7 +12,6 @@ void TaskEditorLauncher::editTask(const Task &task, QWidget *parent, Accepted ac
     if (findWindow<TaskEditor>())
         return;
     auto *editor = new TaskEditor(m_services.sound, m_preview, parent);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->setTask(task);
     QObject::connect(editor, &QDialog::accepted, editor, [editor, accepted] {
         if (accepted)

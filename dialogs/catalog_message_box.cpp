@@ -162,7 +162,6 @@ CatalogMessageBox *showCatalogMessage(int number, QWidget *parent,
         return nullptr;
     }
     auto *box = new CatalogMessageBox(*message, parent, detail);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QDialog::finished, box, [answered = std::move(answered)](int result) {
         if (answered)
             answered(catalogAnswerOf(result));

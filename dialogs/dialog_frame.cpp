@@ -24,13 +24,6 @@ void useDialogFont(QWidget *dialog)
     dialog->setFont(pixelFont(dialog->font(), 11));
 }
 
-QFont pixelFont(QFont font, int pixels, bool bold)
-{
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 void centreOnScreen(QWidget *window)
 {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFont>
+#include "ui/control_fonts.h"
 
 class QDialog;
 class QWidget;
@@ -17,9 +17,6 @@ void setUpDialogFrame(QDialog *dialog, bool taskbarEntry);
 // the dialog's controls are made, so they are made with it. Inheriting it is not enough:
 // setUpDialogFrame gives it to every control as the control's own font.
 void useDialogFont(QWidget *dialog);
-
-// `font` at `pixels` pixels high, bold when asked.
-QFont pixelFont(QFont font, int pixels, bool bold = false);
 
 // Moves `window` to the centre of its screen's free area.
 void centreOnScreen(QWidget *window);

@@ -3,26 +3,18 @@
 #include "ui_message_window.h"
 
 #include "core/resource_names.h"
+#include "reminder_window_frame.h"
+#include "ui/control_fonts.h"
 #include "ui/pictures.h"
-#include "ui/taskbar.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
 #include <limits>
 
 namespace {
-
-QFont pixelFont(QFont font, int pixels, bool bold = false)
-{
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 // The close delay in milliseconds; 0 (or less) means the window stays. Delays beyond what a
 // timer can hold are capped rather than wrapped round into a short or negative interval.
@@ -67,15 +59,7 @@ MessageWindow::~MessageWindow() = default;
 
 void MessageWindow::setUpWindow()
 {
-    // A caption with a close button only; above other windows, but never taking the focus
-    // from what the user is typing into.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(appWindowIcon());
-
-    setFont(pixelFont(font(), 11));
+    setUpReminderWindowFrame(this);
     ui->titleLabel->setFont(pixelFont(font(), 16, true));
     ui->textLabel->setFont(pixelFont(font(), 13));
     ui->closeButton->setIcon(builtInIcon(QStringLiteral(":/ui/btn-close.png")));
@@ -86,10 +70,7 @@ void MessageWindow::setUpWindow()
                                       ui->textLabel->height() - wholeLinesHeight(ui->textLabel));
 
     setFixedSize(size());
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-
-    showTaskbarEntry(this, true);
+    centreReminderWindow(this);
 }
 
 void MessageWindow::showEvent(QShowEvent *event)

@@ -3,13 +3,12 @@
 #include "ui_power_off_window.h"
 
 #include "core/time_source.h"
+#include "reminder_window_frame.h"
+#include "ui/control_fonts.h"
 #include "ui/pictures.h"
-#include "ui/taskbar.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -18,13 +17,6 @@ namespace {
 constexpr int kMaxListed = 5;
 // A task name longer than this is cut, so that the window keeps its size.
 constexpr int kMaxNameLength = 60;
-
-QFont pixelFont(QFont font, int pixels, bool bold = false)
-{
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QString countdownText(int seconds)
 {
@@ -72,24 +64,16 @@ PowerOffWindow::PowerOffWindow(const QString &taskName, ITimeSource &time,
     inhibitors.readInhibitors(
         this, [this](const QList<Inhibitor> &all) { showInhibitors(shutdownInhibitors(all)); });
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    centreReminderWindow(this);
 }
 
 PowerOffWindow::~PowerOffWindow() = default;
 
 void PowerOffWindow::setUpWindow()
 {
-    // A caption with a close button only; above other windows, but never taking the focus from
-    // what the user is typing into. Clicking it activates it like any window, and then Esc
+    // Never taking the focus, yet clicking it activates it like any window, and then Esc
     // cancels.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(appWindowIcon());
-
-    setFont(pixelFont(font(), 11));
+    setUpReminderWindowFrame(this);
     ui->titleLabel->setFont(pixelFont(font(), 16, true));
     ui->taskLabel->setFont(pixelFont(font(), 13));
     ui->inhibitorsLabel->setFont(pixelFont(font(), 13));
@@ -99,8 +83,6 @@ void PowerOffWindow::setUpWindow()
     // Should the window be activated, the keyboard starts on Cancel: a stray Space or Enter must
     // not switch the computer off.
     ui->cancelButton->setFocus();
-
-    showTaskbarEntry(this, true);
 }
 
 void PowerOffWindow::addTask(const QString &taskName)

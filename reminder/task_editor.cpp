@@ -404,7 +404,6 @@ void TaskEditor::openFileDialog(QWidget *parent, const QString &caption,
         return;
     auto *dialog = new QFileDialog(parent, caption);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, dialog, chosen);
     openDialog(dialog);
 }

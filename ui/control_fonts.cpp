@@ -2,6 +2,13 @@
 
 #include <QWidget>
 
+QFont pixelFont(QFont font, int pixels, bool bold)
+{
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
 void keepWindowFontOnControls(QWidget *window)
 {
     const QFont font = window->font();

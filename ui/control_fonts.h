@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QFont>
+
 class QWidget;
+
+// `font` at `pixels` pixels high, bold when asked.
+QFont pixelFont(QFont font, int pixels, bool bold = false);
 
 // Gives every control of `window` the window's font as a font of its own. Under the
 // application's style sheet a control does not keep a font it only inherits: every change of

@@ -4,6 +4,7 @@
 
 void openDialog(QDialog *dialog)
 {
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (dialog->parentWidget()) {
         dialog->open();
     } else {
