@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -133,11 +134,70 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     return true;
 }
 
-bool readWholeFile(const QString &path, QByteArray &bytes)
+QString sizeText(qint64 bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    constexpr qint64 KiB = 1024, MiB = 1024 * KiB;
+    if (bytes > 0 && bytes % MiB == 0)
+        return QStringLiteral("%1 MiB").arg(bytes / MiB);
+    if (bytes > 0 && bytes % KiB == 0)
+        return QStringLiteral("%1 KiB").arg(bytes / KiB);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+FileRead readFileWithin(const QString &folder, const QString &name, qint64 limit)
+{
+    const QString path = folder + name;
+    FileRead result;
+    const auto refuse = [&](const QString &why) {
+        qCWarning(lcFiles).noquote() << path << why;
+        result.status = FileRead::Refused;
+        result.problem = QStringLiteral("%1 %2").arg(name, why);
+        return result;
+    };
+    // Non-blocking, so that opening a FIFO does not wait for a writer; no controlling terminal
+    // from a terminal device.
+    const Fd file(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.fd < 0) {
+        if (errno == ENOENT) {
+            result.problem = QStringLiteral("%1 does not exist").arg(name);
+            return result;
+        }
+        return refuse(QStringLiteral("is not read: %1").arg(FileIo::lastError()));
+    }
+    struct stat info;
+    if (::fstat(file.fd, &info) != 0)
+        return refuse(QStringLiteral("is not read: %1").arg(FileIo::lastError()));
+    if (S_ISDIR(info.st_mode))
+        return refuse(QStringLiteral("is a folder and is not read"));
+    if (!S_ISREG(info.st_mode))
+        return refuse(QStringLiteral("is not a regular file and is not read"));
+    const QString tooLarge =
+        QStringLiteral("is larger than %1 and is not read").arg(sizeText(limit));
+    if (info.st_size > limit)
+        return refuse(tooLarge);
+
+    // Room for what fstat() saw plus one byte, which tells whether the file has grown since;
+    // more room is made, up to `limit` + 1 bytes, only while the file keeps giving bytes.
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > limit)
+                return refuse(tooLarge);
+            bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(got) * 2)));
+        }
+        const ssize_t n = ::read(file.fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return refuse(QStringLiteral("is not read: %1").arg(FileIo::lastError()));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    result.status = FileRead::Read;
+    result.bytes = std::move(bytes);
+    return result;
 }

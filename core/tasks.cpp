@@ -14,14 +14,30 @@
 
 namespace {
 
+// The task files' names under AppPath, as the user is told them.
+QString binName(int n)
+{
+    return QStringLiteral("Tasks/Bin") + QString::number(n);
+}
+
+QString strName(int n)
+{
+    return QStringLiteral("Tasks/Str") + QString::number(n);
+}
+
 QString binPath(const QString &appPath, int n)
 {
-    return appPath + QStringLiteral("Tasks/Bin") + QString::number(n);
+    return appPath + binName(n);
 }
 
 QString strPath(const QString &appPath, int n)
 {
-    return appPath + QStringLiteral("Tasks/Str") + QString::number(n);
+    return appPath + strName(n);
+}
+
+bool pairExists(const QString &appPath, int n)
+{
+    return QFile::exists(binPath(appPath, n)) && QFile::exists(strPath(appPath, n));
 }
 
 // A save used to rewrite the pairs of the list and delete the surplus pairs right after them,
@@ -32,9 +48,9 @@ bool keepOtherFiles(const QString &appPath, int count, QList<FolderFile> &files,
     const QDir old(appPath + QStringLiteral("Tasks"));
     if (!old.exists())
         return true;
+    // Pairs beyond MaxTasks were never read: they are kept, not deleted as surplus.
     int surplusEnd = count;
-    while (QFile::exists(binPath(appPath, surplusEnd)) &&
-           QFile::exists(strPath(appPath, surplusEnd)))
+    while (surplusEnd < MaxTasks && pairExists(appPath, surplusEnd))
         ++surplusEnd;
     static const QRegularExpression pair(QStringLiteral("^(?:Bin|Str)(0|[1-9][0-9]*)$"));
     static const QRegularExpression temp(QStringLiteral("^(Bin|Str)[0-9]+\\.[A-Za-z0-9]{6}$"));
@@ -45,12 +61,13 @@ bool keepOtherFiles(const QString &appPath, int count, QList<FolderFile> &files,
         const qint64 n = pair.match(name).captured(1).toLongLong(&isNumber);
         if ((isNumber && n < surplusEnd) || temp.match(name).hasMatch())
             continue;
-        QByteArray bytes;
-        if (!readWholeFile(info.filePath(), bytes)) {
-            why = QStringLiteral("%1 could not be read to be kept").arg(info.filePath());
+        const FileRead kept =
+            readFileWithin(appPath, QStringLiteral("Tasks/") + name, KeptTaskFolderFileLimit);
+        if (kept.status != FileRead::Read) {
+            why = QStringLiteral("a file of the folder could not be kept: %1").arg(kept.problem);
             return false;
         }
-        files.append({QFile::encodeName(name), bytes});
+        files.append({QFile::encodeName(name), kept.bytes});
     }
     return true;
 }
@@ -62,19 +79,29 @@ QString strLine(QString text)
     return text + QStringLiteral("\r\n");
 }
 
-bool loadTask(const QString &appPath, int i, Task &task)
+// Reads pair `i` into `task`; false with the reason for the user in `problem`.
+bool loadTask(const QString &appPath, int i, Task &task, QString &problem)
 {
-    QByteArray bin, str;
-    if (!readWholeFile(binPath(appPath, i), bin) || !readWholeFile(strPath(appPath, i), str))
+    const FileRead bin = readFileWithin(appPath, binName(i), TaskFixedFileLimit);
+    if (bin.status != FileRead::Read) {
+        problem = bin.problem;
         return false;
-    if (!decodeTaskStrings(str, task))
+    }
+    const FileRead str = readFileWithin(appPath, strName(i), TaskStringsFileLimit);
+    if (str.status != FileRead::Read) {
+        problem = str.problem;
         return false;
+    }
+    if (!decodeTaskStrings(str.bytes, task)) {
+        problem = QStringLiteral("%1 holds fewer than four lines and is not read").arg(strName(i));
+        return false;
+    }
     // A Bin file shorter than it should be reads its missing bytes as zero.
     const qsizetype offset = qsizetype(TaskFixedSize) * i;
-    const qsizetype available = std::clamp<qsizetype>(bin.size() - offset, 0, TaskFixedSize);
+    const qsizetype available = std::clamp<qsizetype>(bin.bytes.size() - offset, 0, TaskFixedSize);
     TaskFixed fixed; // all zero
     if (available > 0)
-        std::memcpy(&fixed, bin.constData() + offset, size_t(available));
+        std::memcpy(&fixed, bin.bytes.constData() + offset, size_t(available));
     static_cast<TaskFixed &>(task) = fixed;
     return true;
 }
@@ -107,28 +134,37 @@ bool decodeTaskStrings(const QByteArray &bytes, Task &task)
 int countTaskFiles(const QString &appPath)
 {
     int n = 0;
-    while (QFile::exists(binPath(appPath, n)) && QFile::exists(strPath(appPath, n)))
+    while (n < MaxTasks && pairExists(appPath, n))
         ++n;
     return n;
 }
 
-bool loadTasks(TaskList &list, const QString &appPath, QString *error)
+bool loadTasks(TaskList &list, const QString &appPath, QString *error, QStringList *unread)
 {
-    const QString library = appPath + QStringLiteral("Tasks");
     if (appPath.isEmpty())
         return FileIo::failed(error,
                               QStringLiteral("The task library was not read: no private folder to "
                                              "keep it"));
     list.clear();
     const int n = countTaskFiles(appPath);
+    const auto leftOut = [&](const QString &problem) {
+        qCWarning(lcFiles).noquote() << "a task is left out:" << problem;
+        if (unread)
+            unread->append(problem);
+    };
     for (int i = 0; i < n; ++i) {
         Task task;
-        if (loadTask(appPath, i, task))
+        QString problem;
+        if (loadTask(appPath, i, task, problem))
             list.append(task);
         else
-            qCWarning(lcFiles).noquote()
-                << "task" << i << "of" << library << "left out: unreadable";
+            leftOut(problem);
     }
+    if (n == MaxTasks && pairExists(appPath, MaxTasks))
+        leftOut(QStringLiteral("%1 and the tasks after it are not read: the library holds at most "
+                               "%2 tasks")
+                    .arg(binName(MaxTasks))
+                    .arg(MaxTasks));
     return true;
 }
 
@@ -142,6 +178,11 @@ bool saveTasks(const TaskList &list, const QString &appPath, QString *error)
     QString why;
     if (!makePrivateFolder(appPath, &why))
         return FileIo::failed(error, QStringLiteral("%1 was not saved: %2").arg(library, why));
+    // Nothing is written that the next start would refuse to read.
+    if (list.size() > MaxTasks)
+        return FileIo::failed(error, QStringLiteral("%1 was not saved: it holds more than %2 tasks")
+                                         .arg(library)
+                                         .arg(MaxTasks));
     QList<FolderFile> files;
     QByteArray fixedParts; // grows over the whole save: Bin<i> holds tasks 0..i
     for (int i = 0; i < list.size(); ++i) {
@@ -151,6 +192,11 @@ bool saveTasks(const TaskList &list, const QString &appPath, QString *error)
         const QByteArray number = QByteArray::number(i);
         files.append({"Bin" + number, fixedParts});
         files.append({"Str" + number, encodeTaskStrings(task)});
+        if (files.last().second.size() > TaskStringsFileLimit)
+            return FileIo::failed(
+                error, QStringLiteral("%1 was not saved: the texts of task \"%2\" are "
+                                      "longer than %3")
+                           .arg(library, task.TaskName.left(40), sizeText(TaskStringsFileLimit)));
     }
     if (!keepOtherFiles(appPath, int(list.size()), files, why))
         return FileIo::failed(error, QStringLiteral("%1 was not saved: %2").arg(library, why));

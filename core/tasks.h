@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,18 @@ struct Task : TaskFixed {
 // Value semantics: a copy is independent of the list it came from.
 using TaskList = QList<Task>;
 
+// The most tasks the library holds: no task is added beyond it, and a longer library on disk is
+// read up to it. Bin<i> holds the fixed parts of tasks 0 to i, so the whole library costs
+// TaskFixedSize * MaxTasks² / 2 bytes (18 MB) to write and to read.
+inline constexpr int MaxTasks = 1000;
+// The largest task files read: a "Bin" file holds at most MaxTasks records, and a "Str" file
+// holds four strings whose length the task editor keeps far below this.
+inline constexpr qint64 TaskFixedFileLimit = qint64(TaskFixedSize) * MaxTasks;
+inline constexpr qint64 TaskStringsFileLimit = 64 * 1024;
+// A file of the task folder that is not part of the library is carried into the new folder at
+// each save; one larger than this stops the save (which says so) rather than being copied.
+inline constexpr qint64 KeptTaskFolderFileLimit = 1024 * 1024;
+
 // The bytes of a task's "Str" file: TaskName, FileName, MsgTitle and MsgText, each on a line
 // ended by CR LF (a line break inside a string is written as a space), the whole file encoded at
 // once as encodeText does, so every string reads back exactly.
@@ -74,12 +87,17 @@ QByteArray encodeTaskStrings(const Task &task);
 // the fourth are ignored); false, leaving `task` as it was, when there are fewer than four.
 bool decodeTaskStrings(const QByteArray &bytes, Task &task);
 
-// Number of consecutive pairs Tasks/Bin<n> and Tasks/Str<n> from 0 under appPath.
+// Number of consecutive pairs Tasks/Bin<n> and Tasks/Str<n> from 0 under appPath, at most
+// MaxTasks.
 int countTaskFiles(const QString &appPath);
 
-// Replaces `list` by the library on disk (a pair that cannot be read is left out and logged);
-// false only when there is no state folder to read.
-bool loadTasks(TaskList &list, const QString &appPath, QString *error = nullptr);
+// Replaces `list` by the library on disk: at most MaxTasks pairs; a pair that cannot be read (a
+// file larger than its limit, a folder, fewer than four strings) is left out and logged, and
+// `unread` receives one line for the user for each, e.g. "Tasks/Str0 is larger than 64 KiB and
+// is not read", and one when pairs beyond MaxTasks are left out. The files stay as they are.
+// False only when there is no state folder to read.
+bool loadTasks(TaskList &list, const QString &appPath, QString *error = nullptr,
+               QStringList *unread = nullptr);
 // Replaces the whole library at once: the pairs of `list`, without the surplus pairs of a
 // longer, older library (other files of the folder are kept). A failed save leaves the old
 // library entirely, is logged, and returns false with which file and why in `error`.
