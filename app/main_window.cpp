@@ -78,10 +78,9 @@ void MainWindow::start(const QString &stateProblem)
     setWindowTitle(QLatin1String(Product::HiddenTitle));
 
     removeSaveLeftovers(m_state.data.AppPath);
-    // A first start has no files and keeps the defaults; anything worse is logged where it
-    // happened, and a state folder that cannot be trusted is told in the tray below.
-    loadConfig(m_state.config, m_state.data);
-    loadTasks(m_state.tasks, m_state.data.AppPath);
+    // A first start has no files and keeps the defaults; a file that cannot be read and a state
+    // folder that cannot be trusted are told below.
+    const QString unread = loadSavedState(m_state);
 
     m_engine->setThemeClass(m_state.config.ThemeIndex);
     m_engine->setDeltaHue(m_state.config.DeltaHue);
@@ -97,6 +96,8 @@ void MainWindow::start(const QString &stateProblem)
     showTaskbarEntry(this, false);
     if (!stateProblem.isEmpty())
         showSaveFailure(stateProblem);
+    if (!unread.isEmpty())
+        m_services.notices.showError(QStringLiteral("Not read"), unread);
     m_scheduler.start();
     m_services.minuteTimer.startAt(nextMinuteStartMs(m_services.time.now()));
 }

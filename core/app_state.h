@@ -11,3 +11,9 @@ struct AppState {
     AppPaths data;
     TaskList tasks;
 };
+
+// Loads the settings and the task library from the state folder (a first start has neither and
+// keeps the defaults) and looks at the password file. Returns what the user is to be told about
+// the files that could not be read, a line for each (the first few, then a count), empty when
+// there is nothing to tell.
+QString loadSavedState(AppState &state);
