@@ -531,8 +531,9 @@ void TestDialogs::launcherOneAtATime()
             program.launcher.showAbout(parent);
     };
     open();
-    QDialog *first = openDialog();
-    QVERIFY(first);
+    // The first tip dialog opens once the tips file has been read, off the GUI thread.
+    QDialog *first = nullptr;
+    QTRY_VERIFY((first = openDialog()));
     QVERIFY(QTest::qWaitForWindowExposed(first));
     QCOMPARE(first->windowModality(), overWindow ? Qt::WindowModal : Qt::NonModal);
     QVERIFY(answers.isEmpty());
