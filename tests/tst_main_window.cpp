@@ -57,6 +57,7 @@ private slots:
     void exitWritesSettingsOnce();
     void failedExitSaveReported();
     void stateProblemShownInTray();
+    void unreadFileShownAtStart();
     void startClearsLeftovers();
     void updateTaskListReloads();
     void findFormHandle();
@@ -246,6 +247,28 @@ void TestMainWindow::stateProblemShownInTray()
              (QStringList{"Not saved",
                           "Settings and tasks are not saved: /x can be written by other users",
                           "error"}));
+}
+
+// A task file too large to read is left out, and the user is told which and why; the rest of the
+// library is there.
+void TestMainWindow::unreadFileShownAtStart()
+{
+    TaskList tasks(2);
+    tasks[1].TaskName = "second";
+    QVERIFY(saveTasks(tasks, m_state.data.AppPath));
+    QFile str(m_state.data.AppPath + "Tasks/Str0");
+    QVERIFY(str.open(QIODevice::WriteOnly) && str.resize(100 * 1000 * 1000));
+    str.close();
+    FakeTray tray;
+    ThemeEngine engine;
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
+    main.start();
+    QCOMPARE(main.tasks(), TaskList{tasks[1]});
+    QCOMPARE(m_fakes.notices.shown.size(), 1);
+    QCOMPARE(
+        m_fakes.notices.shown[0],
+        (QStringList{"Not read", "Tasks/Str0 is larger than 64 KiB and is not read", "error"}));
+    QVERIFY(tray.visible);
 }
 
 void TestMainWindow::startClearsLeftovers()

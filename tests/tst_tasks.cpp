@@ -15,6 +15,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +95,9 @@ private slots:
     void failedSaveKeepsOldLibrary();
     void replacedLibraryRemoved();
     void linkedTaskFileNotFollowed();
+    void libraryBeyondMaxTasks();
+    void refusedSaveKeepsOldLibrary_data();
+    void refusedSaveKeepsOldLibrary();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -641,6 +646,77 @@ void TestTasks::linkedTaskFileNotFollowed()
     TaskList loaded;
     loadTasks(loaded, m_app);
     QCOMPARE(loaded, list);
+}
+
+// A library longer than the program holds (written elsewhere) is read up to its limit and the
+// user is told; a save never deletes the pairs it did not read.
+void TestTasks::libraryBeyondMaxTasks()
+{
+    const TaskList full = libraryOf(MaxTasks, 0);
+    QVERIFY(saveTasks(full, m_app));
+    QByteArray bin = readFile(m_app + QStringLiteral("Tasks/Bin%1").arg(MaxTasks - 1));
+    bin += QByteArray(TaskFixedSize, '\1');
+    writeFile(m_app + QStringLiteral("Tasks/Bin%1").arg(MaxTasks), bin);
+    writeFile(m_app + QStringLiteral("Tasks/Str%1").arg(MaxTasks), "n\r\nf\r\nt\r\nx\r\n");
+
+    TaskList loaded;
+    QStringList unread;
+    QVERIFY(loadTasks(loaded, m_app, nullptr, &unread));
+    QCOMPARE(loaded.size(), MaxTasks);
+    QCOMPARE(loaded.last(), full.last());
+    QCOMPARE(unread, QStringList{"Tasks/Bin1000 and the tasks after it are not read: the library "
+                                 "holds at most 1000 tasks"});
+
+    loaded.removeLast();
+    QVERIFY(saveTasks(loaded, m_app));
+    QVERIFY(!QFile::exists(m_app + QStringLiteral("Tasks/Str%1").arg(MaxTasks - 1)));
+    QCOMPARE(readFile(m_app + QStringLiteral("Tasks/Bin%1").arg(MaxTasks)), bin);
+    QVERIFY(QFile::exists(m_app + QStringLiteral("Tasks/Str%1").arg(MaxTasks)));
+}
+
+void TestTasks::refusedSaveKeepsOldLibrary_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("more tasks than the library holds") << "1001 tasks"
+                                                       << "it holds more than 1000 tasks";
+    QTest::newRow("texts longer than a task file may be")
+        << "long texts"
+        << "the texts of task \"Task 2\" are longer than 64 KiB";
+    QTest::newRow("a large file of the folder")
+        << "large file"
+        << "Tasks/notes is larger than 1 MiB and is not read";
+    QTest::newRow("a FIFO in the folder") << "fifo"
+                                          << "Tasks/notes is not a regular file and is not read";
+}
+
+// A save that would write what the next start refuses, or cannot carry a file of the folder
+// over, fails at once and says why; the old library stays whole.
+void TestTasks::refusedSaveKeepsOldLibrary()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    const TaskList oldList = libraryOf(4, 0);
+    QVERIFY(saveTasks(oldList, m_app));
+    TaskList list = libraryOf(fault == "1001 tasks" ? MaxTasks + 1 : 3, 0);
+    if (fault == "long texts")
+        list[2].MsgText = QString(70000, 'x');
+    const QString notes = m_app + "Tasks/notes";
+    if (fault == "large file")
+        writeFile(notes, QByteArray(1024 * 1024 + 1, 'n'));
+    if (fault == "fifo")
+        QVERIFY(::mkfifo(QFile::encodeName(notes).constData(), 0600) == 0);
+
+    const QString error = ChildProcess::run([&] {
+        ::alarm(20); // a save that blocks dies
+        QString why;
+        return saveTasks(list, m_app, &why) ? QStringLiteral("saved") : why;
+    });
+    QVERIFY2(error.contains(m_app + "Tasks was not saved: ") && error.endsWith(reason),
+             qPrintable(error));
+    TaskList loaded;
+    loadTasks(loaded, m_app);
+    QCOMPARE(loaded, oldList);
 }
 
 QTEST_GUILESS_MAIN(TestTasks)
