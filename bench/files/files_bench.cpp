@@ -3,10 +3,11 @@
 //   state-clean      the settings, a task and the password file read as at start (small files)
 //   state-100MB-Str0 the same with a 100 MB Tasks/Str0 (refused by its size)
 //   state-100MB-cfg  the same with a 100 MB Config.cfg and a 100 MB Params1.cfg
-//   tips-<kind>      a 1 MiB tips file read and split into tips: typical lines, one line, a
-//                    million empty lines
+//   tips-<kind>      a 1 MiB tips file read and split into tips: typical lines, one line of one
+//                    word, one line of many words, a million empty lines (the program does this
+//                    off the GUI thread)
 //   tips-100MB       a 100 MB tips file (refused by its size)
-//   dialog-<kind>    the tip dialog made over the 1 MiB file, shown and painted
+//   dialog-<kind>    the tip dialog made with those tips, shown and painted (on the GUI thread)
 // Each figure is the median of the runs, in milliseconds.
 //   files_bench [RUNS]        default 9 runs
 #include "core/app_state.h"
@@ -46,7 +47,7 @@ double timeMs(const std::function<void()> &work)
 
 void report(const char *name, const QList<double> &runs)
 {
-    std::printf("%-18s median %8.3f ms  (min %8.3f, max %8.3f)  goal < 50 ms\n", name, median(runs),
+    std::printf("%-21s median %8.3f ms  (min %8.3f, max %8.3f)  goal < 50 ms\n", name, median(runs),
                 *std::min_element(runs.begin(), runs.end()),
                 *std::max_element(runs.begin(), runs.end()));
 }
@@ -108,7 +109,10 @@ int main(int argc, char *argv[])
     writeLargeFile(cfgApp + QLatin1String(PasswordFileName), HundredMB);
     const QList<double> stateCfg = timeStart(cfgApp, runs);
 
-    QByteArray typical, one(TipsFileLimit, 'x'), empty(TipsFileLimit, '\n');
+    QByteArray typical, one(TipsFileLimit, 'x'),
+        words = QByteArray("T#").leftJustified(TipsFileLimit, ' '), empty(TipsFileLimit, '\n');
+    for (qsizetype i = 2; i < words.size(); i += 6)
+        words[i] = 'w'; // a word of one letter every six bytes
     while (typical.size() + 80 < TipsFileLimit)
         typical += "A title#The text of a tip, about as long as the tips the program ships.\r\n";
     QTemporaryDir tipsDir;
@@ -120,14 +124,16 @@ int main(int argc, char *argv[])
     };
     for (const Kind &kind : {Kind{"tips-lines", "dialog-lines", typical},
                              Kind{"tips-one-line", "dialog-one-line", one},
+                             Kind{"tips-one-line-words", "dialog-one-line-words", words},
                              Kind{"tips-empty-lines", "dialog-empty-lines", empty}}) {
         writeFile(tipsPath, kind.bytes);
         QList<double> read, dialog;
+        const QStringList tips = loadTips(tipsPath);
         for (int run = 0; run < runs; ++run) {
             read << timeMs([&] { loadTips(tipsPath); });
             dialog << timeMs([&] {
                 Config config;
-                TipDialog window(config, tipsPath);
+                TipDialog window(config, tips);
                 window.show();
                 window.repaint();
             });
