@@ -79,11 +79,11 @@ void checkOnly(QButtonGroup *group, int id)
 
 // At most four bytes a character and a line break after each string: whatever is typed, a task's
 // "Str" file stays far below the size at which it would no longer be read.
-static_assert((TaskEditor::NameLimit + TaskEditor::FileNameLimit + TaskEditor::TitleLimit +
-               TaskEditor::TextLimit) *
-                      4 +
-                  4 * 2 <=
-              TaskStringsFileLimit / 2);
+constexpr qint64 LongestTypedStrFile =
+    4 * qint64(TaskEditor::NameLimit + TaskEditor::FileNameLimit + TaskEditor::TitleLimit +
+               TaskEditor::TextLimit) +
+    4 * 2;
+static_assert(LongestTypedStrFile <= TaskStringsFileLimit / 2);
 
 TaskEditor::TaskEditor(ISoundPlayer &sound, IMessageSink &messages, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TaskEditor>()), m_sound(sound), m_messages(messages),
