@@ -11,7 +11,10 @@
 #include "ui/find_window.h"
 #include "ui/prompter.h"
 
-#include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace {
 
@@ -24,6 +27,8 @@ DialogLauncher::DialogLauncher(AppState &state, ThemeEngine &engine, IShell &she
                                IPrompter &prompter)
     : m_state(state), m_engine(engine), m_shell(shell), m_prompter(prompter)
 {
+    QObject::connect(&m_tipsReading, &QFutureWatcherBase::finished, &m_tipsReading,
+                     [this] { tipsRead(); });
 }
 
 void DialogLauncher::showThemes(QWidget *parent)
@@ -35,13 +40,44 @@ void DialogLauncher::showThemes(QWidget *parent)
 
 void DialogLauncher::showTipOfDay(QWidget *parent, Closed closed)
 {
-    if (findWindow<TipDialog>()) {
+    if (findWindow<TipDialog>() || m_readingTips) {
         if (closed)
             closed();
         return;
     }
-    auto *dialog = new TipDialog(m_state.config,
-                                 m_state.data.ShippedPath + QLatin1String(TipsFileName), parent);
+    if (m_tips) {
+        openTipDialog(parent, std::move(closed));
+        return;
+    }
+    m_readingTips = true;
+    m_tipFromTray = parent == nullptr;
+    m_tipOwner = parent;
+    m_tipClosed = std::move(closed);
+    auto promise = std::make_shared<QPromise<QStringList>>();
+    promise->start();
+    m_tipsReading.setFuture(promise->future());
+    QThreadPool::globalInstance()->start(
+        [promise, path = m_state.data.ShippedPath + QLatin1String(TipsFileName)] {
+            promise->addResult(loadTips(path));
+            promise->finish();
+        });
+}
+
+void DialogLauncher::tipsRead()
+{
+    m_readingTips = false;
+    m_tips = m_tipsReading.result();
+    Closed closed = std::move(m_tipClosed);
+    m_tipClosed = {};
+    // A dialog meant for a window that has gone meanwhile is not opened: it would have gone
+    // with the window.
+    if (m_tipFromTray || m_tipOwner)
+        openTipDialog(m_tipOwner, std::move(closed));
+}
+
+void DialogLauncher::openTipDialog(QWidget *parent, Closed closed)
+{
+    auto *dialog = new TipDialog(m_state.config, *m_tips, parent);
     if (closed)
         QObject::connect(dialog, &QDialog::finished, dialog, [closed](int) { closed(); });
     openDialog(dialog);

@@ -78,11 +78,10 @@ void MainWindow::start(const QString &stateProblem)
     setWindowTitle(QLatin1String(Product::HiddenTitle));
 
     removeSaveLeftovers(m_state.data.AppPath);
-    // A first start has no files and keeps the defaults; anything worse is logged where it
-    // happened, and a state folder that cannot be trusted is told in the tray below.
-    loadConfig(m_state.config, m_state.data);
+    // A first start has no files and keeps the defaults; a file that cannot be read, tasks that
+    // did not load and a state folder that cannot be trusted are told below.
     TaskLoadReport tasksLeftOut;
-    loadTasks(m_state.tasks, m_state.data.AppPath, nullptr, &tasksLeftOut);
+    const QString unread = loadSavedState(m_state, tasksLeftOut);
 
     m_engine->setThemeClass(m_state.config.ThemeIndex);
     m_engine->setDeltaHue(m_state.config.DeltaHue);
@@ -98,6 +97,8 @@ void MainWindow::start(const QString &stateProblem)
     showTaskbarEntry(this, false);
     if (!stateProblem.isEmpty())
         showSaveFailure(stateProblem);
+    if (!unread.isEmpty())
+        m_services.notices.showError(QStringLiteral("Not read"), unread);
     tellTasksLeftOut(tasksLeftOut, true);
     m_scheduler.start();
     m_services.minuteTimer.startAt(nextMinuteStartMs(m_services.time.now()));

@@ -11,3 +11,9 @@ struct AppState {
     AppPaths data;
     TaskList tasks;
 };
+
+// Loads the settings and the task library from the state folder (a first start has neither and
+// keeps the defaults) and looks at the password file. Returns what the user is to be told about
+// the settings and password files that could not be read, a line for each, empty when there is
+// nothing to tell; what the task library left out is in `tasksLeftOut`.
+QString loadSavedState(AppState &state, TaskLoadReport &tasksLeftOut);

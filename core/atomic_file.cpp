@@ -3,12 +3,14 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcFiles, "chronelle.files")
 
@@ -133,11 +135,135 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     return true;
 }
 
-bool readWholeFile(const QString &path, QByteArray &bytes)
+QString sizeText(qint64 bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    constexpr qint64 KiB = 1024, MiB = 1024 * KiB;
+    if (bytes > 0 && bytes % MiB == 0)
+        return QStringLiteral("%1 MiB").arg(bytes / MiB);
+    if (bytes > 0 && bytes % KiB == 0)
+        return QStringLiteral("%1 KiB").arg(bytes / KiB);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+namespace {
+
+// A file that is not read: logged with its full path, and told to the user by its `name`.
+FileRead refused(const QString &folder, const QString &name, const QString &reason,
+                 const QString &problem)
+{
+    qCWarning(lcFiles).noquote() << folder + name << "is not read:" << reason;
+    FileRead result;
+    result.status = FileRead::Refused;
+    result.reason = reason;
+    result.problem = problem;
+    return result;
+}
+
+FileRead refusedForError(const QString &folder, const QString &name)
+{
+    const QString why = FileIo::lastError();
+    return refused(folder, name, why, QStringLiteral("%1 is not read: %2").arg(name, why));
+}
+
+FileRead refusedAsTooLarge(const QString &folder, const QString &name, qint64 limit)
+{
+    return refused(
+        folder, name, QStringLiteral("larger than %1").arg(sizeText(limit)),
+        QStringLiteral("%1 is larger than %2 and is not read").arg(name, sizeText(limit)));
+}
+
+// Opens `folder` + `name` for reading when it is a regular file of at most `limit` bytes: the
+// descriptor and the file's size; or -1, with `result` saying why (Missing or Refused).
+int openWithin(const QString &folder, const QString &name, qint64 limit, FileRead &result,
+               qint64 &size)
+{
+    // Non-blocking, so that opening a FIFO does not wait for a writer; no controlling terminal
+    // from a terminal device.
+    Fd file(::open(QFile::encodeName(folder + name).constData(),
+                   O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.fd < 0) {
+        if (errno != ENOENT)
+            result = refusedForError(folder, name);
+        else
+            result.problem = QStringLiteral("%1 does not exist").arg(name);
+        return -1;
+    }
+    struct stat info;
+    if (::fstat(file.fd, &info) != 0)
+        result = refusedForError(folder, name);
+    else if (S_ISDIR(info.st_mode))
+        result = refused(folder, name, QStringLiteral("a folder"),
+                         QStringLiteral("%1 is a folder and is not read").arg(name));
+    else if (!S_ISREG(info.st_mode))
+        result = refused(folder, name, QStringLiteral("not a regular file"),
+                         QStringLiteral("%1 is not a regular file and is not read").arg(name));
+    else if (info.st_size > limit)
+        result = refusedAsTooLarge(folder, name, limit);
+    else {
+        size = info.st_size;
+        return std::exchange(file.fd, -1);
+    }
+    return -1;
+}
+
+} // namespace
+
+FileRead readFileWithin(const QString &folder, const QString &name, qint64 limit)
+{
+    FileRead result;
+    qint64 size = 0;
+    const Fd file(openWithin(folder, name, limit, result, size));
+    if (file.fd < 0)
+        return result;
+
+    // Room for what fstat() saw plus one byte, which tells whether the file has grown since;
+    // more room is made, up to `limit` + 1 bytes, only while the file keeps giving bytes.
+    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > limit)
+                return refusedAsTooLarge(folder, name, limit);
+            bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(got) * 2)));
+        }
+        const ssize_t n = ::read(file.fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return refusedForError(folder, name);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    result.status = FileRead::Read;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+FileRead readFilePart(const QString &folder, const QString &name, qint64 limit, qint64 offset,
+                      qsizetype length)
+{
+    FileRead result;
+    qint64 size = 0;
+    const Fd file(openWithin(folder, name, limit, result, size));
+    if (file.fd < 0)
+        return result;
+    QByteArray bytes(length, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < length) {
+        const ssize_t n =
+            ::pread(file.fd, bytes.data() + got, size_t(length - got), off_t(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return refusedForError(folder, name);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    result.status = FileRead::Read;
+    result.bytes = std::move(bytes);
+    return result;
 }

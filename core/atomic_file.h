@@ -15,8 +15,37 @@ Q_DECLARE_LOGGING_CATEGORY(lcFiles)
 // leaving the old file, on any failure.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
-// Reads a whole file; false when it cannot be opened or read.
-bool readWholeFile(const QString &path, QByteArray &bytes);
+// What came of reading a file with readFileWithin().
+struct FileRead {
+    enum Status {
+        Read,    // `bytes` holds the whole file
+        Missing, // there is no such file (a first start)
+        Refused, // too large, not a regular file, or unreadable: `problem` says which and why
+    };
+    Status status = Missing;
+    QByteArray bytes;
+    // For the user: the file's `name` and why it was not read, e.g. "Tasks/Str0 is larger than
+    // 64 KiB and is not read".
+    QString problem;
+    // When refused, why in a few words: "larger than 64 KiB", "a folder", "Permission denied".
+    QString reason;
+};
+
+// Reads the whole file `folder` + `name` when it is a regular file of at most `limit` bytes.
+// Every file the program reads goes through here, each with a limit far above anything the
+// program writes, so a damaged or planted file can neither exhaust the memory nor hold up the
+// program: the size is checked before reading, and no more than `limit` + 1 bytes are ever read,
+// so a file that grows meanwhile is refused as well. A FIFO, a device or a folder is refused
+// without blocking (the file is opened non-blocking, and only a regular file is read). The file
+// is left as it is. A refusal is logged with the full path.
+FileRead readFileWithin(const QString &folder, const QString &name, qint64 limit);
+// The same checks and refusals, but only up to `length` bytes from `offset` are read (fewer when
+// the file ends before): for a record in a file of many.
+FileRead readFilePart(const QString &folder, const QString &name, qint64 limit, qint64 offset,
+                      qsizetype length);
+
+// "64 KiB", "1 MiB", "36000 bytes": a limit as the user is told it.
+QString sizeText(qint64 bytes);
 
 // Building blocks for writers that work inside an open folder.
 namespace FileIo {

@@ -49,14 +49,16 @@ bool loadConfig(Config &config, const AppPaths &paths, QString *error)
         return FileIo::failed(error, QStringLiteral("%1 was not read: no private folder to keep it")
                                          .arg(QLatin1String(ConfigFileName)));
     const QString path = paths.AppPath + QLatin1String(ConfigFileName);
-    QByteArray bytes;
-    if (!readWholeFile(path, bytes)) {
-        // A first start has no file: not a failure worth a warning.
+    const FileRead file =
+        readFileWithin(paths.AppPath, QLatin1String(ConfigFileName), ConfigFileLimit);
+    if (file.status != FileRead::Read) {
+        // A first start has no file: not a failure worth telling.
         qCInfo(lcFiles).noquote() << path << "not read; the settings keep their values";
         if (error)
-            *error = QStringLiteral("%1 could not be read").arg(path);
+            *error = file.status == FileRead::Refused ? file.problem : QString();
         return false;
     }
+    const QByteArray &bytes = file.bytes;
     if (bytes.size() != qsizetype(sizeof(Config)))
         qCWarning(lcFiles).noquote()
             << path << "holds" << bytes.size() << "bytes instead of" << sizeof(Config)

@@ -3,8 +3,6 @@
 #include "atomic_file.h"
 #include "state_folder.h"
 
-#include <QFile>
-
 #include <sodium.h>
 
 #include <array>
@@ -195,23 +193,19 @@ bool passwordMatches(const QString &plain, const QString &stored)
     return same;
 }
 
-QString readPassword(const QString &appPath)
+QString readPassword(const QString &appPath, QString *problem)
 {
     if (appPath.isEmpty())
         return {};
-    const QString path = appPath + QLatin1String(PasswordFileName);
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        qCWarning(lcFiles).noquote()
-            << QStringLiteral("%1 could not be read (%2): no password is asked for")
-                   .arg(path, file.errorString());
+    const FileRead file =
+        readFileWithin(appPath, QLatin1String(PasswordFileName), PasswordFileLimit);
+    if (file.status == FileRead::Refused) {
+        qCWarning(lcFiles).noquote() << "no password is asked for:" << file.problem;
+        if (problem)
+            *problem = file.problem;
         return {};
     }
+    const QByteArray &bytes = file.bytes;
     // The first line, whichever line break ends it.
     qsizetype end = bytes.size();
     for (const char brk : {'\r', '\n'}) {
@@ -224,7 +218,7 @@ QString readPassword(const QString &appPath)
         qCWarning(lcFiles).noquote()
             << QStringLiteral("%1 holds no password this program wrote: no password opens it, "
                               "and deleting the file removes the protection")
-                   .arg(path);
+                   .arg(appPath + QLatin1String(PasswordFileName));
     return line;
 }
 

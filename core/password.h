@@ -41,10 +41,14 @@ StoredPassword storedPasswordKind(const QString &stored);
 // deleting the file is the way out, as it is for a forgotten password.
 bool passwordMatches(const QString &plain, const QString &stored);
 
+// A password file larger than this is not read: its one line has 166 digits.
+inline constexpr qint64 PasswordFileLimit = 4 * 1024;
+
 // The first line of AppPath + "Params1.cfg" without its line break, or the empty string (no
 // password) when the file is missing, cannot be read or is empty, or `appPath` is empty.
-// Lines after the first are ignored.
-QString readPassword(const QString &appPath);
+// Lines after the first are ignored. A file that is refused (larger than PasswordFileLimit, a
+// folder, unreadable) is told in `problem`, which names the file and why.
+QString readPassword(const QString &appPath, QString *problem = nullptr);
 
 // Writes `stored` as the only line of AppPath + "Params1.cfg" (followed by CR LF; an empty line
 // removes the protection), atomically and readable by the user alone. False with which file and

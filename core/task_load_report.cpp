@@ -1,5 +1,7 @@
 #include "task_load_report.h"
 
+#include "core/tasks.h"
+
 #include <algorithm>
 
 namespace {
@@ -22,6 +24,8 @@ QString describe(const UnreadPair &pair)
     case UnreadReason::StrMissing: return QStringLiteral("Bin%1 (Str%1 missing)").arg(n);
     case UnreadReason::Damaged: break;
     }
+    if (!pair.refusal.isEmpty())
+        return QStringLiteral("Bin%1/Str%1 (%2)").arg(n, pair.refusal);
     return QStringLiteral("Bin%1/Str%1 (damaged)").arg(n);
 }
 
@@ -84,6 +88,11 @@ QString taskLoadNotice(const TaskLoadReport &report, const TaskLoadReport *told)
                          told->gap.last == gap.last && told->gap.loadable == gap.loadable;
     if (gap.isValid() && !toldGap)
         lines << gapLine(gap);
+    if (report.beyondLimit > 0 && (!told || told->beyondLimit != report.beyondLimit))
+        lines << QStringLiteral("Tasks from %1 on are not loaded: the library holds at most %2 "
+                                "tasks; their files are kept.")
+                     .arg(MaxTasks + 1)
+                     .arg(MaxTasks);
     if (told) {
         for (const SetAsideFolder &folder : report.setAside) {
             const bool known =

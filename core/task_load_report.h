@@ -20,6 +20,7 @@ enum class UnreadReason {
 struct UnreadPair {
     int number = 0;
     UnreadReason reason = UnreadReason::Damaged;
+    QString refusal = {}; // a file that was not read at all, and why: "Str4: larger than 64 KiB"
 
     friend bool operator==(const UnreadPair &, const UnreadPair &) = default;
 };
@@ -51,6 +52,7 @@ struct TaskLoadReport {
     QList<UnreadPair> unread;       // in the order of their numbers
     TaskGap gap;                    // valid when loadable pairs lie beyond the library's end
     QList<SetAsideFolder> setAside; // every folder of moved task files, oldest first
+    int beyondLimit = 0;            // task numbers from MaxTasks on with a file: never loaded
 
     friend bool operator==(const TaskLoadReport &, const TaskLoadReport &) = default;
 };

@@ -17,14 +17,25 @@
 
 namespace {
 
+// The task files' names under AppPath, as the user is told them.
+QString binName(int n)
+{
+    return QStringLiteral("Tasks/Bin") + QString::number(n);
+}
+
+QString strName(int n)
+{
+    return QStringLiteral("Tasks/Str") + QString::number(n);
+}
+
 QString binPath(const QString &appPath, int n)
 {
-    return appPath + QStringLiteral("Tasks/Bin") + QString::number(n);
+    return appPath + binName(n);
 }
 
 QString strPath(const QString &appPath, int n)
 {
-    return appPath + QStringLiteral("Tasks/Str") + QString::number(n);
+    return appPath + strName(n);
 }
 
 // The number of a task file's name ("Bin12", "Str0": no leading zeros, as the program writes
@@ -39,7 +50,7 @@ int pairNumber(const QString &name)
 // The library's folder as it is before a load or a save.
 struct LibraryScan {
     int end = 0;                           // pairs 0 .. end - 1 have both files
-    QList<int> unread;                     // the numbers among them that did not load
+    QMap<int, QString> unread;             // the numbers among them that did not load, and why
     QMap<int, std::pair<bool, bool>> past; // at or after `end`: number -> Bin there, Str there
     QStringList names;                     // every file of the folder
 };
@@ -71,23 +82,33 @@ bool holdsFourLines(const QByteArray &bytes)
 
 // Reads task i: the last of the fixed parts in Bin<i> and the four lines of Str<i>. A Bin file
 // too short to hold the task's own fixed part has lost it: the pair does not load (zeros in its
-// place would make another task of it, and the next save would write that one over it).
-// Without `task`, only whether it would load.
-bool loadTask(const QString &appPath, int i, Task *task)
+// place would make another task of it, and the next save would write that one over it). A file
+// over its limit, a folder or a FIFO is not read at all, and `why` names it ("Str4: larger than
+// 64 KiB"). Without `task`, only whether it would load.
+bool loadTask(const QString &appPath, int i, Task *task, QString *why = nullptr)
 {
-    QFile bin(binPath(appPath, i));
-    if (!bin.open(QIODevice::ReadOnly) || !bin.seek(qint64(TaskFixedSize) * i))
+    const auto refused = [&](const FileRead &file, const char *kind) {
+        if (why)
+            *why = QStringLiteral("%1%2: %3").arg(QLatin1String(kind)).arg(i).arg(file.reason);
         return false;
-    const QByteArray fixed = bin.read(TaskFixedSize);
-    QByteArray str;
-    if (fixed.size() != TaskFixedSize || !readWholeFile(strPath(appPath, i), str))
+    };
+    const FileRead fixed = readFilePart(appPath, binName(i), TaskFixedFileLimit,
+                                        qint64(TaskFixedSize) * i, TaskFixedSize);
+    if (fixed.status == FileRead::Refused)
+        return refused(fixed, "Bin");
+    if (fixed.status != FileRead::Read || fixed.bytes.size() != TaskFixedSize)
+        return false;
+    const FileRead str = readFileWithin(appPath, strName(i), TaskStringsFileLimit);
+    if (str.status == FileRead::Refused)
+        return refused(str, "Str");
+    if (str.status != FileRead::Read)
         return false;
     if (!task)
-        return holdsFourLines(str);
+        return holdsFourLines(str.bytes);
     Task read;
-    if (!decodeTaskStrings(str, read))
+    if (!decodeTaskStrings(str.bytes, read))
         return false;
-    std::memcpy(static_cast<TaskFixed *>(&read), fixed.constData(), TaskFixedSize);
+    std::memcpy(static_cast<TaskFixed *>(&read), fixed.bytes.constData(), TaskFixedSize);
     *task = read;
     return true;
 }
@@ -99,8 +120,9 @@ LibraryScan scanLibrary(const QString &appPath, TaskList *tasks)
     scan.end = countTaskFiles(appPath);
     for (int i = 0; i < scan.end; ++i) {
         Task task;
-        if (!loadTask(appPath, i, tasks ? &task : nullptr))
-            scan.unread << i;
+        QString why;
+        if (!loadTask(appPath, i, tasks ? &task : nullptr, &why))
+            scan.unread.insert(i, why);
         else if (tasks)
             tasks->append(task);
     }
@@ -176,7 +198,7 @@ bool decodeTaskStrings(const QByteArray &bytes, Task &task)
 int countTaskFiles(const QString &appPath)
 {
     int n = 0;
-    while (QFile::exists(binPath(appPath, n)) && QFile::exists(strPath(appPath, n)))
+    while (n < MaxTasks && QFile::exists(binPath(appPath, n)) && QFile::exists(strPath(appPath, n)))
         ++n;
     return n;
 }
@@ -192,25 +214,35 @@ bool loadTasks(TaskList &list, const QString &appPath, QString *error, TaskLoadR
     const LibraryScan scan = scanLibrary(appPath, &list);
     TaskLoadReport found;
     found.folder = library;
-    for (int n : scan.unread)
-        found.unread.append({n, UnreadReason::Damaged});
+    for (auto it = scan.unread.cbegin(); it != scan.unread.cend(); ++it)
+        found.unread.append({it.key(), UnreadReason::Damaged, it.value()});
     // Beyond the library's end: what would load if the library reached it, and what would not.
+    // Numbers from MaxTasks on are beyond what the library holds at all: only counted.
+    int lastWithin = -1;
     for (auto it = scan.past.cbegin(); it != scan.past.cend(); ++it) {
+        if (it.key() >= MaxTasks) {
+            ++found.beyondLimit;
+            continue;
+        }
+        lastWithin = it.key();
         const auto [hasBin, hasStr] = it.value();
-        if (hasBin && hasStr && loadTask(appPath, it.key(), nullptr)) {
+        QString why;
+        if (hasBin && hasStr && loadTask(appPath, it.key(), nullptr, &why)) {
             ++found.gap.loadable;
             continue;
         }
-        found.unread.append({it.key(), !hasBin   ? UnreadReason::BinMissing
-                                       : !hasStr ? UnreadReason::StrMissing
-                                                 : UnreadReason::Damaged});
+        found.unread.append({it.key(),
+                             !hasBin   ? UnreadReason::BinMissing
+                             : !hasStr ? UnreadReason::StrMissing
+                                       : UnreadReason::Damaged,
+                             why});
     }
     if (found.gap.loadable > 0) {
         found.gap.missingAt = scan.end;
         found.gap.binMissing = !QFile::exists(binPath(appPath, scan.end));
         found.gap.strMissing = !QFile::exists(strPath(appPath, scan.end));
         found.gap.first = scan.past.firstKey();
-        found.gap.last = scan.past.lastKey();
+        found.gap.last = lastWithin;
         qCWarning(lcFiles).noquote()
             << found.gap.loadable << "tasks of" << library << "not loaded: the library ends at"
             << scan.end << "where a file is missing";
@@ -221,6 +253,9 @@ bool loadTasks(TaskList &list, const QString &appPath, QString *error, TaskLoadR
             << (pair.reason == UnreadReason::BinMissing   ? "its Bin file is missing"
                 : pair.reason == UnreadReason::StrMissing ? "its Str file is missing"
                                                           : "its files cannot be read");
+    if (found.beyondLimit > 0)
+        qCWarning(lcFiles).noquote() << found.beyondLimit << "task numbers of" << library << "from"
+                                     << MaxTasks << "on not loaded: beyond the limit";
     if (report) {
         found.setAside = setAsideFolders(appPath);
         *report = found;
@@ -238,6 +273,11 @@ bool saveTasks(const TaskList &list, const QString &appPath, QString *error, con
     QString why;
     if (!makePrivateFolder(appPath, &why))
         return FileIo::failed(error, QStringLiteral("%1 was not saved: %2").arg(library, why));
+    // Nothing is written that the next start would refuse to read.
+    if (list.size() > MaxTasks)
+        return FileIo::failed(error, QStringLiteral("%1 was not saved: it holds more than %2 tasks")
+                                         .arg(library)
+                                         .arg(MaxTasks));
     QList<FolderFile> files;
     QByteArray fixedParts; // grows over the whole save: Bin<i> holds tasks 0..i
     for (int i = 0; i < list.size(); ++i) {
@@ -247,6 +287,11 @@ bool saveTasks(const TaskList &list, const QString &appPath, QString *error, con
         const QByteArray number = QByteArray::number(i);
         files.append({"Bin" + number, fixedParts});
         files.append({"Str" + number, encodeTaskStrings(task)});
+        if (files.last().second.size() > TaskStringsFileLimit)
+            return FileIo::failed(
+                error, QStringLiteral("%1 was not saved: the texts of task \"%2\" are "
+                                      "longer than %3")
+                           .arg(library, task.TaskName.left(40), sizeText(TaskStringsFileLimit)));
     }
 
     // The pairs of the old library that loaded are the list's tasks: written anew under their

@@ -68,6 +68,15 @@ struct Task : TaskFixed {
 // Value semantics: a copy is independent of the list it came from.
 using TaskList = QList<Task>;
 
+// The most tasks the library holds: no task is added beyond it, and a longer library on disk is
+// read up to it. Bin<i> holds the fixed parts of tasks 0 to i, so the whole library costs
+// TaskFixedSize * MaxTasks² / 2 bytes (18 MB) to write and to read.
+inline constexpr int MaxTasks = 1000;
+// The largest task files read: a "Bin" file holds at most MaxTasks records, and a "Str" file
+// holds four strings whose length the task editor keeps far below this.
+inline constexpr qint64 TaskFixedFileLimit = qint64(TaskFixedSize) * MaxTasks;
+inline constexpr qint64 TaskStringsFileLimit = 64 * 1024;
+
 // The bytes of a task's "Str" file: TaskName, FileName, MsgTitle and MsgText, each on a line
 // ended by CR LF (a line break inside a string is written as a space), the whole file encoded at
 // once as encodeText does, so every string reads back exactly.
@@ -77,23 +86,26 @@ QByteArray encodeTaskStrings(const Task &task);
 // the fourth are ignored); false, leaving `task` as it was, when there are fewer than four.
 bool decodeTaskStrings(const QByteArray &bytes, Task &task);
 
-// Number of consecutive pairs Tasks/Bin<n> and Tasks/Str<n> from 0 under appPath.
+// Number of consecutive pairs Tasks/Bin<n> and Tasks/Str<n> from 0 under appPath, at most
+// MaxTasks.
 int countTaskFiles(const QString &appPath);
 
 // Replaces `list` by the library on disk: the pairs from 0 up to the first number where a file is
-// missing. A pair that cannot be read, or whose Bin file is too short to hold its own task, is
-// left out; those pairs and the task files beyond the library's end are logged and, when
-// `report` is given, described there with the folders earlier saves moved such files into.
-// False only when there is no state folder to read.
+// missing, at most MaxTasks. A pair that cannot be read (a file over its limit, a folder, fewer
+// than four lines), or whose Bin file is too short to hold its own task, is left out; those pairs
+// and the task files beyond the library's end are logged and, when `report` is given, described
+// there with the folders earlier saves moved such files into. False only when there is no state
+// folder to read.
 bool loadTasks(TaskList &list, const QString &appPath, QString *error = nullptr,
                TaskLoadReport *report = nullptr);
 // Replaces the whole library at once: the pairs of `list`, without the surplus pairs of a
-// longer, older library. Files that did not load are the user's and are never deleted: a pair
-// that cannot be read and every task file beyond the library's end keep their names in the new
-// library, unless the save writes a task under their number (or writes the number where the old
-// library ended, which would join them to the new one): then they are moved into
-// "Tasks.damaged/<yyyy-MM-dd-HHmmss>" beside it, named by `now` (the current time when not
-// given). Other files of the folder are kept. A failed save leaves the old library entirely, is
-// logged, and returns false with which file and why in `error`.
+// longer, older library. A list of more than MaxTasks tasks, or a task whose texts would make a
+// Str file over its limit, is not saved: the next start would not read it. Files that did not load
+// are the user's and are never deleted: a pair that cannot be read and every task file beyond the
+// library's end keep their names in the new library, unless the save writes a task under their
+// number (or writes the number where the old library ended, which would join them to the new one):
+// then they are moved into "Tasks.damaged/<yyyy-MM-dd-HHmmss>" beside it, named by `now` (the
+// current time when not given). Other files of the folder are kept. A failed save leaves the old
+// library entirely, is logged, and returns false with which file and why in `error`.
 bool saveTasks(const TaskList &list, const QString &appPath, QString *error = nullptr,
                const QDateTime &now = {});

@@ -3,8 +3,6 @@
 #include "atomic_file.h"
 #include "text_codec.h"
 
-#include <QFile>
-
 QString missingTipsLine()
 {
     return QStringLiteral("Error#Please try again or reinstall this program.");
@@ -15,12 +13,14 @@ QStringList tipLines(const QByteArray &bytes)
     const qsizetype nul = bytes.indexOf('\0');
     const QString text = decodeText(nul < 0 ? bytes : bytes.left(nul));
     QStringList lines;
+    // Room for every line at once: a file of a million line breaks is a million tips.
+    lines.reserve(text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) + 1);
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             continue;
-        lines << text.mid(start, i - start);
+        lines << (i > start ? text.mid(start, i - start) : QString());
         if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
         start = i + 1;
@@ -32,16 +32,13 @@ QStringList tipLines(const QByteArray &bytes)
 
 QStringList loadTips(const QString &path)
 {
-    QFile file(path);
-    QStringList lines;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError)
-            lines = tipLines(bytes);
-    }
-    if (file.error() != QFileDevice::NoError)
-        qCWarning(lcFiles).noquote()
-            << QStringLiteral("%1 could not be read: %2").arg(path, file.errorString());
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const FileRead file = readFileWithin(path.left(slash + 1), path.mid(slash + 1), TipsFileLimit);
+    if (file.status == FileRead::Refused)
+        return {QStringLiteral("Error#") + file.problem + QLatin1Char('.')};
+    if (file.status == FileRead::Missing)
+        qCWarning(lcFiles).noquote() << path << "is missing";
+    QStringList lines = tipLines(file.bytes);
     if (lines.isEmpty())
         lines << missingTipsLine();
     return lines;

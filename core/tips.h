@@ -7,6 +7,8 @@
 // The tips of the day: the shipped text file "Tips.cfg", one tip a line, each "title#text".
 
 inline constexpr char TipsFileName[] = "Tips.cfg";
+// A tips file larger than this is not read (the shipped one holds a few KiB).
+inline constexpr qint64 TipsFileLimit = 1024 * 1024;
 
 struct Tip {
     QString title;
@@ -22,8 +24,9 @@ QString missingTipsLine();
 // are valid UTF-8, else as Windows-1252.
 QStringList tipLines(const QByteArray &bytes);
 
-// The tips of the file at `path`; never empty: a file that is missing, unreadable or holds no
-// line gives the single line missingTipsLine().
+// The tips of the file at `path`; never empty: a file that is missing or holds no line gives the
+// single line missingTipsLine(), and one that is refused (larger than TipsFileLimit, a folder,
+// unreadable) a single line whose text says so.
 QStringList loadTips(const QString &path);
 
 // A line split at its first "#": the title before it, the text after it (further "#" belong to

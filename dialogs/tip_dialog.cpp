@@ -10,8 +10,13 @@
 #include <QShowEvent>
 
 TipDialog::TipDialog(Config &config, const QString &tipsPath, QWidget *parent)
+    : TipDialog(config, loadTips(tipsPath), parent)
+{
+}
+
+TipDialog::TipDialog(Config &config, const QStringList &tips, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TipDialog>()), m_config(config),
-      m_tips(loadTips(tipsPath))
+      m_tips(tips.isEmpty() ? QStringList{missingTipsLine()} : tips)
 {
     useDialogFont(this);
     ui->setupUi(this);

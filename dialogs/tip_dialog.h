@@ -19,6 +19,9 @@ class TipDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // The tips as loadTips() gives them (never empty).
+    TipDialog(Config &config, const QStringList &tips, QWidget *parent = nullptr);
+    // Reads the tips file at `tipsPath` first.
     TipDialog(Config &config, const QString &tipsPath, QWidget *parent = nullptr);
     ~TipDialog() override;
 

@@ -77,6 +77,14 @@ void checkOnly(QButtonGroup *group, int id)
 
 } // namespace
 
+// At most four bytes a character and a line break after each string: whatever is typed, a task's
+// "Str" file stays far below the size at which it would no longer be read.
+constexpr qint64 LongestTypedStrFile =
+    4 * qint64(TaskEditor::NameLimit + TaskEditor::FileNameLimit + TaskEditor::TitleLimit +
+               TaskEditor::TextLimit) +
+    4 * 2;
+static_assert(LongestTypedStrFile <= TaskStringsFileLimit / 2);
+
 TaskEditor::TaskEditor(ISoundPlayer &sound, IMessageSink &messages, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TaskEditor>()), m_sound(sound), m_messages(messages),
       m_frequencies(new QButtonGroup(this)), m_actions(new QButtonGroup(this)),
@@ -175,6 +183,8 @@ void TaskEditor::connectControls()
     connect(ui->previewButton, &QPushButton::clicked, this, &TaskEditor::showPreview);
     connect(ui->okButton, &QPushButton::clicked, this, &TaskEditor::accept);
 
+    limitLength(ui->taskNameEdit, NameLimit);
+    limitLength(ui->fileNameEdit, FileNameLimit);
     limitLength(ui->titleEdit, TitleLimit);
     limitLength(ui->textEdit, TextLimit);
 }

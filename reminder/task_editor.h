@@ -31,7 +31,9 @@ public:
     using FileChooser = std::function<void(QWidget *parent, const QString &caption,
                                            const std::function<void(const QString &path)> &chosen)>;
 
-    static constexpr int TitleLimit = 20; // characters
+    static constexpr int NameLimit = 1024; // characters
+    static constexpr int FileNameLimit = 4096;
+    static constexpr int TitleLimit = 20;
     static constexpr int TextLimit = 200;
 
     TaskEditor(ISoundPlayer &sound, IMessageSink &messages, QWidget *parent = nullptr);

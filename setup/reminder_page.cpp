@@ -214,6 +214,7 @@ void ReminderPage::updateButtons()
 {
     const bool selected = selectedRow() >= 0;
     const bool any = m_model->rowCount() > 0;
+    ui->newButton->setEnabled(m_model->rowCount() < MaxTasks);
     ui->editButton->setEnabled(selected);
     ui->deleteButton->setEnabled(selected);
     ui->clearButton->setEnabled(any);
@@ -227,6 +228,8 @@ void ReminderPage::addTask()
         return;
     m_editor->editTask(newTask(m_time->now()), this, [this](const Task &edited) {
         // The new task always goes to the end, switched on; the selection stays where it was.
+        if (m_model->rowCount() >= MaxTasks)
+            return;
         Task task = edited;
         task.Enabled = 1;
         m_model->appendTask(task);

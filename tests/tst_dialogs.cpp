@@ -62,6 +62,8 @@ private slots:
     void tips_data();
     void tips();
     void tipsCheckBox();
+    void tipsReadOnce();
+    void tipWindowGoneWhileReading();
     void shippedTipsFit();
     void about();
     void aboutLink();
@@ -610,8 +612,9 @@ void TestDialogs::launcherOneAtATime()
             program.launcher.showAbout(parent);
     };
     open();
-    QDialog *first = openDialog();
-    QVERIFY(first);
+    // The first tip dialog opens once the tips file has been read, off the GUI thread.
+    QDialog *first = nullptr;
+    QTRY_VERIFY((first = openDialog()));
     QVERIFY(QTest::qWaitForWindowExposed(first));
     QCOMPARE(first->windowModality(), overWindow ? Qt::WindowModal : Qt::NonModal);
     QVERIFY(answers.isEmpty());
@@ -815,6 +818,60 @@ void TestDialogs::tipsCheckBox()
     QCOMPARE(int(config.ShowTips), 0);
     QTest::keyClick(check, Qt::Key_Space);
     QCOMPARE(int(config.ShowTips), 1);
+}
+
+// The launcher reads the tips file once, off the GUI thread: the first dialog opens when the tips
+// are there, and shows why a file too large was not read; later ones use the tips read then.
+void TestDialogs::tipsReadOnce()
+{
+    Program program;
+    QFile file(program.state.data.ShippedPath + QLatin1String(TipsFileName));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(1024 * 1024 + 1));
+    file.close();
+    int closed = 0;
+    program.launcher.showTipOfDay(nullptr, [&closed] { ++closed; });
+    QVERIFY(!openDialog());
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog()));
+    const QString refused = QStringLiteral("Tips.cfg is larger than 1 MiB and is not read.");
+    QCOMPARE(child<QLabel>(dialog, "textLabel")->text(), refused);
+    dialog->close();
+    QTRY_VERIFY(findWindows<QDialog>().isEmpty());
+    QCOMPARE(closed, 1);
+
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("Title#A tip\n");
+    file.close();
+    program.launcher.showTipOfDay(nullptr);
+    dialog = openDialog();
+    QVERIFY(dialog);
+    QCOMPARE(child<QLabel>(dialog, "textLabel")->text(), refused);
+    delete dialog;
+}
+
+// A tip asked for over a window that closes while the tips are read is not opened; a request
+// meanwhile is refused at once, and one after the reading opens the dialog.
+void TestDialogs::tipWindowGoneWhileReading()
+{
+    Program program;
+    auto *window = new QWidget;
+    window->show();
+    bool firstClosed = false, secondClosed = false;
+    program.launcher.showTipOfDay(window, [&firstClosed] { firstClosed = true; });
+    program.launcher.showTipOfDay(nullptr, [&secondClosed] { secondClosed = true; });
+    QVERIFY(secondClosed);
+    delete window;
+    // Refused while the tips are read (or while a dialog is open); then it opens the only one.
+    int refused = 0;
+    QVERIFY(QTest::qWaitFor([&] {
+        const int before = refused;
+        program.launcher.showTipOfDay(nullptr, [&refused] { ++refused; });
+        return refused == before;
+    }));
+    QCOMPARE(findWindows<QDialog>().size(), 1);
+    QVERIFY(!openDialog()->parentWidget());
+    QVERIFY(!firstClosed);
+    delete openDialog();
 }
 
 // Every shipped tip fits its labels whole.

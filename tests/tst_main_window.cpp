@@ -57,6 +57,7 @@ private slots:
     void exitWritesSettingsOnce();
     void failedExitSaveReported();
     void stateProblemShownInTray();
+    void unreadFileShownAtStart();
     void startClearsLeftovers();
     void updateTaskListReloads();
     void tasksLeftOutTold();
@@ -247,6 +248,33 @@ void TestMainWindow::stateProblemShownInTray()
              (QStringList{"Not saved",
                           "Settings and tasks are not saved: /x can be written by other users",
                           "error"}));
+}
+
+// A settings file that cannot be read and a task file too large to read are told at start, which
+// and why; the rest of the library is there, and the program runs.
+void TestMainWindow::unreadFileShownAtStart()
+{
+    TaskList tasks(2);
+    tasks[1].TaskName = "second";
+    QVERIFY(saveTasks(tasks, m_state.data.AppPath));
+    QFile str(m_state.data.AppPath + "Tasks/Str0");
+    QVERIFY(str.open(QIODevice::WriteOnly) && str.resize(100 * 1000 * 1000));
+    str.close();
+    QVERIFY(QDir().mkdir(m_state.data.AppPath + "Config.cfg"));
+    FakeTray tray;
+    ThemeEngine engine;
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
+    main.start();
+    QCOMPARE(main.tasks(), TaskList{tasks[1]});
+    QCOMPARE(m_fakes.notices.shown,
+             (QList<QStringList>{
+                 {"Not read", "Config.cfg is a folder and is not read", "error"},
+                 {"Reminders not loaded",
+                  QStringLiteral("1 reminder could not be read and is kept in %1Tasks: Bin0/Str0 "
+                                 "(Str0: larger than 64 KiB).")
+                      .arg(m_state.data.AppPath),
+                  "error"}}));
+    QVERIFY(tray.visible);
 }
 
 void TestMainWindow::startClearsLeftovers()

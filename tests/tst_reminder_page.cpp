@@ -175,6 +175,8 @@ void TestReminderPage::buttonsFollowTheList_data()
         << 3 << -1
         << QStringList{"newButton", "clearButton", "enableAllButton", "disableAllButton"};
     QTest::newRow("a row selected") << 3 << 1 << all;
+    QTest::newRow("a full library: no New")
+        << MaxTasks << -1 << QStringList{"clearButton", "enableAllButton", "disableAllButton"};
 }
 
 void TestReminderPage::buttonsFollowTheList()
@@ -206,6 +208,10 @@ void TestReminderPage::newTask_data()
         << QStringList{"a", "b"} << 0 << true << QStringList{"a", "b", "typed"} << ButtonNames;
     QTest::newRow("Cancel with rows")
         << QStringList{"a", "b"} << 1 << false << QStringList{"a", "b"} << ButtonNames;
+    const QStringList almostFull(MaxTasks - 1, QStringLiteral("t"));
+    QTest::newRow("the last task the library holds")
+        << almostFull << -1 << true << almostFull + QStringList{"typed"}
+        << QStringList{"clearButton", "enableAllButton", "disableAllButton"};
 }
 
 void TestReminderPage::newTask()

@@ -589,8 +589,12 @@ void TestTaskEditor::lengthLimits_data()
                                        << QString(195, 'x') + QString(5, 'y');
     QTest::newRow("a longer title from a file stays, and shortens")
         << "titleEdit" << QString(30, 't') << "u" << 2 << QString(28, 't');
-    QTest::newRow("name has no limit") << "taskNameEdit"
-                                       << "" << QString(300, 'n') << 0 << QString(300, 'n');
+    // Far beyond any name or path, and far below what a task's file may hold.
+    QTest::newRow("name stops at 1024") << "taskNameEdit" << QString(1020, 'n') << QString(9, 'm')
+                                        << 0 << QString(1020, 'n') + QString(4, 'm');
+    QTest::newRow("file name stops at 4096")
+        << "fileNameEdit" << QString(4090, 'f') << QString(9, 'g') << 0
+        << QString(4090, 'f') + QString(6, 'g');
 }
 
 void TestTaskEditor::lengthLimits()
@@ -602,7 +606,7 @@ void TestTaskEditor::lengthLimits()
     QFETCH(QString, result);
 
     Task task = taskOf(MessageTask);
-    task.MsgTitle = task.MsgText = task.TaskName = stored;
+    task.MsgTitle = task.MsgText = task.TaskName = task.FileName = stored;
     open(task);
     auto *field = part<QLineEdit>(edit);
     field->setFocus();
@@ -617,9 +621,10 @@ void TestTaskEditor::lengthLimits()
     QCOMPARE(field->text(), result);
     m_editor->accept();
     const Task &saved = m_editor->task();
-    QCOMPARE(edit == QLatin1String("titleEdit")  ? saved.MsgTitle
-             : edit == QLatin1String("textEdit") ? saved.MsgText
-                                                 : saved.TaskName,
+    QCOMPARE(edit == QLatin1String("titleEdit")      ? saved.MsgTitle
+             : edit == QLatin1String("textEdit")     ? saved.MsgText
+             : edit == QLatin1String("fileNameEdit") ? saved.FileName
+                                                     : saved.TaskName,
              result);
 }
 

@@ -15,6 +15,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,6 +110,8 @@ void damage(const QString &path, const QString &how)
         writeFile(path, readFile(path).chopped(20));
     else if (how == "noise")
         writeFile(path, noise(50));
+    else if (how == "oversized") // four good lines and more text than a Str file may hold
+        writeFile(path, readFile(path) + QByteArray(TaskStringsFileLimit, 'x'));
 }
 
 } // namespace
@@ -148,6 +152,9 @@ private slots:
     void failedSaveKeepsOldLibrary();
     void replacedLibraryRemoved();
     void linkedTaskFileNotFollowed();
+    void libraryBeyondMaxTasks();
+    void refusedSaveKeepsOldLibrary_data();
+    void refusedSaveKeepsOldLibrary();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -584,30 +591,36 @@ void TestTasks::randomTextComesBack()
 
 void TestTasks::unreadPairKept_data()
 {
-    QTest::addColumn<QString>("bin"); // how Bin2 of five tasks is damaged
-    QTest::addColumn<QString>("str"); // how Str2 is
-    QTest::addColumn<int>("reason");  // UnreadReason
-    QTest::addColumn<int>("loaded");  // tasks that load: 4 (all but task 2) or 2 (up to it)
+    QTest::addColumn<QString>("bin");     // how Bin2 of five tasks is damaged
+    QTest::addColumn<QString>("str");     // how Str2 is
+    QTest::addColumn<int>("reason");      // UnreadReason
+    QTest::addColumn<int>("loaded");      // tasks that load: 4 (all but task 2) or 2 (up to it)
+    QTest::addColumn<QString>("refusal"); // a file not read at all
     const int damaged = int(UnreadReason::Damaged);
     QTest::newRow("Str random bytes") << "keep"
-                                      << "noise" << damaged << 4;
+                                      << "noise" << damaged << 4 << QString();
     QTest::newRow("Str truncated") << "keep"
-                                   << "truncated" << damaged << 4;
+                                   << "truncated" << damaged << 4 << QString();
     QTest::newRow("Str empty") << "keep"
-                               << "empty" << damaged << 4;
+                               << "empty" << damaged << 4 << QString();
     // Too short to hold task 2's own fixed part: zeros in its place would load another task.
     QTest::newRow("Bin truncated") << "truncated"
-                                   << "keep" << damaged << 4;
+                                   << "keep" << damaged << 4 << QString();
     QTest::newRow("Bin empty") << "empty"
-                               << "keep" << damaged << 4;
+                               << "keep" << damaged << 4 << QString();
     QTest::newRow("Bin random bytes") << "noise"
-                                      << "keep" << damaged << 4;
+                                      << "keep" << damaged << 4 << QString();
     QTest::newRow("both damaged") << "noise"
-                                  << "empty" << damaged << 4;
-    QTest::newRow("a Str without its Bin") << "missing"
-                                           << "keep" << int(UnreadReason::BinMissing) << 2;
-    QTest::newRow("a Bin without its Str") << "keep"
-                                           << "missing" << int(UnreadReason::StrMissing) << 2;
+                                  << "empty" << damaged << 4 << QString();
+    QTest::newRow("a Str without its Bin")
+        << "missing"
+        << "keep" << int(UnreadReason::BinMissing) << 2 << QString();
+    QTest::newRow("a Bin without its Str")
+        << "keep"
+        << "missing" << int(UnreadReason::StrMissing) << 2 << QString();
+    QTest::newRow("Str over its limit")
+        << "keep"
+        << "oversized" << damaged << 4 << "Str2: larger than 64 KiB";
 }
 
 // A pair that cannot be read is left out of the list, told of, and never lost: the save of the
@@ -618,6 +631,7 @@ void TestTasks::unreadPairKept()
     QFETCH(QString, str);
     QFETCH(int, reason);
     QFETCH(int, loaded);
+    QFETCH(QString, refusal);
     const TaskList five = libraryOf(5, 0);
     QVERIFY(saveTasks(five, m_app));
     damage(m_app + "Tasks/Bin2", bin);
@@ -629,7 +643,7 @@ void TestTasks::unreadPairKept()
     QVERIFY(loadTasks(list, m_app, nullptr, &report));
     QCOMPARE(list, loaded == 4 ? (TaskList{five[0], five[1], five[3], five[4]}) : five.mid(0, 2));
     QCOMPARE(report.folder, m_app + "Tasks");
-    QCOMPARE(report.unread, (QList<UnreadPair>{{2, UnreadReason(reason)}}));
+    QCOMPARE(report.unread, (QList<UnreadPair>{{2, UnreadReason(reason), refusal}}));
     QCOMPARE(report.gap.isValid(), loaded == 2); // pairs 3 and 4 lie beyond the end
     QCOMPARE(filesOf(m_app + "Tasks"), before);  // a load changes nothing
 
@@ -943,6 +957,86 @@ void TestTasks::linkedTaskFileNotFollowed()
     TaskList loaded;
     loadTasks(loaded, m_app);
     QCOMPARE(loaded, list);
+}
+
+// A library longer than the program holds (written elsewhere) is read up to its limit and the
+// user is told; a save never deletes the pairs it did not read.
+void TestTasks::libraryBeyondMaxTasks()
+{
+    const TaskList full = libraryOf(MaxTasks, 0);
+    QVERIFY(saveTasks(full, m_app));
+    QByteArray bin = readFile(m_app + QStringLiteral("Tasks/Bin%1").arg(MaxTasks - 1));
+    bin += QByteArray(TaskFixedSize, '\1');
+    writeFile(m_app + QStringLiteral("Tasks/Bin%1").arg(MaxTasks), bin);
+    writeFile(m_app + QStringLiteral("Tasks/Str%1").arg(MaxTasks), "n\r\nf\r\nt\r\nx\r\n");
+
+    TaskList loaded;
+    TaskLoadReport report;
+    QVERIFY(loadTasks(loaded, m_app, nullptr, &report));
+    QCOMPARE(loaded.size(), MaxTasks);
+    QCOMPARE(loaded.last(), full.last());
+    QCOMPARE(taskLoadNotice(report), QStringLiteral("Tasks from 1001 on are not loaded: the "
+                                                    "library holds at most 1000 tasks; their "
+                                                    "files are kept."));
+
+    loaded.removeLast();
+    QVERIFY(saveTasks(loaded, m_app));
+    QVERIFY(!QFile::exists(m_app + QStringLiteral("Tasks/Str%1").arg(MaxTasks - 1)));
+    QCOMPARE(readFile(m_app + QStringLiteral("Tasks/Bin%1").arg(MaxTasks)), bin);
+    QVERIFY(QFile::exists(m_app + QStringLiteral("Tasks/Str%1").arg(MaxTasks)));
+}
+
+void TestTasks::refusedSaveKeepsOldLibrary_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason"); // empty: the save goes through and keeps the file
+    QTest::newRow("more tasks than the library holds") << "1001 tasks"
+                                                       << "it holds more than 1000 tasks";
+    QTest::newRow("texts longer than a task file may be")
+        << "long texts"
+        << "the texts of task \"Task 2\" are longer than 64 KiB";
+    QTest::newRow("a large file of the folder") << "large file" << QString();
+    QTest::newRow("a FIFO in the folder") << "fifo" << QString();
+}
+
+// A save that would write what the next start refuses fails at once and says why; the old
+// library stays whole. Other files of the folder, however large or odd, are carried over without
+// being read.
+void TestTasks::refusedSaveKeepsOldLibrary()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    const TaskList oldList = libraryOf(4, 0);
+    QVERIFY(saveTasks(oldList, m_app));
+    TaskList list = libraryOf(fault == "1001 tasks" ? MaxTasks + 1 : 3, 0);
+    if (fault == "long texts")
+        list[2].MsgText = QString(70000, 'x');
+    const QString notes = m_app + "Tasks/notes";
+    const QByteArray large(1024 * 1024 + 1, 'n');
+    if (fault == "large file")
+        writeFile(notes, large);
+    if (fault == "fifo")
+        QVERIFY(::mkfifo(QFile::encodeName(notes).constData(), 0600) == 0);
+
+    const QString error = ChildProcess::run([&] {
+        ::alarm(20); // a save that blocks dies
+        QString why;
+        return saveTasks(list, m_app, &why) ? QStringLiteral("saved") : why;
+    });
+    TaskList loaded;
+    loadTasks(loaded, m_app);
+    if (reason.isEmpty()) {
+        QCOMPARE(error, QStringLiteral("saved"));
+        QCOMPARE(loaded, list);
+        if (fault == "large file")
+            QCOMPARE(readFile(notes), large);
+        else
+            QVERIFY(QFileInfo(notes).isFile() == false && QFileInfo::exists(notes));
+        return;
+    }
+    QVERIFY2(error.contains(m_app + "Tasks was not saved: ") && error.endsWith(reason),
+             qPrintable(error));
+    QCOMPARE(loaded, oldList);
 }
 
 QTEST_GUILESS_MAIN(TestTasks)
