@@ -1,0 +1,191 @@
+#include "clock_ticker.h"
+
+#include "core/clock_layout.h"
+#include "core/codes.h"
+#include "core/config.h"
+#include "core/resource_names.h"
+#include "core/time_source.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int StopwatchFastMs = 10; // the hundredths display's tick
+
+} // namespace
+
+ClockTicker::ClockTicker(const ITimeSource &time, ISoundPlayer &sound, const Config &config,
+                         ClockDisplay &display, QObject *parent)
+    : QObject(parent), m_time(time), m_sound(sound), m_config(config), m_display(display),
+      m_tickTimer(new QTimer(this))
+{
+    m_tickTimer->setObjectName(QStringLiteral("tickTimer"));
+    m_tickTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_tickTimer, &QTimer::timeout, this, &ClockTicker::onTick);
+}
+
+void ClockTicker::begin()
+{
+    switch (showModeOf(m_config.ShowMode)) {
+    case ShowMode::Clock: onTick(); break;
+    case ShowMode::Stopwatch:
+        m_tickTimer->stop();
+        showStopwatch(0);
+        break;
+    case ShowMode::Countdown:
+        m_countdown = Countdown(m_config.CountdownStart);
+        m_tickTimer->stop();
+        showCountdown(m_config.CountdownStart);
+        break;
+    case ShowMode::None: break;
+    }
+    emit commandsChanged();
+}
+
+void ClockTicker::stop()
+{
+    m_tickTimer->stop();
+}
+
+void ClockTicker::armTick(int delayMs)
+{
+    m_tickTimer->setSingleShot(true);
+    m_tickTimer->start(delayMs);
+}
+
+void ClockTicker::startRunTicks()
+{
+    // Hundredths run on a steady 10 ms tick; whole seconds on a tick aligned to the run's own
+    // seconds, armed by onTick.
+    if (showModeOf(m_config.ShowMode) == ShowMode::Stopwatch && m_config.Stopwatch2dp) {
+        m_tickTimer->setSingleShot(false);
+        m_tickTimer->start(StopwatchFastMs);
+    }
+    onTick();
+}
+
+void ClockTicker::onTick()
+{
+    switch (showModeOf(m_config.ShowMode)) {
+    case ShowMode::Clock: {
+        const QDateTime now = m_time.now();
+        if (m_chime.tick(now) && m_config.HourAlarm)
+            playSound(m_sound, m_config.HourSound);
+        m_display.showTime(now);
+        armTick(nextTickDelayMs(now.time().msec()));
+        break;
+    }
+    case ShowMode::Stopwatch: {
+        if (m_stopwatch.state() != Stopwatch::State::Running)
+            return;
+        const qint64 mono = m_time.bootTimeMs();
+        const Stopwatch::Tick tick =
+            m_stopwatch.tick(mono, m_config.StopwatchAlarm, m_config.StopwatchAlarmMins);
+        if (tick.sound)
+            playSound(m_sound, m_config.StopwatchSound);
+        showStopwatch(tick.hundredths);
+        if (!m_config.Stopwatch2dp)
+            armTick(nextTickDelayMs(m_stopwatch.elapsedMs(mono)));
+        break;
+    }
+    case ShowMode::Countdown: {
+        if (m_countdown.state() != Countdown::State::Running)
+            return;
+        const qint64 mono = m_time.bootTimeMs();
+        const Countdown::Tick tick = m_countdown.tick(
+            mono, m_config.CountdownAlarm, m_config.CountdownZeroOnly, m_config.CountdownAlarmMins);
+        if (tick.sound)
+            playSound(m_sound, m_config.CountdownSound);
+        if (tick.finished) {
+            m_tickTimer->stop();
+            emit commandsChanged();
+        } else {
+            // Aligned to the run's own seconds, counted from its start.
+            armTick(nextTickDelayMs(m_countdown.elapsedMs(mono)));
+        }
+        showCountdown(tick.remaining);
+        break;
+    }
+    case ShowMode::None: break;
+    }
+}
+
+void ClockTicker::startStopwatch()
+{
+    if (!m_stopwatch.startEnabled())
+        return;
+    m_stopwatch.start(m_time.bootTimeMs());
+    followStopwatch();
+}
+
+void ClockTicker::pauseResumeStopwatch()
+{
+    if (!m_stopwatch.pauseResumeEnabled())
+        return;
+    m_stopwatch.pauseResume(m_time.bootTimeMs());
+    followStopwatch();
+}
+
+void ClockTicker::resetStopwatch()
+{
+    if (!m_stopwatch.resetEnabled())
+        return;
+    m_stopwatch.reset();
+    m_tickTimer->stop();
+    showStopwatch(0);
+    emit commandsChanged();
+}
+
+void ClockTicker::followStopwatch()
+{
+    if (m_stopwatch.state() == Stopwatch::State::Running) {
+        startRunTicks();
+    } else {
+        // The display holds the exact moment of the pause, where a resume continues.
+        m_tickTimer->stop();
+        showStopwatch(m_stopwatch.elapsedMs(m_time.bootTimeMs()) / 10);
+    }
+    emit commandsChanged();
+}
+
+void ClockTicker::startCountdown()
+{
+    if (!m_countdown.startEnabled())
+        return;
+    m_countdown.start(m_time.bootTimeMs());
+    startRunTicks();
+    emit commandsChanged();
+}
+
+void ClockTicker::resetCountdown()
+{
+    if (!m_countdown.resetEnabled())
+        return;
+    m_countdown.reset();
+    m_tickTimer->stop();
+    showCountdown(m_countdown.startSeconds());
+    emit commandsChanged();
+}
+
+void ClockTicker::startOrPause()
+{
+    const qint64 now = m_time.bootTimeMs();
+    if (showModeOf(m_config.ShowMode) == ShowMode::Stopwatch) {
+        m_stopwatch.doubleClick(now);
+        followStopwatch();
+    } else if (showModeOf(m_config.ShowMode) == ShowMode::Countdown && m_countdown.startEnabled()) {
+        m_countdown.doubleClick(now);
+        startRunTicks();
+        emit commandsChanged();
+    }
+}
+
+void ClockTicker::showStopwatch(qint64 hundredths)
+{
+    m_display.showCells(stopwatchCells(hundredths, m_config.Stopwatch2dp));
+}
+
+void ClockTicker::showCountdown(qint64 seconds)
+{
+    m_display.showCells(countdownCells(seconds));
+}
