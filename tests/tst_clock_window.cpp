@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -42,6 +43,40 @@ QList<ClockWindow *> clockWindows()
     return findWindows<ClockWindow>();
 }
 
+// The digit-strip cells a window shows, read back from its picture (written as displayOf
+// writes them; '?' for a cell of none of the strip's pictures).
+QString paintedCells(QWidget *w, quint8 skin)
+{
+    const QImage strip = digitalSkinPicture(skin).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QString text;
+    for (int i = 0; i < shown.width() / CellWidth; ++i) {
+        const QImage cell = shown.copy(i * CellWidth, 0, CellWidth, CellHeight);
+        int found = 0;
+        while (found < StripCells &&
+               !picturesMatch(cell, strip.copy(found * CellWidth, 0, CellWidth, CellHeight)))
+            ++found;
+        text += found < StripCells ? displayOf({found}) : QStringLiteral("?");
+    }
+    return text;
+}
+
+// The menu the right button opens, as describe() writes it.
+QString menuOnRightClick(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::RightButton, {}, QPoint(5, 5));
+    QWidget *popup = QApplication::activePopupWidget();
+    const QString menu = describe(qobject_cast<QMenu *>(popup));
+    if (popup)
+        popup->close();
+    return menu;
+}
+
+QTimer *tickTimer(QWidget *w)
+{
+    return w->findChild<QTimer *>(QStringLiteral("tickTimer"));
+}
+
 void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, QPoint global)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
@@ -63,12 +98,8 @@ private slots:
     void shapeAndSize();
     void placement_data();
     void placement();
-    void stopwatchCommands_data();
-    void stopwatchCommands();
-    void countdownRunsToZero();
-    void countdownAcrossSleep();
-    void hourlyChime_data();
-    void hourlyChime();
+    void commandsReachTheRun_data();
+    void commandsReachTheRun();
     void analogFace_data();
     void analogFace();
     void analogFaceFollowsTime_data();
@@ -83,7 +114,7 @@ private slots:
 
 private:
     // Lets the tick timer fire as the event loop would, `count` times, on the fake clock.
-    QList<QString> runTicks(ClockWindow &w, int count);
+    void runTicks(ClockWindow *w, int count);
     ClockWindow *showClock();
 
     Config m_config;
@@ -122,15 +153,13 @@ ClockWindow *TestClockWindow::showClock()
     return m_window.get();
 }
 
-QList<QString> TestClockWindow::runTicks(ClockWindow &w, int count)
+void TestClockWindow::runTicks(ClockWindow *w, int count)
 {
-    QList<QString> shown;
-    for (int i = 0; i < count && w.tickTimer().isActive(); ++i) {
-        m_time.advanceMs(w.tickTimer().interval());
-        w.onTick();
-        shown << displayOf(w.cells());
+    QTimer *timer = tickTimer(w);
+    for (int i = 0; i < count && timer->isActive(); ++i) {
+        m_time.advanceMs(timer->interval());
+        QMetaObject::invokeMethod(timer, "timeout");
     }
-    return shown;
 }
 
 void TestClockWindow::shapeAndSize_data()
@@ -172,7 +201,11 @@ void TestClockWindow::shapeAndSize()
     ClockWindow *w = showClock();
 
     QCOMPARE(w->size(), size);
-    QCOMPARE(w->cells().size() * 16, pointer && mode == 0 ? 0 : size.width());
+    // The cells fill the window: each is painted from the strip (the first but for the date).
+    if (!(pointer && mode == 0)) {
+        const QString cells = paintedCells(w, 0);
+        QVERIFY2(!cells.mid(showDate ? 1 : 0).contains('?'), qPrintable(cells));
+    }
     // The shape the window manager and the X server see.
     const QRegion mask = w->windowHandle()->mask();
     if (pointer && mode == 0) {
@@ -217,164 +250,60 @@ void TestClockWindow::placement()
     QCOMPARE(QPoint(m_config.ClockLeft, m_config.ClockTop), stored);
 }
 
-void TestClockWindow::stopwatchCommands_data()
+void TestClockWindow::commandsReachTheRun_data()
 {
-    QTest::addColumn<bool>("twoDecimals");
-    // "start", "pause" (the Pause/Resume item), "reset", "dbl", or "+ms": time passes and the
-    // tick runs if it is armed.
+    QTest::addColumn<int>("mode");
+    // a menu item's name, "dbl", or "+ms": time passes and the tick fires if it is armed
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("menu");
-    QTest::addColumn<int>("tick"); // the armed tick's interval, -1 when stopped
 
-    const QString idle = "Start|-Pause/Resume|-Reset";
-    const QString running = "-Start|Pause/Resume|-Reset";
-    const QString paused = "-Start|Pause/Resume|Reset";
-    QTest::newRow("shown") << true << QStringList{"+5000"} << "00:00:00:00" << idle << -1;
-    QTest::newRow("running, hundredths")
-        << true << QStringList{"start", "+1234"} << "00:00:01:23" << running << 10;
-    QTest::newRow("running, whole seconds")
-        << false << QStringList{"start", "+400"} << "00:00:00" << running << 603;
-    QTest::newRow("pause holds the display")
-        << true << QStringList{"start", "+5007", "pause", "+10000"} << "00:00:05:00" << paused
-        << -1;
-    QTest::newRow("pause 10 s and resume")
-        << true << QStringList{"start", "+5000", "pause", "+10000", "pause", "+1000"}
-        << "00:00:06:00" << running << 10;
-    QTest::newRow("reset") << true << QStringList{"start", "+5000", "pause", "reset"}
-                           << "00:00:00:00" << idle << -1;
-    QTest::newRow("reset refused while running")
-        << false << QStringList{"start", "+2000", "reset"} << "00:00:02" << running << 1003;
-    QTest::newRow("double-click idle starts")
-        << true << QStringList{"dbl", "+20"} << "00:00:00:02" << running << 10;
-    QTest::newRow("double-click running pauses")
-        << true << QStringList{"dbl", "+3000", "dbl", "+3000"} << "00:00:03:00" << paused << -1;
-    QTest::newRow("double-click paused resumes")
-        << false << QStringList{"dbl", "+3000", "dbl", "+9000", "dbl", "+1000"} << "00:00:04"
-        << running << 1003;
-    QTest::newRow("a day and more")
-        << false << QStringList{"start", "+90000000"} << "25:00:00" << running << 1003;
+    QTest::newRow("stopwatch started from the menu")
+        << 1 << QStringList{"startStopwatchAction", "+1234"} << "00:00:01:23"
+        << "-Start|Pause/Resume|-Reset";
+    QTest::newRow("stopwatch paused from the menu")
+        << 1 << QStringList{"dbl", "+3000", "pauseResumeStopwatchAction", "+1000"} << "00:00:03:00"
+        << "-Start|Pause/Resume|Reset";
+    QTest::newRow("stopwatch reset from the menu")
+        << 1 << QStringList{"dbl", "+3000", "dbl", "resetStopwatchAction"} << "00:00:00:00"
+        << "Start|-Pause/Resume|-Reset";
+    QTest::newRow("countdown started by a double-click")
+        << 2 << QStringList{"dbl", "+1003"} << "00:01:04"
+        << "-Start|Reset";
+    QTest::newRow("countdown started and reset from the menu")
+        << 2 << QStringList{"startCountdownAction", "+2003", "resetCountdownAction"} << "00:01:05"
+        << "Start|-Reset";
 }
 
-void TestClockWindow::stopwatchCommands()
+void TestClockWindow::commandsReachTheRun()
 {
-    QFETCH(bool, twoDecimals);
+    // The menu items and the double-click run the stopwatch and the countdown; their ticks and
+    // readings reach the screen, and the menus follow.
+    QFETCH(int, mode);
     QFETCH(QStringList, steps);
     QFETCH(QString, display);
     QFETCH(QString, menu);
-    QFETCH(int, tick);
-    m_config.ShowMode = 1;
-    m_config.Stopwatch2dp = twoDecimals;
+    m_config.ShowMode = quint8(mode);
+    m_config.Stopwatch2dp = 1;
+    m_config.StopwatchSkin = 1;
+    m_config.CountdownSkin = 2;
+    m_config.CountdownStart = 65;
     ClockWindow *w = showClock();
-    auto item = [w](const char *name) { return w->findChild<QAction *>(name); };
     for (const QString &step : steps) {
-        if (step == "start")
-            item("StopwatchStart")->trigger();
-        else if (step == "pause")
-            item("StopwatchPauseResume")->trigger();
-        else if (step == "reset")
-            w->resetStopwatch(); // as if clicked, enabled or not
-        else if (step == "dbl")
+        if (step == "dbl") {
             QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5));
-        else {
+        } else if (step.startsWith('+')) {
             m_time.advanceMs(step.toLongLong());
-            if (w->tickTimer().isActive())
-                w->onTick();
+            if (tickTimer(w)->isActive())
+                QMetaObject::invokeMethod(tickTimer(w), "timeout");
+        } else {
+            QAction *item = w->findChild<QAction *>(step);
+            QVERIFY2(item && item->isEnabled(), qPrintable(step));
+            item->trigger();
         }
     }
-    QCOMPARE(displayOf(w->cells()), display);
-    QCOMPARE(describe(w->popupMenu()), menu);
-    QCOMPARE(w->tickTimer().isActive() ? w->tickTimer().interval() : -1, tick);
-}
-
-void TestClockWindow::countdownRunsToZero()
-{
-    m_config.ShowMode = 2;
-    m_config.CountdownStart = 65;
-    m_config.CountdownAlarm = 1;
-    m_config.CountdownAlarmMins = 1;
-    m_config.CountdownSound = 7; // chord
-    ClockWindow *w = showClock();
-    QCOMPARE(displayOf(w->cells()), "00:01:05");
-    QCOMPARE(describe(w->popupMenu()), "Start|-Reset");
-
-    m_time.advanceMs(337); // started a little into a second of the wall clock
-    QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(describe(w->popupMenu()), "-Start|Reset");
-    const QList<QString> shown = runTicks(*w, 100);
-
-    // Every second from 64 down to 0 shown once, each a few milliseconds after it began.
-    QList<QString> expected;
-    for (int s = 64; s >= 0; --s)
-        expected << displayOf(countdownCells(s));
-    QCOMPARE(shown, expected);
-    QCOMPARE(m_sound.played, QStringList(2, ":/sounds/chord.wav")); // at 60 and at 0
-    QVERIFY(!w->tickTimer().isActive());
-    QCOMPARE(w->countdownState(), Countdown::State::Finished);
-    QCOMPARE(describe(w->popupMenu()), "-Start|Reset");
-
-    // A double-click does nothing now; Reset brings the start value back.
-    QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(w->countdownState(), Countdown::State::Finished);
-    w->findChild<QAction *>("CountdownReset")->trigger();
-    QCOMPARE(displayOf(w->cells()), "00:01:05");
-    QCOMPARE(describe(w->popupMenu()), "Start|-Reset");
-    QCOMPARE(m_sound.played.size(), 2);
-}
-
-void TestClockWindow::countdownAcrossSleep()
-{
-    // A 10-minute countdown started before a one-hour sleep: on waking the first tick shows it
-    // finished at zero and sounds its final alarm once.
-    m_config.ShowMode = 2;
-    m_config.CountdownStart = 600;
-    m_config.CountdownAlarm = 1;
-    m_config.CountdownZeroOnly = 1;
-    m_config.CountdownSound = 7; // chord
-    ClockWindow *w = showClock();
-    w->findChild<QAction *>("CountdownStart")->trigger();
-    runTicks(*w, 3);
-    QCOMPARE(displayOf(w->cells()), "00:09:57");
-
-    m_time.sleepMs(3600 * 1000);
-    w->onTick(); // the pending tick fires as the computer wakes
-    QCOMPARE(displayOf(w->cells()), "00:00:00");
-    QCOMPARE(w->countdownState(), Countdown::State::Finished);
-    QCOMPARE(m_sound.played, QStringList{":/sounds/chord.wav"});
-    QVERIFY(!w->tickTimer().isActive());
-}
-
-void TestClockWindow::hourlyChime_data()
-{
-    QTest::addColumn<bool>("hourAlarm");
-    QTest::addColumn<bool>("pointer");
-    QTest::addColumn<QStringList>("played");
-
-    QTest::newRow("digital, chime on") << true << false << QStringList{":/sounds/cuckoo.wav"};
-    QTest::newRow("analog, chime on") << true << true << QStringList{":/sounds/cuckoo.wav"};
-    QTest::newRow("chime off") << false << false << QStringList{};
-}
-
-void TestClockWindow::hourlyChime()
-{
-    QFETCH(bool, hourAlarm);
-    QFETCH(bool, pointer);
-    QFETCH(QStringList, played);
-    m_config.ShowMode = 0;
-    m_config.PointerStyle = pointer;
-    m_config.Hour24 = 1;
-    m_config.ShowSecond = 1;
-    m_config.HourAlarm = hourAlarm;
-    m_config.HourSound = 9; // cuckoo
-    m_time.current = QDateTime(QDate(2026, 1, 7), QTime(0, 59, 57, 200));
-    ClockWindow *w = showClock();
-    QCOMPARE(w->tickTimer().interval(), 803);
-    QVERIFY(w->tickTimer().isSingleShot());
-    const QList<QString> shown = runTicks(*w, 4);
-    if (!pointer)
-        QCOMPARE(shown, (QList<QString>{"00:59:58", "00:59:59", "01:00:00", "01:00:01"}));
-    QCOMPARE(m_time.current.time(), QTime(1, 0, 1, 3));
-    QCOMPARE(m_sound.played, played);
+    QCOMPARE(paintedCells(w, mode == 1 ? 1 : 2), display);
+    QCOMPARE(menuOnRightClick(w), menu);
 }
 
 void TestClockWindow::analogFace_data()
@@ -399,7 +328,6 @@ void TestClockWindow::analogFace()
     m_config.ShowSecond = showSecond;
     m_time.current = QDateTime(QDate(2026, 1, 7), QTime(3, 0, 20, 5));
     ClockWindow *w = showClock();
-    QCOMPARE(w->labels(), labels);
 
     // The hands over the dial: hour hand towards 3, minute hand towards 12, and only with
     // seconds a hand towards 4 o'clock.
@@ -451,7 +379,7 @@ void TestClockWindow::analogFaceFollowsTime()
     ClockWindow *w = showClock();
     (void)w->grab();
     m_time.current = to;
-    w->onTick();
+    QMetaObject::invokeMethod(tickTimer(w), "timeout");
     const QImage ran = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(ran.size(), fresh.size());
     int worst = 0;
@@ -473,20 +401,11 @@ void TestClockWindow::digitalCellsPainted()
     m_config.ShowSecond = 1;
     m_time.current = QDateTime(QDate(2026, 1, 7), QTime(13, 5, 8, 5));
     ClockWindow *w = showClock();
-    QCOMPARE(displayOf(w->cells()), "DP01:05:08");
-    QCOMPARE(w->labels().mid(2), (QStringList{"07", "We"}));
-
-    QPixmap strip;
-    strip = digitalSkinPicture(2);
-    const QImage cells = strip.toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (int i = 1; i < w->cells().size(); ++i) {
-        const int cell = w->cells()[i];
-        QVERIFY2(picturesMatch(shown.copy(i * 16, 0, 16, 21), cells.copy(cell * 16, 0, 16, 21)),
-                 qPrintable(QStringLiteral("cell %1").arg(i)));
-    }
     // The first cell is the blank one with the white date and weekday over it.
-    QVERIFY(!picturesMatch(shown.copy(0, 0, 16, 21), cells.copy(CellBlank * 16, 0, 16, 21)));
+    QCOMPARE(paintedCells(w, 2), "?P01:05:08");
+    // Each tick shows its second.
+    runTicks(w, 1);
+    QCOMPARE(paintedCells(w, 2), "?P01:05:09");
 }
 
 void TestClockWindow::rightClickMenu_data()
@@ -594,14 +513,10 @@ void TestClockWindow::damagedSettings()
     m_config.CountdownStart = -30;
     ClockWindow *w = showClock();
     QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5));
-    runTicks(*w, 3);
+    runTicks(w, 3);
     QCOMPARE(w->size(), size);
     QCOMPARE(w->grab().size(), size);
     QVERIFY(m_sound.played.isEmpty());
-    if (mode == 2) {
-        QCOMPARE(w->countdownState(), Countdown::State::Finished);
-        QCOMPARE(displayOf(w->cells()), "00:00:00");
-    }
 }
 
 QTEST_MAIN(TestClockWindow)

@@ -292,7 +292,11 @@ void TestSetupFlow::saveRecreatesClockWindow()
     if (after) {
         QVERIFY(after->isVisible());
         // The stopwatch and the countdown have their menus; the clock has none.
-        const bool hasMenu = after->popupMenu() != nullptr;
+        QTest::mouseClick(after, Qt::RightButton, {}, QPoint(5, 5));
+        QWidget *menu = QApplication::activePopupWidget();
+        const bool hasMenu = qobject_cast<QMenu *>(menu) != nullptr;
+        if (menu)
+            menu->close();
         QCOMPARE(hasMenu, savedMode == 1 || savedMode == 2);
     }
     QCOMPARE(readFile(m_state.data.AppPath + "Config.cfg"), configToBytes(m_state.config));
