@@ -5,16 +5,13 @@
 #include "core/codes.h"
 #include "core/message_sink.h"
 #include "core/resource_names.h"
-#include "ui/control_fonts.h"
 #include "ui/dialog_opening.h"
 #include "ui/pictures.h"
-#include "ui/taskbar.h"
+#include "ui/window_frame.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <QValidator>
 
@@ -24,7 +21,6 @@ namespace {
 
 constexpr int FirstYear = 1990;
 constexpr int LastYear = 2030;
-constexpr int FontPixels = 11;
 
 // The number of characters of `text`: a character outside the Basic Multilingual Plane is one,
 // though it takes two UTF-16 units.
@@ -90,16 +86,13 @@ TaskEditor::TaskEditor(ISoundPlayer &sound, IMessageSink &messages, QWidget *par
       m_frequencies(new QButtonGroup(this)), m_actions(new QButtonGroup(this)),
       m_chooseFile(&TaskEditor::openFileDialog)
 {
-    QFont font = this->font();
-    font.setPixelSize(FontPixels);
-    setFont(font);
+    useWindowFont(this);
     ui->setupUi(this);
-    setUpWindow();
+    setUpControls();
     fillLists();
     connectControls();
-    // The layout is measured for this font (done last: setting up the window gives some controls
-    // their inherited font back).
-    keepWindowFontOnControls(this);
+    // Done last: setting up the controls gives some of them their inherited font back.
+    setUpWindowFrame(this, WindowKind::Dialog);
 }
 
 void TaskEditor::changeEvent(QEvent *event)
@@ -113,16 +106,8 @@ void TaskEditor::changeEvent(QEvent *event)
 
 TaskEditor::~TaskEditor() = default;
 
-void TaskEditor::setUpWindow()
+void TaskEditor::setUpControls()
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(appWindowIcon());
-    setFixedSize(size());
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    showTaskbarEntry(this, true);
-
     const QIcon play = builtInIcon(QStringLiteral(":/ui/btn-play.png"));
     ui->messagePlayButton->setIcon(play);
     ui->runPlayButton->setIcon(play);

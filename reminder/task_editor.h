@@ -53,7 +53,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void setUpWindow();
+    void setUpControls();
     void fillLists();
     void connectControls();
     void loadTask();

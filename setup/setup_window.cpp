@@ -8,15 +8,13 @@
 #include "ui/pictures.h"
 #include "ui/prompter.h"
 #include "ui/setup_host.h"
-#include "ui/taskbar.h"
+#include "ui/window_frame.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScreen>
 
 Q_LOGGING_CATEGORY(lcSetup, "chronelle.setup")
 
@@ -63,10 +61,6 @@ const TaskList &SetupWindow::taskList() const
 
 void SetupWindow::setUpWindow()
 {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(appWindowIcon());
     setWindowTitle(QStringLiteral("%1 1.0 Setup Program").arg(QLatin1String(Product::Name)));
 
     ui->clockButton->setIcon(uiIcon(QStringLiteral("page-clock")));
@@ -79,11 +73,7 @@ void SetupWindow::setUpWindow()
     connect(ui->toolsButton, &QToolButton::clicked, this, [this] { changePage(Page::Tools); });
     connect(ui->saveButton, &QToolButton::clicked, this, &SetupWindow::saveChanges);
 
-    setFixedSize(size());
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-
-    showTaskbarEntry(this, true);
+    setUpWindowFrame(this, WindowKind::Window);
 }
 
 void SetupWindow::setUpMenus()
