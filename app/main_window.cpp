@@ -104,13 +104,6 @@ void MainWindow::start(const QString &stateProblem)
     m_services.minuteTimer.startAt(nextMinuteStartMs(m_services.time.now()));
 }
 
-void MainWindow::LauncherSink::showMessageWindow(const QString &title, const QString &text,
-                                                 quint8 icon, quint8 sound, bool soundOn,
-                                                 qint32 closeSecs)
-{
-    ::showMessageWindow(m_services, title, text, icon, sound, soundOn, closeSecs);
-}
-
 void MainWindow::showAlreadyRunning()
 {
     // Two lines; a bare carriage return would not break the line in a desktop balloon.
