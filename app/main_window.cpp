@@ -35,27 +35,10 @@ MainWindow::MainWindow(AppState &state, const Services &services, const WindowSe
     addItem(m_trayMenu, QStringLiteral("Setup Program"), QStringLiteral("setup"),
             &MainWindow::openSetup);
     m_trayMenu->addSeparator();
-    addItem(m_trayMenu, QStringLiteral("Themes"), QStringLiteral("themes"),
-            &MainWindow::openThemes);
-    addItem(m_trayMenu, QStringLiteral("Password"), QStringLiteral("password"),
-            &MainWindow::openPassword);
+    addToolItems(m_trayMenu, *this);
     QMenu *help = new QMenu(QStringLiteral("Help"), m_trayMenu);
     m_trayMenu->addMenu(help)->setIcon(builtInIcon(QStringLiteral(":/ui/menu-help.png")));
-    addItem(help, QStringLiteral("Contents"), QStringLiteral("contents"),
-            &MainWindow::openHelpContents);
-    addItem(help, QStringLiteral("License"), QStringLiteral("license"), &MainWindow::openLicense);
-    addItem(help, QStringLiteral("Readme"), QStringLiteral("readme"), &MainWindow::openReadme);
-    addItem(help, QStringLiteral("A tip a day"), QStringLiteral("tips"),
-            &MainWindow::openTipOfTheDay);
-    help->addSeparator();
-    addItem(help, QStringLiteral("Homepage"), QStringLiteral("homepage"),
-            &MainWindow::openHomePage);
-    addItem(help, QStringLiteral("Feedback"), QStringLiteral("feedback"),
-            &MainWindow::openFeedback);
-    addItem(help, QStringLiteral("Technical support"), QStringLiteral("support"),
-            &MainWindow::openSupport);
-    help->addSeparator();
-    addItem(help, QStringLiteral("About"), QStringLiteral("about"), &MainWindow::openAbout);
+    addHelpItems(help, *this);
     m_trayMenu->addSeparator();
     addItem(m_trayMenu, QStringLiteral("Exit"), QStringLiteral("exit"), &MainWindow::exitProgram);
 
@@ -223,36 +206,6 @@ void MainWindow::openAbout()
     m_windows.dialogs.showAbout(nullptr);
 }
 
-void MainWindow::openHelpContents()
-{
-    openShippedDocument(DocumentKind::Help);
-}
-
-void MainWindow::openLicense()
-{
-    openShippedDocument(DocumentKind::License);
-}
-
-void MainWindow::openReadme()
-{
-    openShippedDocument(DocumentKind::Readme);
-}
-
-void MainWindow::openHomePage()
-{
-    openShippedDocument(DocumentKind::HomePage);
-}
-
-void MainWindow::openFeedback()
-{
-    openShippedDocument(DocumentKind::Feedback);
-}
-
-void MainWindow::openSupport()
-{
-    openShippedDocument(DocumentKind::Support);
-}
-
 void MainWindow::exitProgram()
 {
     closeSetupThenProgram(false);
@@ -308,7 +261,7 @@ void MainWindow::setupStayedOpen()
         setup->deleteLater();
 }
 
-void MainWindow::openShippedDocument(DocumentKind kind)
+void MainWindow::openDocument(DocumentKind kind)
 {
     QString error;
     if (!::openDocument(m_services.shell, m_state.data, kind, {}, &error))

@@ -9,6 +9,7 @@
 #include "core/services.h"
 #include "core/tasks.h"
 #include "ui/setup_host.h"
+#include "ui/shared_menus.h"
 
 #include <QWidget>
 
@@ -30,7 +31,7 @@ struct WindowServices {
 
 // The hidden main window: owns the task list, the theme engine, the tray icon with its menu and
 // the minute timer. It is never shown, so it never maps a window of its own.
-class MainWindow : public QWidget, private ISetupHost
+class MainWindow : public QWidget, private ISetupHost, private IMenuCommands
 {
     Q_OBJECT
 public:
@@ -48,16 +49,12 @@ public:
     void reloadTasks();
     // The tray menu's commands, one each.
     void openSetup();
-    void openThemes();
-    void openPassword();
-    void openHelpContents();
-    void openLicense();
-    void openReadme();
-    void openTipOfTheDay();
-    void openHomePage();
-    void openFeedback();
-    void openSupport();
-    void openAbout();
+    void openThemes() override;
+    void openPassword() override;
+    void openTipOfTheDay() override;
+    void openAbout() override;
+    // Opens a shipped document or web page; a failure is told in a notice.
+    void openDocument(DocumentKind kind) override;
     // "Exit": an open setup window asks its save question first; when the user wants the
     // changes saved and that fails, the window and the program stay.
     void exitProgram();
@@ -106,8 +103,6 @@ private:
     void tellTasksLeftOut(const TaskLoadReport &report, bool atStart);
     // Writes the settings; runs once.
     void saveSettingsOnce();
-    // Opens a shipped document or web page; a failure is told in a notice.
-    void openShippedDocument(DocumentKind kind);
     template <typename Slot>
     QAction *addItem(QMenu *menu, const QString &caption, const QString &picture, Slot slot);
 

@@ -8,6 +8,7 @@
 #include "ui/pictures.h"
 #include "ui/prompter.h"
 #include "ui/setup_host.h"
+#include "ui/shared_menus.h"
 #include "ui/window_frame.h"
 
 #include <QActionGroup>
@@ -101,12 +102,7 @@ void SetupWindow::setUpMenus()
             &QAction::triggered, this, &SetupWindow::saveFromMenu);
 
     QMenu *tool = m_menuBar->addMenu(tr("&Tool"));
-    connect(
-        named(tool->addAction(uiIcon(QStringLiteral("menu-themes")), tr("Themes")), "themesAction"),
-        &QAction::triggered, this, &SetupWindow::openThemes);
-    connect(named(tool->addAction(uiIcon(QStringLiteral("menu-password")), tr("Password")),
-                  "passwordAction"),
-            &QAction::triggered, this, &SetupWindow::openPassword);
+    addToolItems(tool, *this);
     tool->addSeparator();
     m_autorunAction =
         named(tool->addAction(uiIcon(QStringLiteral("menu-autorun")), tr("Autorun on startup")),
@@ -128,33 +124,7 @@ void SetupWindow::setUpMenus()
     named(addShowModeAction(showing, tr("None"), QStringLiteral("menu-none"), ShowMode::None),
           "showNoneAction");
 
-    QMenu *help = m_menuBar->addMenu(tr("&Help"));
-    named(addDocumentAction(help, tr("Contents"), QStringLiteral("menu-contents"),
-                            DocumentKind::Help),
-          "contentsAction");
-    named(addDocumentAction(help, tr("License"), QStringLiteral("menu-license"),
-                            DocumentKind::License),
-          "licenseAction");
-    named(
-        addDocumentAction(help, tr("Readme"), QStringLiteral("menu-readme"), DocumentKind::Readme),
-        "readmeAction");
-    connect(
-        named(help->addAction(uiIcon(QStringLiteral("menu-tips")), tr("A tip a day")), "tipAction"),
-        &QAction::triggered, this, &SetupWindow::openTipOfTheDay);
-    help->addSeparator();
-    named(addDocumentAction(help, tr("Homepage"), QStringLiteral("menu-homepage"),
-                            DocumentKind::HomePage),
-          "homepageAction");
-    named(addDocumentAction(help, tr("Feedback"), QStringLiteral("menu-feedback"),
-                            DocumentKind::Feedback),
-          "feedbackAction");
-    named(addDocumentAction(help, tr("Technical support"), QStringLiteral("menu-support"),
-                            DocumentKind::Support),
-          "supportAction");
-    help->addSeparator();
-    connect(
-        named(help->addAction(uiIcon(QStringLiteral("menu-about")), tr("About")), "aboutAction"),
-        &QAction::triggered, this, &SetupWindow::openAbout);
+    addHelpItems(m_menuBar->addMenu(tr("&Help")), *this);
 }
 
 QAction *SetupWindow::addShowModeAction(QMenu *menu, const QString &caption, const QString &icon,
@@ -165,14 +135,6 @@ QAction *SetupWindow::addShowModeAction(QMenu *menu, const QString &caption, con
     action->setData(int(mode));
     m_showModeGroup->addAction(action);
     connect(action, &QAction::triggered, this, &SetupWindow::markChanged);
-    return action;
-}
-
-QAction *SetupWindow::addDocumentAction(QMenu *menu, const QString &caption, const QString &icon,
-                                        DocumentKind kind)
-{
-    QAction *action = menu->addAction(uiIcon(icon), caption);
-    connect(action, &QAction::triggered, this, [this, kind] { openHelpDocument(kind); });
     return action;
 }
 
@@ -274,10 +236,10 @@ void SetupWindow::openAbout()
     m_services.dialogs.showAbout(this);
 }
 
-void SetupWindow::openHelpDocument(DocumentKind kind)
+void SetupWindow::openDocument(DocumentKind kind)
 {
     QString error;
-    if (!openDocument(m_services.shell, m_paths, kind, {}, &error))
+    if (!::openDocument(m_services.shell, m_paths, kind, {}, &error))
         showFailure(error);
 }
 

@@ -3,6 +3,7 @@
 #include "core/codes.h"
 #include "core/config.h"
 #include "core/tasks.h"
+#include "ui/shared_menus.h"
 
 #include <QWidget>
 
@@ -40,7 +41,7 @@ struct SetupWindowServices {
 // not show (the clock's place, the theme, the tip) are taken from the program's live settings at
 // the moment of the save, since other windows change them while this one is open. The Save button's
 // enabled state is the window's record of unsaved changes. Not modal; deletes itself when closed.
-class SetupWindow : public QWidget
+class SetupWindow : public QWidget, private IMenuCommands
 {
     Q_OBJECT
 public:
@@ -77,16 +78,16 @@ private:
     void setUpMenus();
     QAction *addShowModeAction(QMenu *menu, const QString &caption, const QString &icon,
                                ShowMode mode);
-    QAction *addDocumentAction(QMenu *menu, const QString &caption, const QString &icon,
-                               DocumentKind kind);
     void loadControls();
     void markChanged();
     void saveFromMenu();
-    void openThemes();
-    void openPassword();
-    void openTipOfTheDay();
-    void openAbout();
-    void openHelpDocument(DocumentKind kind);
+    // The Tool and Help menus' commands: the dialogs open over this window; a document that
+    // does not open is told in a box.
+    void openThemes() override;
+    void openPassword() override;
+    void openTipOfTheDay() override;
+    void openAbout() override;
+    void openDocument(DocumentKind kind) override;
     void showFailure(const QString &text);
 
     std::unique_ptr<Ui::SetupWindow> ui;
