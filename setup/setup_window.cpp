@@ -37,11 +37,11 @@ SetupWindow::SetupWindow(const Config &liveConfig, const AppPaths &paths,
       m_showModeGroup(new QActionGroup(this))
 {
     ui->setupUi(this);
-    ui->clockPage->setSoundPlayer(services.sound);
-    ui->toolsPage->setSoundPlayer(services.sound);
+    for (SettingsPage *page : settingsPages()) {
+        page->setSoundPlayer(services.sound);
+        connect(page, &SettingsPage::changed, this, &SetupWindow::markChanged);
+    }
     ui->reminderPage->setUp(services.taskEditor, services.time, services.prompter);
-    connect(ui->clockPage, &ClockPage::changed, this, &SetupWindow::markChanged);
-    connect(ui->toolsPage, &ToolsPage::changed, this, &SetupWindow::markChanged);
     connect(ui->reminderPage, &ReminderPage::changed, this, &SetupWindow::markChanged);
     setUpWindow();
     setUpMenus();
@@ -49,6 +49,11 @@ SetupWindow::SetupWindow(const Config &liveConfig, const AppPaths &paths,
 }
 
 SetupWindow::~SetupWindow() = default;
+
+std::array<SettingsPage *, 2> SetupWindow::settingsPages() const
+{
+    return {ui->clockPage, ui->toolsPage};
+}
 
 void SetupWindow::setTaskList(const TaskList &tasks)
 {
@@ -156,8 +161,8 @@ void SetupWindow::loadControls()
     for (QAction *action : m_showModeGroup->actions())
         action->setChecked(action->data().toInt() == config.ShowMode);
     m_autorunAction->setChecked(config.Autorun != 0);
-    ui->clockPage->load(config);
-    ui->toolsPage->load(config);
+    for (SettingsPage *page : settingsPages())
+        page->load(config);
     // The window opens clean, whatever setting the controls did.
     ui->saveButton->setEnabled(false);
 }
@@ -168,8 +173,8 @@ Config SetupWindow::editedConfig() const
     const QAction *checked = m_showModeGroup->checkedAction();
     config.ShowMode = quint8(checked ? checked->data().toInt() : int(ShowMode::None));
     config.Autorun = m_autorunAction->isChecked() ? 1 : 0;
-    ui->clockPage->store(config);
-    ui->toolsPage->store(config);
+    for (const SettingsPage *page : settingsPages())
+        page->store(config);
     return config;
 }
 

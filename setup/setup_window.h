@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class IDialogLauncher;
@@ -19,6 +20,7 @@ class ITimeSource;
 class QAction;
 class QActionGroup;
 class QMenuBar;
+class SettingsPage;
 
 namespace Ui {
 class SetupWindow;
@@ -78,6 +80,8 @@ private:
     void setUpMenus();
     QAction *addShowModeAction(QMenu *menu, const QString &caption, const QString &icon,
                                ShowMode mode);
+    // The pages that show and store settings (the Clock and Other tools pages).
+    std::array<SettingsPage *, 2> settingsPages() const;
     void loadControls();
     void markChanged();
     void saveFromMenu();
