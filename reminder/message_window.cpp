@@ -47,7 +47,7 @@ MessageWindow::MessageWindow(const Services &services, QWidget *parent)
       m_closeTimer(new QTimer(this))
 {
     ui->setupUi(this);
-    m_closeTimer->setObjectName(QStringLiteral("Timer1"));
+    m_closeTimer->setObjectName(QStringLiteral("closeTimer"));
     m_closeTimer->setSingleShot(true);
     connect(m_closeTimer, &QTimer::timeout, this, &MessageWindow::closeOnTimer);
     connect(ui->closeButton, &QPushButton::clicked, this, &MessageWindow::closeWindow);
@@ -124,12 +124,7 @@ void MessageWindow::keyPressEvent(QKeyEvent *event)
 
 void MessageWindow::closeEvent(QCloseEvent *event)
 {
-    FormClose();
-    event->accept();
-}
-
-void MessageWindow::FormClose()
-{
     // The window is deleted once closed (WA_DeleteOnClose); the timer must not fire meanwhile.
     m_closeTimer->stop();
+    event->accept();
 }
