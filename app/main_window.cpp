@@ -12,6 +12,7 @@
 #include "ui/dialog_launcher.h"
 #include "ui/find_window.h"
 #include "ui/pictures.h"
+#include "ui/shared_menus.h"
 #include "ui/taskbar.h"
 #include "ui/theme_engine.h"
 
@@ -35,10 +36,13 @@ MainWindow::MainWindow(AppState &state, const Services &services, const WindowSe
     addItem(m_trayMenu, QStringLiteral("Setup Program"), QStringLiteral("setup"),
             &MainWindow::openSetup);
     m_trayMenu->addSeparator();
-    addToolItems(m_trayMenu, *this);
+    // The dialogs open over no window: the main window is never shown.
+    const MenuTargets shared{m_windows.dialogs, nullptr,
+                             [this](DocumentKind kind) { openShippedDocument(kind); }};
+    addToolItems(m_trayMenu, shared);
     QMenu *help = new QMenu(QStringLiteral("Help"), m_trayMenu);
     m_trayMenu->addMenu(help)->setIcon(builtInIcon(QStringLiteral(":/ui/menu-help.png")));
-    addHelpItems(help, *this);
+    addHelpItems(help, shared);
     m_trayMenu->addSeparator();
     addItem(m_trayMenu, QStringLiteral("Exit"), QStringLiteral("exit"), &MainWindow::exitProgram);
 
@@ -185,27 +189,6 @@ QString MainWindow::saveReport(const QString &configError, const QString &tasksE
     return QStringLiteral("The changes could not be saved.\n%1\n%2").arg(configError, tasksError);
 }
 
-// The dialogs open over no window: the main window is never shown.
-void MainWindow::openThemes()
-{
-    m_windows.dialogs.showThemes(nullptr);
-}
-
-void MainWindow::openPassword()
-{
-    m_windows.dialogs.askPassword(true, nullptr);
-}
-
-void MainWindow::openTipOfTheDay()
-{
-    m_windows.dialogs.showTipOfDay(nullptr);
-}
-
-void MainWindow::openAbout()
-{
-    m_windows.dialogs.showAbout(nullptr);
-}
-
 void MainWindow::exitProgram()
 {
     closeSetupThenProgram(false);
@@ -261,7 +244,7 @@ void MainWindow::setupStayedOpen()
         setup->deleteLater();
 }
 
-void MainWindow::openDocument(DocumentKind kind)
+void MainWindow::openShippedDocument(DocumentKind kind)
 {
     QString error;
     if (!::openDocument(m_services.shell, m_state.data, kind, {}, &error))

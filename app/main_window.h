@@ -9,7 +9,6 @@
 #include "core/services.h"
 #include "core/tasks.h"
 #include "ui/setup_host.h"
-#include "ui/shared_menus.h"
 
 #include <QWidget>
 
@@ -31,7 +30,7 @@ struct WindowServices {
 
 // The hidden main window: owns the task list, the theme engine, the tray icon with its menu and
 // the minute timer. It is never shown, so it never maps a window of its own.
-class MainWindow : public QWidget, private ISetupHost, private IMenuCommands
+class MainWindow : public QWidget, private ISetupHost
 {
     Q_OBJECT
 public:
@@ -47,14 +46,8 @@ public:
     // The setup window saved the task files: reload them. Task files the load left out are told
     // of in a notice when they were not told of before (at start, or after an earlier save).
     void reloadTasks();
-    // The tray menu's commands, one each.
+    // The tray menu's own commands (the tool and help items are shared with the setup window).
     void openSetup();
-    void openThemes() override;
-    void openPassword() override;
-    void openTipOfTheDay() override;
-    void openAbout() override;
-    // Opens a shipped document or web page; a failure is told in a notice.
-    void openDocument(DocumentKind kind) override;
     // "Exit": an open setup window asks its save question first; when the user wants the
     // changes saved and that fails, the window and the program stay.
     void exitProgram();
@@ -103,6 +96,8 @@ private:
     void tellTasksLeftOut(const TaskLoadReport &report, bool atStart);
     // Writes the settings; runs once.
     void saveSettingsOnce();
+    // Opens a shipped document or web page; a failure is told in a notice.
+    void openShippedDocument(DocumentKind kind);
     template <typename Slot>
     QAction *addItem(QMenu *menu, const QString &caption, const QString &picture, Slot slot);
 

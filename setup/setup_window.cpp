@@ -107,7 +107,11 @@ void SetupWindow::setUpMenus()
             &QAction::triggered, this, &SetupWindow::saveFromMenu);
 
     QMenu *tool = m_menuBar->addMenu(tr("&Tool"));
-    addToolItems(tool, *this);
+    // The tool and help items are the tray menu's; their dialogs open over this window, act on
+    // their own and leave the change flag alone.
+    const MenuTargets shared{m_services.dialogs, this,
+                             [this](DocumentKind kind) { openHelpDocument(kind); }};
+    addToolItems(tool, shared);
     tool->addSeparator();
     m_autorunAction =
         named(tool->addAction(uiIcon(QStringLiteral("menu-autorun")), tr("Autorun on startup")),
@@ -129,7 +133,7 @@ void SetupWindow::setUpMenus()
     named(addShowModeAction(showing, tr("None"), QStringLiteral("menu-none"), ShowMode::None),
           "showNoneAction");
 
-    addHelpItems(m_menuBar->addMenu(tr("&Help")), *this);
+    addHelpItems(m_menuBar->addMenu(tr("&Help")), shared);
 }
 
 QAction *SetupWindow::addShowModeAction(QMenu *menu, const QString &caption, const QString &icon,
@@ -220,31 +224,10 @@ void SetupWindow::saveFromMenu()
         saveChanges();
 }
 
-// The dialogs act on their own and leave the change flag alone.
-void SetupWindow::openThemes()
-{
-    m_services.dialogs.showThemes(this);
-}
-
-void SetupWindow::openPassword()
-{
-    m_services.dialogs.askPassword(true, this);
-}
-
-void SetupWindow::openTipOfTheDay()
-{
-    m_services.dialogs.showTipOfDay(this);
-}
-
-void SetupWindow::openAbout()
-{
-    m_services.dialogs.showAbout(this);
-}
-
-void SetupWindow::openDocument(DocumentKind kind)
+void SetupWindow::openHelpDocument(DocumentKind kind)
 {
     QString error;
-    if (!::openDocument(m_services.shell, m_paths, kind, {}, &error))
+    if (!openDocument(m_services.shell, m_paths, kind, {}, &error))
         showFailure(error);
 }
 

@@ -3,7 +3,6 @@
 #include "core/codes.h"
 #include "core/config.h"
 #include "core/tasks.h"
-#include "ui/shared_menus.h"
 
 #include <QWidget>
 
@@ -43,7 +42,7 @@ struct SetupWindowServices {
 // not show (the clock's place, the theme, the tip) are taken from the program's live settings at
 // the moment of the save, since other windows change them while this one is open. The Save button's
 // enabled state is the window's record of unsaved changes. Not modal; deletes itself when closed.
-class SetupWindow : public QWidget, private IMenuCommands
+class SetupWindow : public QWidget
 {
     Q_OBJECT
 public:
@@ -85,13 +84,8 @@ private:
     void loadControls();
     void markChanged();
     void saveFromMenu();
-    // The Tool and Help menus' commands: the dialogs open over this window; a document that
-    // does not open is told in a box.
-    void openThemes() override;
-    void openPassword() override;
-    void openTipOfTheDay() override;
-    void openAbout() override;
-    void openDocument(DocumentKind kind) override;
+    // A document of the Help menu; one that does not open is told in a box.
+    void openHelpDocument(DocumentKind kind);
     void showFailure(const QString &text);
 
     std::unique_ptr<Ui::SetupWindow> ui;

@@ -1,5 +1,6 @@
 #include "shared_menus.h"
 
+#include "ui/dialog_launcher.h"
 #include "ui/pictures.h"
 
 #include <QCoreApplication>
@@ -9,35 +10,44 @@
 
 namespace {
 
-// One item: its caption, its picture ":/ui/menu-<picture>.png" and its object name; it runs
-// `command`, or, with none, opens `document`. An item without a caption is a separator.
+using Command = void (*)(const MenuTargets &targets);
+
+// One item: its caption, its picture ":/ui/menu-<picture>.png", its object name and what it
+// does. An item without a caption is a separator.
 struct MenuItem {
     const char *caption = nullptr;
     const char *picture = nullptr;
     const char *objectName = nullptr;
-    void (IMenuCommands::*command)() = nullptr;
-    DocumentKind document = DocumentKind::Help;
+    Command command = nullptr;
 };
 
+template <DocumentKind kind> void openDocument(const MenuTargets &targets)
+{
+    targets.openDocument(kind);
+}
+
 constexpr MenuItem ToolItems[] = {
-    {"Themes", "themes", "themesAction", &IMenuCommands::openThemes},
-    {"Password", "password", "passwordAction", &IMenuCommands::openPassword},
+    {"Themes", "themes", "themesAction",
+     [](const MenuTargets &t) { t.dialogs.showThemes(t.parent); }},
+    {"Password", "password", "passwordAction",
+     [](const MenuTargets &t) { t.dialogs.askPassword(true, t.parent); }},
 };
 
 constexpr MenuItem HelpItems[] = {
-    {"Contents", "contents", "contentsAction", nullptr, DocumentKind::Help},
-    {"License", "license", "licenseAction", nullptr, DocumentKind::License},
-    {"Readme", "readme", "readmeAction", nullptr, DocumentKind::Readme},
-    {"A tip a day", "tips", "tipAction", &IMenuCommands::openTipOfTheDay},
+    {"Contents", "contents", "contentsAction", openDocument<DocumentKind::Help>},
+    {"License", "license", "licenseAction", openDocument<DocumentKind::License>},
+    {"Readme", "readme", "readmeAction", openDocument<DocumentKind::Readme>},
+    {"A tip a day", "tips", "tipAction",
+     [](const MenuTargets &t) { t.dialogs.showTipOfDay(t.parent); }},
     {},
-    {"Homepage", "homepage", "homepageAction", nullptr, DocumentKind::HomePage},
-    {"Feedback", "feedback", "feedbackAction", nullptr, DocumentKind::Feedback},
-    {"Technical support", "support", "supportAction", nullptr, DocumentKind::Support},
+    {"Homepage", "homepage", "homepageAction", openDocument<DocumentKind::HomePage>},
+    {"Feedback", "feedback", "feedbackAction", openDocument<DocumentKind::Feedback>},
+    {"Technical support", "support", "supportAction", openDocument<DocumentKind::Support>},
     {},
-    {"About", "about", "aboutAction", &IMenuCommands::openAbout},
+    {"About", "about", "aboutAction", [](const MenuTargets &t) { t.dialogs.showAbout(t.parent); }},
 };
 
-void addItems(QMenu *menu, std::span<const MenuItem> items, IMenuCommands &commands)
+void addItems(QMenu *menu, std::span<const MenuItem> items, const MenuTargets &targets)
 {
     for (const MenuItem &item : items) {
         if (!item.caption) {
@@ -48,24 +58,19 @@ void addItems(QMenu *menu, std::span<const MenuItem> items, IMenuCommands &comma
             builtInIcon(QStringLiteral(":/ui/menu-%1.png").arg(QLatin1String(item.picture))),
             QCoreApplication::translate("Menus", item.caption));
         action->setObjectName(QLatin1String(item.objectName));
-        if (item.command)
-            QObject::connect(action, &QAction::triggered, menu,
-                             [&commands, command = item.command] { (commands.*command)(); });
-        else
-            QObject::connect(
-                action, &QAction::triggered, menu,
-                [&commands, document = item.document] { commands.openDocument(document); });
+        QObject::connect(action, &QAction::triggered, menu,
+                         [targets, command = item.command] { command(targets); });
     }
 }
 
 } // namespace
 
-void addToolItems(QMenu *menu, IMenuCommands &commands)
+void addToolItems(QMenu *menu, const MenuTargets &targets)
 {
-    addItems(menu, ToolItems, commands);
+    addItems(menu, ToolItems, targets);
 }
 
-void addHelpItems(QMenu *menu, IMenuCommands &commands)
+void addHelpItems(QMenu *menu, const MenuTargets &targets)
 {
-    addItems(menu, HelpItems, commands);
+    addItems(menu, HelpItems, targets);
 }

@@ -2,26 +2,22 @@
 
 #include "core/codes.h"
 
+#include <functional>
+
+class IDialogLauncher;
 class QMenu;
+class QWidget;
 
-// The commands that the tray menu and the setup window's menus both offer. Each window does them
-// its own way: the tray's dialogs open over no window, the setup window's over itself, and a
-// document that does not open is told in a notice or in a box.
-class IMenuCommands
-{
-public:
-    virtual void openThemes() = 0;
-    virtual void openPassword() = 0;
-    virtual void openTipOfTheDay() = 0;
-    virtual void openAbout() = 0;
-    // A document shipped with the program or a page of its web site.
-    virtual void openDocument(DocumentKind kind) = 0;
-
-protected:
-    ~IMenuCommands() = default;
+// What the items that the tray menu and the setup window's menus both offer act on. The dialogs
+// open over `parent` (none for the tray); `openDocument` opens a document shipped with the
+// program or a page of its web site, and tells the user when that fails.
+struct MenuTargets {
+    IDialogLauncher &dialogs;
+    QWidget *parent;
+    std::function<void(DocumentKind kind)> openDocument;
 };
 
 // Appends the tool items (Themes, Password) to `menu`, each connected to its own command.
-void addToolItems(QMenu *menu, IMenuCommands &commands);
+void addToolItems(QMenu *menu, const MenuTargets &targets);
 // Appends the help items (the documents and web pages, the tip of the day, About) to `menu`.
-void addHelpItems(QMenu *menu, IMenuCommands &commands);
+void addHelpItems(QMenu *menu, const MenuTargets &targets);
