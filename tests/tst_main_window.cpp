@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 #include "core/config.h"
 #include "fakes/fake_tray.h"
-#include "fakes/fakes.h"
+#include "fakes/window_fakes.h"
 #include "platform/tray_icon.h"
 #include "ui/find_window.h"
 #include "ui/theme_engine.h"

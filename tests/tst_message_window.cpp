@@ -1,6 +1,6 @@
 #include "app/window_launchers.h"
 #include "core/resource_names.h"
-#include "fakes/fakes.h"
+#include "fakes/core_fakes.h"
 #include "fixtures/picture_compare.h"
 #include "platform/window_states.h"
 #include "reminder/message_window.h"

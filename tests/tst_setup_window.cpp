@@ -1,4 +1,4 @@
-#include "fakes/fakes.h"
+#include "fakes/window_fakes.h"
 #include "setup/setup_window.h"
 #include "ui/setup_host.h"
 

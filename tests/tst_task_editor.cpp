@@ -1,7 +1,7 @@
 #include "app/task_editor_launcher.h"
 #include "core/message_sink.h"
 #include "core/resource_names.h"
-#include "fakes/fakes.h"
+#include "fakes/core_fakes.h"
 #include "reminder/message_window.h"
 #include "reminder/task_editor.h"
 #include "ui/find_window.h"
