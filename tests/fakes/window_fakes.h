@@ -57,19 +57,19 @@ public:
 class RecordingDialogs : public IDialogLauncher
 {
 public:
-    void showThemes(QWidget *) override { opened << QStringLiteral("themes"); }
-    void showTipOfDay(QWidget *, Closed closed = {}) override
+    void showThemes(QWidget *parent) override { record(QStringLiteral("themes"), parent); }
+    void showTipOfDay(QWidget *parent, Closed closed = {}) override
     {
-        opened << QStringLiteral("tip");
+        record(QStringLiteral("tip"), parent);
         if (holdDialogs)
             tipsOpen << closed;
         else if (closed)
             closed();
     }
-    void showAbout(QWidget *) override { opened << QStringLiteral("about"); }
-    void askPassword(bool changeMode, QWidget *, Answered answered = {}) override
+    void showAbout(QWidget *parent) override { record(QStringLiteral("about"), parent); }
+    void askPassword(bool changeMode, QWidget *parent, Answered answered = {}) override
     {
-        opened << (changeMode ? QStringLiteral("password change") : QStringLiteral("password"));
+        record(changeMode ? QStringLiteral("password change") : QStringLiteral("password"), parent);
         if (holdDialogs)
             passwordsOpen << answered;
         else if (answered)
@@ -87,7 +87,13 @@ public:
         if (closed)
             closed();
     }
+    void record(const QString &dialog, QWidget *parent)
+    {
+        opened << dialog;
+        parents << parent;
+    }
     QStringList opened;
+    QList<QWidget *> parents; // the window each dialog opened over
     bool passwordAnswer = true;
     bool holdDialogs = false;
     QList<Answered> passwordsOpen;
