@@ -12,6 +12,7 @@
 #include "ui/dialog_launcher.h"
 #include "ui/find_window.h"
 #include "ui/pictures.h"
+#include "ui/shared_menus.h"
 #include "ui/taskbar.h"
 #include "ui/theme_engine.h"
 
@@ -35,27 +36,13 @@ MainWindow::MainWindow(AppState &state, const Services &services, const WindowSe
     addItem(m_trayMenu, QStringLiteral("Setup Program"), QStringLiteral("setup"),
             &MainWindow::openSetup);
     m_trayMenu->addSeparator();
-    addItem(m_trayMenu, QStringLiteral("Themes"), QStringLiteral("themes"),
-            &MainWindow::openThemes);
-    addItem(m_trayMenu, QStringLiteral("Password"), QStringLiteral("password"),
-            &MainWindow::openPassword);
+    // The dialogs open over no window: the main window is never shown.
+    const MenuTargets shared{m_windows.dialogs, nullptr,
+                             [this](DocumentKind kind) { openShippedDocument(kind); }};
+    addToolItems(m_trayMenu, shared);
     QMenu *help = new QMenu(QStringLiteral("Help"), m_trayMenu);
     m_trayMenu->addMenu(help)->setIcon(builtInIcon(QStringLiteral(":/ui/menu-help.png")));
-    addItem(help, QStringLiteral("Contents"), QStringLiteral("contents"),
-            &MainWindow::openHelpContents);
-    addItem(help, QStringLiteral("License"), QStringLiteral("license"), &MainWindow::openLicense);
-    addItem(help, QStringLiteral("Readme"), QStringLiteral("readme"), &MainWindow::openReadme);
-    addItem(help, QStringLiteral("A tip a day"), QStringLiteral("tips"),
-            &MainWindow::openTipOfTheDay);
-    help->addSeparator();
-    addItem(help, QStringLiteral("Homepage"), QStringLiteral("homepage"),
-            &MainWindow::openHomePage);
-    addItem(help, QStringLiteral("Feedback"), QStringLiteral("feedback"),
-            &MainWindow::openFeedback);
-    addItem(help, QStringLiteral("Technical support"), QStringLiteral("support"),
-            &MainWindow::openSupport);
-    help->addSeparator();
-    addItem(help, QStringLiteral("About"), QStringLiteral("about"), &MainWindow::openAbout);
+    addHelpItems(help, shared);
     m_trayMenu->addSeparator();
     addItem(m_trayMenu, QStringLiteral("Exit"), QStringLiteral("exit"), &MainWindow::exitProgram);
 
@@ -102,13 +89,6 @@ void MainWindow::start(const QString &stateProblem)
     tellTasksLeftOut(tasksLeftOut, true);
     m_scheduler.start();
     m_services.minuteTimer.startAt(nextMinuteStartMs(m_services.time.now()));
-}
-
-void MainWindow::LauncherSink::showMessageWindow(const QString &title, const QString &text,
-                                                 quint8 icon, quint8 sound, bool soundOn,
-                                                 qint32 closeSecs)
-{
-    ::showMessageWindow(m_services, title, text, icon, sound, soundOn, closeSecs);
 }
 
 void MainWindow::showAlreadyRunning()
@@ -207,57 +187,6 @@ QString MainWindow::saveReport(const QString &configError, const QString &tasksE
     if (tasksError.isEmpty())
         return QStringLiteral("The reminders were saved; %1").arg(configError);
     return QStringLiteral("The changes could not be saved.\n%1\n%2").arg(configError, tasksError);
-}
-
-// The dialogs open over no window: the main window is never shown.
-void MainWindow::openThemes()
-{
-    m_windows.dialogs.showThemes(nullptr);
-}
-
-void MainWindow::openPassword()
-{
-    m_windows.dialogs.askPassword(true, nullptr);
-}
-
-void MainWindow::openTipOfTheDay()
-{
-    m_windows.dialogs.showTipOfDay(nullptr);
-}
-
-void MainWindow::openAbout()
-{
-    m_windows.dialogs.showAbout(nullptr);
-}
-
-void MainWindow::openHelpContents()
-{
-    openShippedDocument(DocumentKind::Help);
-}
-
-void MainWindow::openLicense()
-{
-    openShippedDocument(DocumentKind::License);
-}
-
-void MainWindow::openReadme()
-{
-    openShippedDocument(DocumentKind::Readme);
-}
-
-void MainWindow::openHomePage()
-{
-    openShippedDocument(DocumentKind::HomePage);
-}
-
-void MainWindow::openFeedback()
-{
-    openShippedDocument(DocumentKind::Feedback);
-}
-
-void MainWindow::openSupport()
-{
-    openShippedDocument(DocumentKind::Support);
 }
 
 void MainWindow::exitProgram()

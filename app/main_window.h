@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/window_launchers.h"
 #include "core/app_state.h"
 #include "core/codes.h"
-#include "core/message_sink.h"
 #include "core/notices.h"
 #include "core/reminder_scheduler.h"
 #include "core/scheduler.h"
@@ -46,18 +46,8 @@ public:
     // The setup window saved the task files: reload them. Task files the load left out are told
     // of in a notice when they were not told of before (at start, or after an earlier save).
     void reloadTasks();
-    // The tray menu's commands, one each.
+    // The tray menu's own commands (the tool and help items are shared with the setup window).
     void openSetup();
-    void openThemes();
-    void openPassword();
-    void openHelpContents();
-    void openLicense();
-    void openReadme();
-    void openTipOfTheDay();
-    void openHomePage();
-    void openFeedback();
-    void openSupport();
-    void openAbout();
     // "Exit": an open setup window asks its save question first; when the user wants the
     // changes saved and that fails, the window and the program stay.
     void exitProgram();
@@ -111,25 +101,13 @@ private:
     template <typename Slot>
     QAction *addItem(QMenu *menu, const QString &caption, const QString &picture, Slot slot);
 
-    // Reminder messages open message windows through their launcher.
-    class LauncherSink : public IMessageSink
-    {
-    public:
-        explicit LauncherSink(const Services &services) : m_services(services) {}
-        void showMessageWindow(const QString &title, const QString &text, quint8 icon, quint8 sound,
-                               bool soundOn, qint32 closeSecs) override;
-
-    private:
-        const Services &m_services;
-    };
-
     AppState &m_state;
     Services m_services;
     WindowServices m_windows;
     TrayIcon *m_tray;
     ThemeEngine *m_engine;
     QMenu *m_trayMenu;
-    LauncherSink m_messages;
+    MessageWindowSink m_messages; // reminder messages open message windows
     ReminderScheduler m_scheduler;
     bool m_closed = false;
     bool m_openingSetup = false; // the password or the tip on the way to the setup window is open

@@ -19,10 +19,3 @@ void TaskEditorLauncher::editTask(const Task &task, QWidget *parent, Accepted ac
     });
     openDialog(editor);
 }
-
-void TaskEditorLauncher::PreviewSink::showMessageWindow(const QString &title, const QString &text,
-                                                        quint8 icon, quint8 sound, bool soundOn,
-                                                        qint32 closeSecs)
-{
-    ::showMessageWindow(m_services, title, text, icon, sound, soundOn, closeSecs);
-}

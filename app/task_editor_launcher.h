@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/message_sink.h"
+#include "app/window_launchers.h"
 #include "core/services.h"
 #include "ui/task_editing.h"
 
@@ -18,17 +18,6 @@ public:
     void editTask(const Task &task, QWidget *parent, Accepted accepted) override;
 
 private:
-    class PreviewSink : public IMessageSink
-    {
-    public:
-        explicit PreviewSink(const Services &services) : m_services(services) {}
-        void showMessageWindow(const QString &title, const QString &text, quint8 icon, quint8 sound,
-                               bool soundOn, qint32 closeSecs) override;
-
-    private:
-        Services m_services;
-    };
-
     Services m_services;
-    PreviewSink m_preview;
+    MessageWindowSink m_preview;
 };

@@ -17,3 +17,9 @@ void showMessageWindow(const Services &services, const QString &title, const QSt
     // A later message lies above the earlier ones, even when one of them has the focus.
     form->raise();
 }
+
+void MessageWindowSink::showMessageWindow(const QString &title, const QString &text, quint8 icon,
+                                          quint8 sound, bool soundOn, qint32 closeSecs)
+{
+    ::showMessageWindow(m_services, title, text, icon, sound, soundOn, closeSecs);
+}

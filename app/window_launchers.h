@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/message_sink.h"
+#include "core/services.h"
 #include "core/tasks.h"
 
 #include <QString>
 
 struct AppPaths;
 struct Config;
-struct Services;
 struct SetupWindowServices;
 
 // The launchers through which every window but the main window is opened. Each knows how its
@@ -15,6 +16,19 @@ struct SetupWindowServices;
 // A message window: modeless, any number at once; the window frees itself when closed.
 void showMessageWindow(const Services &services, const QString &title, const QString &text,
                        quint8 icon, quint8 sound, bool soundOn, qint32 closeSecs);
+
+// The message sink of the reminders and of the task editor's preview: each message opens a
+// message window as above.
+class MessageWindowSink : public IMessageSink
+{
+public:
+    explicit MessageWindowSink(const Services &services) : m_services(services) {}
+    void showMessageWindow(const QString &title, const QString &text, quint8 icon, quint8 sound,
+                           bool soundOn, qint32 closeSecs) override;
+
+private:
+    Services m_services;
+};
 
 // Closes an open clock window (it frees itself), then, when show is set, opens a new one built
 // from `config`, which the window keeps using (it writes its position there when dragged).

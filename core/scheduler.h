@@ -118,11 +118,11 @@ struct SchedulerOutputs {
 // Whether a tick evaluates a minute in time, or catches it up after its real minute has passed.
 enum class MinuteTiming { OnTime, Late };
 
-// Fires every enabled task of `tasks` due in the local minute `T`, in list order: its message,
+// Fires every enabled task of `tasks` due in the local minute `minute`, in list order: its message,
 // its advance warning (shown before the action), its program or document, or the power-off. A
 // minute caught up late shows its messages and runs its programs, but never powers off: a
 // shut-down happens in its own minute or not at all.
-void runDueTasks(const TaskList &tasks, const QDateTime &T, const SchedulerOutputs &out,
+void runDueTasks(const TaskList &tasks, const QDateTime &minute, const SchedulerOutputs &out,
                  MinuteTiming timing = MinuteTiming::OnTime);
 
 // Milliseconds from `now` until just after the next minute begins.

@@ -5,9 +5,9 @@
 #include "core/codes.h"
 #include "core/product.h"
 #include "core/system.h"
-#include "dialog_frame.h"
 #include "ui/pictures.h"
 #include "ui/prompter.h"
+#include "ui/window_frame.h"
 
 #include <QLoggingCategory>
 #include <QToolTip>
@@ -24,7 +24,7 @@ AboutDialog::AboutDialog(IShell &shell, const AppPaths &paths, IPrompter &prompt
     : QDialog(parent), ui(std::make_unique<Ui::AboutDialog>()), m_shell(shell), m_paths(paths),
       m_prompter(prompter)
 {
-    useDialogFont(this);
+    useWindowFont(this);
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("About %1").arg(QLatin1String(Product::Name)));
     ui->clockPicture->setPixmap(loadBuiltInPicture(QStringLiteral(":/ui/about-clock.png")));
@@ -39,7 +39,7 @@ AboutDialog::AboutDialog(IShell &shell, const AppPaths &paths, IPrompter &prompt
     connect(ui->acknowledgementsButton, &QPushButton::clicked, this,
             &AboutDialog::showAcknowledgements);
     connect(ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    setUpDialogFrame(this, false);
+    setUpWindowFrame(this, WindowKind::Dialog, TaskbarEntry::Hidden);
 
     for (QLabel *caption :
          {ui->versionCaption, ui->authorCaption, ui->dateCaption, ui->websiteCaption})

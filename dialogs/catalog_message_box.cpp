@@ -1,6 +1,7 @@
 #include "catalog_message_box.h"
 
 #include "ui/dialog_opening.h"
+#include "ui/window_frame.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -44,8 +45,7 @@ CatalogMessageBox::CatalogMessageBox(const CatalogMessage &message, QWidget *par
 {
     setWindowTitle(catalogCaption(message.kind));
     // A title and a close button; a box of fixed size has nothing to minimise or maximise.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowKind(this, WindowKind::Dialog);
 
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     m_icon->setObjectName(QStringLiteral("icon"));
@@ -94,7 +94,7 @@ CatalogMessageBox::CatalogMessageBox(const CatalogMessage &message, QWidget *par
     ensurePolished();
     sizeText(screenFor(parent)->availableGeometry().width() / 2);
     adjustSize();
-    centreOnScreen();
+    centreOnScreen(this);
 }
 
 QString CatalogMessageBox::displayText(const QString &text)
@@ -123,14 +123,6 @@ void CatalogMessageBox::sizeText(int wrapWidth)
                                            Qt::TextWordWrap | Qt::AlignLeft, m_text->text());
     const int width = qMin(needed.width(), wrapWidth);
     m_text->setFixedSize(width, m_text->heightForWidth(width));
-}
-
-void CatalogMessageBox::centreOnScreen()
-{
-    const QRect area = screenFor(parentWidget())->availableGeometry();
-    QRect frame = rect();
-    frame.moveCenter(area.center());
-    move(frame.topLeft());
 }
 
 void CatalogMessageBox::reject()

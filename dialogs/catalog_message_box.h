@@ -36,7 +36,6 @@ protected:
 private:
     QPushButton *addAnswerButton(const QString &text, CatalogAnswer answer);
     void sizeText(int wrapWidth);
-    void centreOnScreen();
 
     QLabel *m_icon;
     QLabel *m_text;

@@ -4,8 +4,8 @@
 
 #include "core/catalog_messages.h"
 #include "core/password.h"
-#include "dialog_frame.h"
 #include "ui/prompter.h"
+#include "ui/window_frame.h"
 
 #include <QDir>
 #include <QFutureWatcher>
@@ -36,7 +36,7 @@ constexpr int AskModeShift = 47;
 PasswordDialog::PasswordDialog(IPrompter &prompter, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::PasswordDialog>()), m_prompter(prompter)
 {
-    useDialogFont(this);
+    useWindowFont(this);
     ui->setupUi(this);
     m_designedButtonsTop = ui->okButton->y();
     m_designedHeight = height();
@@ -53,7 +53,7 @@ PasswordDialog::PasswordDialog(IPrompter &prompter, QWidget *parent)
     }
     connect(ui->okButton, &QPushButton::clicked, this, &PasswordDialog::checkPassword);
     connect(ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    setUpDialogFrame(this, true);
+    setUpWindowFrame(this, WindowKind::Dialog);
     updateMode();
 }
 

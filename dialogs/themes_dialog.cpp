@@ -3,13 +3,13 @@
 #include "ui_themes_dialog.h"
 
 #include "core/config.h"
-#include "dialog_frame.h"
 #include "ui/theme_engine.h"
+#include "ui/window_frame.h"
 
 ThemesDialog::ThemesDialog(ThemeEngine &engine, Config &config, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::ThemesDialog>()), m_engine(engine), m_config(config)
 {
-    useDialogFont(this);
+    useWindowFont(this);
     ui->setupUi(this);
     for (int index = 0; index < ThemeEngine::ThemeCount; ++index)
         ui->themeSwitcher->addItem(ThemeEngine::themeName(index));
@@ -22,7 +22,7 @@ ThemesDialog::ThemesDialog(ThemeEngine &engine, Config &config, QWidget *parent)
     connect(ui->hueSlider, &QSlider::valueChanged, this, &ThemesDialog::changeHue);
     connect(ui->brightnessSlider, &QSlider::valueChanged, this, &ThemesDialog::changeBrightness);
     connect(ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    setUpDialogFrame(this, true);
+    setUpWindowFrame(this, WindowKind::Dialog);
 }
 
 ThemesDialog::~ThemesDialog() = default;

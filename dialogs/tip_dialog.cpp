@@ -4,8 +4,8 @@
 
 #include "core/config.h"
 #include "core/tips.h"
-#include "dialog_frame.h"
 #include "ui/pictures.h"
+#include "ui/window_frame.h"
 
 #include <QShowEvent>
 
@@ -18,7 +18,7 @@ TipDialog::TipDialog(Config &config, const QStringList &tips, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TipDialog>()), m_config(config),
       m_tips(tips.isEmpty() ? QStringList{missingTipsLine()} : tips)
 {
-    useDialogFont(this);
+    useWindowFont(this);
     ui->setupUi(this);
     ui->bulbPicture->setPixmap(loadBuiltInPicture(QStringLiteral(":/ui/bulb.png")));
     ui->headingPicture->setPixmap(loadBuiltInPicture(QStringLiteral(":/ui/tip-heading.png")));
@@ -26,7 +26,7 @@ TipDialog::TipDialog(Config &config, const QStringList &tips, QWidget *parent)
     connect(ui->nextButton, &QPushButton::clicked, this, &TipDialog::showNextTip);
     // Only the user's click counts: setting the box from the settings changes nothing.
     connect(ui->showCheck, &QCheckBox::clicked, this, &TipDialog::changeShowTips);
-    setUpDialogFrame(this, true);
+    setUpWindowFrame(this, WindowKind::Dialog);
     ui->titleLabel->setFont(pixelFont(font(), 13, true));
     ui->textLabel->setFont(pixelFont(font(), 13));
     ui->nextButton->setFocus();

@@ -17,7 +17,7 @@
 #include "core/message_sink.h"
 #include "core/notices.h"
 #include "core/scheduler.h"
-#include "fakes/fakes.h"
+#include "fakes/core_fakes.h"
 
 #include <QTimeZone>
 

@@ -3,9 +3,8 @@
 #include "ui_message_window.h"
 
 #include "core/resource_names.h"
-#include "reminder_window_frame.h"
-#include "ui/control_fonts.h"
 #include "ui/pictures.h"
+#include "ui/window_frame.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -48,7 +47,7 @@ MessageWindow::MessageWindow(const Services &services, QWidget *parent)
       m_closeTimer(new QTimer(this))
 {
     ui->setupUi(this);
-    m_closeTimer->setObjectName(QStringLiteral("Timer1"));
+    m_closeTimer->setObjectName(QStringLiteral("closeTimer"));
     m_closeTimer->setSingleShot(true);
     connect(m_closeTimer, &QTimer::timeout, this, &MessageWindow::closeOnTimer);
     connect(ui->closeButton, &QPushButton::clicked, this, &MessageWindow::closeWindow);
@@ -59,7 +58,10 @@ MessageWindow::~MessageWindow() = default;
 
 void MessageWindow::setUpWindow()
 {
-    setUpReminderWindowFrame(this);
+    // Given once the controls are made, the window's font reaches the texts, whose fonts are set
+    // below; the buttons stay on the theme's font.
+    useWindowFont(this);
+    setUpWindowFrame(this, WindowKind::Reminder);
     ui->titleLabel->setFont(pixelFont(font(), 16, true));
     ui->textLabel->setFont(pixelFont(font(), 13));
     ui->closeButton->setIcon(builtInIcon(QStringLiteral(":/ui/btn-close.png")));
@@ -68,9 +70,6 @@ void MessageWindow::setUpWindow()
     // line sliced through.
     ui->textLabel->setContentsMargins(0, 0, 0,
                                       ui->textLabel->height() - wholeLinesHeight(ui->textLabel));
-
-    setFixedSize(size());
-    centreReminderWindow(this);
 }
 
 void MessageWindow::showEvent(QShowEvent *event)
@@ -125,12 +124,7 @@ void MessageWindow::keyPressEvent(QKeyEvent *event)
 
 void MessageWindow::closeEvent(QCloseEvent *event)
 {
-    FormClose();
-    event->accept();
-}
-
-void MessageWindow::FormClose()
-{
     // The window is deleted once closed (WA_DeleteOnClose); the timer must not fire meanwhile.
     m_closeTimer->stop();
+    event->accept();
 }

@@ -42,7 +42,6 @@ protected:
 private:
     void setUpWindow();
     void showContents();
-    void FormClose();
 
     std::unique_ptr<Ui::MessageWindow> ui;
     Services m_services;

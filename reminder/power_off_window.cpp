@@ -3,9 +3,8 @@
 #include "ui_power_off_window.h"
 
 #include "core/time_source.h"
-#include "reminder_window_frame.h"
-#include "ui/control_fonts.h"
 #include "ui/pictures.h"
+#include "ui/window_frame.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -64,7 +63,8 @@ PowerOffWindow::PowerOffWindow(const QString &taskName, ITimeSource &time,
     inhibitors.readInhibitors(
         this, [this](const QList<Inhibitor> &all) { showInhibitors(shutdownInhibitors(all)); });
 
-    centreReminderWindow(this);
+    // Centred at the height the texts gave it.
+    centreOnScreen(this);
 }
 
 PowerOffWindow::~PowerOffWindow() = default;
@@ -73,7 +73,10 @@ void PowerOffWindow::setUpWindow()
 {
     // Never taking the focus, yet clicking it activates it like any window, and then Esc
     // cancels.
-    setUpReminderWindowFrame(this);
+    // Given once the controls are made, the window's font reaches the texts, whose fonts are set
+    // below; the buttons stay on the theme's font.
+    useWindowFont(this);
+    setUpWindowFrame(this, WindowKind::Reminder);
     ui->titleLabel->setFont(pixelFont(font(), 16, true));
     ui->taskLabel->setFont(pixelFont(font(), 13));
     ui->inhibitorsLabel->setFont(pixelFont(font(), 13));

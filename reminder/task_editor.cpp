@@ -5,16 +5,13 @@
 #include "core/codes.h"
 #include "core/message_sink.h"
 #include "core/resource_names.h"
-#include "ui/control_fonts.h"
 #include "ui/dialog_opening.h"
 #include "ui/pictures.h"
-#include "ui/taskbar.h"
+#include "ui/window_frame.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <QValidator>
 
@@ -24,7 +21,6 @@ namespace {
 
 constexpr int FirstYear = 1990;
 constexpr int LastYear = 2030;
-constexpr int FontPixels = 11;
 
 // The number of characters of `text`: a character outside the Basic Multilingual Plane is one,
 // though it takes two UTF-16 units.
@@ -90,16 +86,13 @@ TaskEditor::TaskEditor(ISoundPlayer &sound, IMessageSink &messages, QWidget *par
       m_frequencies(new QButtonGroup(this)), m_actions(new QButtonGroup(this)),
       m_chooseFile(&TaskEditor::openFileDialog)
 {
-    QFont font = this->font();
-    font.setPixelSize(FontPixels);
-    setFont(font);
+    useWindowFont(this);
     ui->setupUi(this);
-    setUpWindow();
+    setUpControls();
     fillLists();
     connectControls();
-    // The layout is measured for this font (done last: setting up the window gives some controls
-    // their inherited font back).
-    keepWindowFontOnControls(this);
+    // Done last: setting up the controls gives some of them their inherited font back.
+    setUpWindowFrame(this, WindowKind::Dialog);
 }
 
 void TaskEditor::changeEvent(QEvent *event)
@@ -113,29 +106,35 @@ void TaskEditor::changeEvent(QEvent *event)
 
 TaskEditor::~TaskEditor() = default;
 
-void TaskEditor::setUpWindow()
+void TaskEditor::setUpControls()
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(appWindowIcon());
-    setFixedSize(size());
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    showTaskbarEntry(this, true);
-
+    m_messageSound = {ui->messageSoundCheck, ui->messageSoundCombo, ui->messagePlayButton};
+    m_run = {.action = ui->runRadio,
+             .sound = {ui->runSoundCheck, ui->runSoundCombo, ui->runPlayButton},
+             .messageCheck = ui->runMessageCheck,
+             .messageButton = ui->runMessageButton,
+             .leadSpin = ui->runLeadSpin,
+             .leadLabel = ui->runLeadLabel};
+    m_shutDown = {.action = ui->shutDownRadio,
+                  .sound = {ui->shutSoundCheck, ui->shutSoundCombo, ui->shutPlayButton},
+                  .messageCheck = ui->shutMessageCheck,
+                  .messageButton = ui->shutMessageButton,
+                  .leadSpin = ui->shutLeadSpin,
+                  .leadLabel = ui->shutLeadLabel};
     const QIcon play = builtInIcon(QStringLiteral(":/ui/btn-play.png"));
-    ui->messagePlayButton->setIcon(play);
-    ui->runPlayButton->setIcon(play);
-    ui->shutPlayButton->setIcon(play);
+    for (const SoundControls &sound : {m_messageSound, m_run.sound, m_shutDown.sound})
+        sound.play->setIcon(play);
     ui->browseButton->setIcon(builtInIcon(QStringLiteral(":/ui/btn-browse.png")));
 
-    const QList<QRadioButton *> frequencies = {ui->frequency0, ui->frequency1, ui->frequency2,
-                                               ui->frequency3, ui->frequency4, ui->frequency5};
-    for (int i = 0; i < frequencies.size(); ++i)
-        m_frequencies->addButton(frequencies[i], i);
-    m_actions->addButton(ui->action0, int(TaskAction::Message));
-    m_actions->addButton(ui->action1, int(TaskAction::Run));
-    m_actions->addButton(ui->action2, int(TaskAction::ShutDown));
+    const std::pair<QRadioButton *, Frequency> frequencies[] = {
+        {ui->onceRadio, Frequency::Once},       {ui->hourlyRadio, Frequency::Hourly},
+        {ui->dailyRadio, Frequency::Daily},     {ui->weeklyRadio, Frequency::Weekly},
+        {ui->monthlyRadio, Frequency::Monthly}, {ui->yearlyRadio, Frequency::Yearly}};
+    for (const auto &[button, frequency] : frequencies)
+        m_frequencies->addButton(button, int(frequency));
+    m_actions->addButton(ui->messageRadio, int(TaskAction::Message));
+    m_actions->addButton(ui->runRadio, int(TaskAction::Run));
+    m_actions->addButton(ui->shutDownRadio, int(TaskAction::ShutDown));
     ui->backButton->hide();
     ui->actionPages->setCurrentWidget(ui->messageGroup);
 }
@@ -165,21 +164,14 @@ void TaskEditor::connectControls()
             chooseAction(id);
     });
 
-    connect(ui->messageSoundCheck, &QCheckBox::toggled, this, &TaskEditor::switchMessageSound);
-    connect(ui->messagePlayButton, &QToolButton::clicked, this, &TaskEditor::playMessageSound);
+    connectSound(m_messageSound);
     connect(ui->closeAfterCheck, &QCheckBox::toggled, this, &TaskEditor::switchCloseAfter);
     connect(ui->messageIconCombo, &QComboBox::currentIndexChanged, this,
             &TaskEditor::showChosenIcon);
     connect(ui->backButton, &QPushButton::clicked, this, &TaskEditor::goBackFromMessage);
     connect(ui->browseButton, &QToolButton::clicked, this, &TaskEditor::browseForFile);
-    connect(ui->runSoundCheck, &QCheckBox::toggled, this, &TaskEditor::switchRunSound);
-    connect(ui->runPlayButton, &QToolButton::clicked, this, &TaskEditor::playRunSound);
-    connect(ui->runMessageCheck, &QCheckBox::toggled, this, &TaskEditor::switchRunMessage);
-    connect(ui->runMessageButton, &QPushButton::clicked, this, &TaskEditor::setRunMessage);
-    connect(ui->shutSoundCheck, &QCheckBox::toggled, this, &TaskEditor::switchShutSound);
-    connect(ui->shutPlayButton, &QToolButton::clicked, this, &TaskEditor::playShutSound);
-    connect(ui->shutMessageCheck, &QCheckBox::toggled, this, &TaskEditor::switchShutMessage);
-    connect(ui->shutMessageButton, &QPushButton::clicked, this, &TaskEditor::setShutMessage);
+    connectAdvance(m_run);
+    connectAdvance(m_shutDown);
     connect(ui->previewButton, &QPushButton::clicked, this, &TaskEditor::showPreview);
     connect(ui->okButton, &QPushButton::clicked, this, &TaskEditor::accept);
 
@@ -253,13 +245,13 @@ void TaskEditor::loadTask()
     ui->shutMessageCheck->setChecked(task.ShutMsgOn);
 
     // Qt reports a change only when there is one: bring every dependent control in line.
-    switchMessageSound(ui->messageSoundCheck->isChecked());
+    switchSound(m_messageSound, m_messageSound.check->isChecked());
     switchCloseAfter(ui->closeAfterCheck->isChecked());
     showChosenIcon();
-    switchRunSound(ui->runSoundCheck->isChecked());
-    switchRunMessage(ui->runMessageCheck->isChecked());
-    switchShutSound(ui->shutSoundCheck->isChecked());
-    switchShutMessage(ui->shutMessageCheck->isChecked());
+    for (const AdvanceControls *advance : {&m_run, &m_shutDown}) {
+        switchSound(advance->sound, advance->sound.check->isChecked());
+        switchAdvanceMessage(*advance, advance->messageCheck->isChecked());
+    }
     chooseAction(task.Action);
 }
 
@@ -368,15 +360,47 @@ void TaskEditor::updatePreview()
     ui->previewButton->setEnabled(on);
 }
 
-void TaskEditor::switchMessageSound(bool on)
+void TaskEditor::connectSound(const SoundControls &sound)
 {
-    ui->messageSoundCombo->setEnabled(on);
-    ui->messagePlayButton->setEnabled(on);
+    connect(sound.check, &QCheckBox::toggled, this, [sound](bool on) { switchSound(sound, on); });
+    connect(sound.play, &QAbstractButton::clicked, this, [this, sound] { playChosenSound(sound); });
 }
 
-void TaskEditor::playMessageSound()
+void TaskEditor::switchSound(const SoundControls &sound, bool on)
 {
-    playSound(m_sound, quint8(ui->messageSoundCombo->currentIndex()));
+    sound.list->setEnabled(on);
+    sound.play->setEnabled(on);
+}
+
+void TaskEditor::playChosenSound(const SoundControls &sound)
+{
+    playSound(m_sound, quint8(sound.list->currentIndex()));
+}
+
+void TaskEditor::connectAdvance(const AdvanceControls &advance)
+{
+    connectSound(advance.sound);
+    connect(advance.messageCheck, &QCheckBox::toggled, this,
+            [this, advance](bool on) { switchAdvanceMessage(advance, on); });
+    connect(advance.messageButton, &QAbstractButton::clicked, this,
+            [this, advance] { setAdvanceMessage(advance); });
+}
+
+void TaskEditor::switchAdvanceMessage(const AdvanceControls &advance, bool on)
+{
+    advance.messageButton->setEnabled(on);
+    advance.leadSpin->setEnabled(on);
+    advance.leadLabel->setEnabled(on);
+    updatePreview();
+}
+
+// The message group comes to the front, with a button named after the action to go back.
+void TaskEditor::setAdvanceMessage(const AdvanceControls &advance)
+{
+    bringToFront(ui->messageGroup);
+    ui->backButton->setText(advance.action->text());
+    ui->backButton->setAccessibleName(QStringLiteral("Back to ") + advance.action->text());
+    ui->backButton->show();
 }
 
 void TaskEditor::switchCloseAfter(bool on)
@@ -416,60 +440,6 @@ void TaskEditor::openFileDialog(QWidget *parent, const QString &caption,
     dialog->setFileMode(QFileDialog::ExistingFile);
     connect(dialog, &QFileDialog::fileSelected, dialog, chosen);
     openDialog(dialog);
-}
-
-void TaskEditor::switchRunSound(bool on)
-{
-    ui->runSoundCombo->setEnabled(on);
-    ui->runPlayButton->setEnabled(on);
-}
-
-void TaskEditor::playRunSound()
-{
-    playSound(m_sound, quint8(ui->runSoundCombo->currentIndex()));
-}
-
-void TaskEditor::switchRunMessage(bool on)
-{
-    ui->runMessageButton->setEnabled(on);
-    ui->runLeadSpin->setEnabled(on);
-    ui->runLeadLabel->setEnabled(on);
-    updatePreview();
-}
-
-void TaskEditor::setRunMessage()
-{
-    bringToFront(ui->messageGroup);
-    ui->backButton->setText(ui->action1->text());
-    ui->backButton->setAccessibleName(QStringLiteral("Back to ") + ui->action1->text());
-    ui->backButton->show();
-}
-
-void TaskEditor::switchShutSound(bool on)
-{
-    ui->shutSoundCombo->setEnabled(on);
-    ui->shutPlayButton->setEnabled(on);
-}
-
-void TaskEditor::playShutSound()
-{
-    playSound(m_sound, quint8(ui->shutSoundCombo->currentIndex()));
-}
-
-void TaskEditor::switchShutMessage(bool on)
-{
-    ui->shutMessageButton->setEnabled(on);
-    ui->shutLeadSpin->setEnabled(on);
-    ui->shutLeadLabel->setEnabled(on);
-    updatePreview();
-}
-
-void TaskEditor::setShutMessage()
-{
-    bringToFront(ui->messageGroup);
-    ui->backButton->setText(ui->action2->text());
-    ui->backButton->setAccessibleName(QStringLiteral("Back to ") + ui->action2->text());
-    ui->backButton->show();
 }
 
 void TaskEditor::showPreview()

@@ -9,8 +9,13 @@
 
 class IMessageSink;
 class ISoundPlayer;
+class QAbstractButton;
 class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
 class QLineEdit;
+class QSpinBox;
 
 namespace Ui {
 class TaskEditor;
@@ -53,7 +58,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void setUpWindow();
+    void setUpControls();
     void fillLists();
     void connectControls();
     void loadTask();
@@ -70,23 +75,37 @@ private:
     void updatePreview();
     void bringToFront(QWidget *group);
 
-    // One slot per control of the action groups.
-    void switchMessageSound(bool on);
-    void playMessageSound();
+    // A sound that is switched on or off and played with a button of its own.
+    struct SoundControls {
+        QCheckBox *check;
+        QComboBox *list;
+        QAbstractButton *play;
+    };
+    // The run and the shut-down groups work alike: a sound, and a message shown some minutes in
+    // advance whose title and text are set in the message group.
+    struct AdvanceControls {
+        QAbstractButton *action; // the action's own button, whose caption the way back shows
+        SoundControls sound;
+        QCheckBox *messageCheck;
+        QAbstractButton *messageButton;
+        QSpinBox *leadSpin;
+        QLabel *leadLabel;
+    };
+
+    void connectSound(const SoundControls &sound);
+    static void switchSound(const SoundControls &sound, bool on);
+    void playChosenSound(const SoundControls &sound);
+    void connectAdvance(const AdvanceControls &advance);
+    void switchAdvanceMessage(const AdvanceControls &advance, bool on);
+    void setAdvanceMessage(const AdvanceControls &advance);
+
+    // The message group's own controls.
     void switchCloseAfter(bool on);
     void showChosenIcon();
     void goBackFromMessage();
     void browseForFile();
     static void openFileDialog(QWidget *parent, const QString &caption,
                                const std::function<void(const QString &)> &chosen);
-    void switchRunSound(bool on);
-    void playRunSound();
-    void switchRunMessage(bool on);
-    void setRunMessage();
-    void switchShutSound(bool on);
-    void playShutSound();
-    void switchShutMessage(bool on);
-    void setShutMessage();
     void showPreview();
 
     void limitLength(QLineEdit *edit, int limit);
@@ -96,6 +115,9 @@ private:
     IMessageSink &m_messages;
     QButtonGroup *m_frequencies;
     QButtonGroup *m_actions;
+    SoundControls m_messageSound{};
+    AdvanceControls m_run{};
+    AdvanceControls m_shutDown{};
     FileChooser m_chooseFile;
     Task m_task;
     bool m_loaded = false;

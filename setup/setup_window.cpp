@@ -8,15 +8,14 @@
 #include "ui/pictures.h"
 #include "ui/prompter.h"
 #include "ui/setup_host.h"
-#include "ui/taskbar.h"
+#include "ui/shared_menus.h"
+#include "ui/window_frame.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScreen>
 
 Q_LOGGING_CATEGORY(lcSetup, "chronelle.setup")
 
@@ -38,11 +37,11 @@ SetupWindow::SetupWindow(const Config &liveConfig, const AppPaths &paths,
       m_showModeGroup(new QActionGroup(this))
 {
     ui->setupUi(this);
-    ui->clockPage->setSoundPlayer(services.sound);
-    ui->toolsPage->setSoundPlayer(services.sound);
+    for (SettingsPage *page : settingsPages()) {
+        page->setSoundPlayer(services.sound);
+        connect(page, &SettingsPage::changed, this, &SetupWindow::markChanged);
+    }
     ui->reminderPage->setUp(services.taskEditor, services.time, services.prompter);
-    connect(ui->clockPage, &ClockPage::changed, this, &SetupWindow::markChanged);
-    connect(ui->toolsPage, &ToolsPage::changed, this, &SetupWindow::markChanged);
     connect(ui->reminderPage, &ReminderPage::changed, this, &SetupWindow::markChanged);
     setUpWindow();
     setUpMenus();
@@ -50,6 +49,11 @@ SetupWindow::SetupWindow(const Config &liveConfig, const AppPaths &paths,
 }
 
 SetupWindow::~SetupWindow() = default;
+
+std::array<SettingsPage *, 2> SetupWindow::settingsPages() const
+{
+    return {ui->clockPage, ui->toolsPage};
+}
 
 void SetupWindow::setTaskList(const TaskList &tasks)
 {
@@ -63,10 +67,6 @@ const TaskList &SetupWindow::taskList() const
 
 void SetupWindow::setUpWindow()
 {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(appWindowIcon());
     setWindowTitle(QStringLiteral("%1 1.0 Setup Program").arg(QLatin1String(Product::Name)));
 
     ui->clockButton->setIcon(uiIcon(QStringLiteral("page-clock")));
@@ -79,11 +79,7 @@ void SetupWindow::setUpWindow()
     connect(ui->toolsButton, &QToolButton::clicked, this, [this] { changePage(Page::Tools); });
     connect(ui->saveButton, &QToolButton::clicked, this, &SetupWindow::saveChanges);
 
-    setFixedSize(size());
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-
-    showTaskbarEntry(this, true);
+    setUpWindowFrame(this, WindowKind::Window);
 }
 
 void SetupWindow::setUpMenus()
@@ -111,12 +107,11 @@ void SetupWindow::setUpMenus()
             &QAction::triggered, this, &SetupWindow::saveFromMenu);
 
     QMenu *tool = m_menuBar->addMenu(tr("&Tool"));
-    connect(
-        named(tool->addAction(uiIcon(QStringLiteral("menu-themes")), tr("Themes")), "themesAction"),
-        &QAction::triggered, this, &SetupWindow::openThemes);
-    connect(named(tool->addAction(uiIcon(QStringLiteral("menu-password")), tr("Password")),
-                  "passwordAction"),
-            &QAction::triggered, this, &SetupWindow::openPassword);
+    // The tool and help items are the tray menu's; their dialogs open over this window, act on
+    // their own and leave the change flag alone.
+    const MenuTargets shared{m_services.dialogs, this,
+                             [this](DocumentKind kind) { openHelpDocument(kind); }};
+    addToolItems(tool, shared);
     tool->addSeparator();
     m_autorunAction =
         named(tool->addAction(uiIcon(QStringLiteral("menu-autorun")), tr("Autorun on startup")),
@@ -138,33 +133,7 @@ void SetupWindow::setUpMenus()
     named(addShowModeAction(showing, tr("None"), QStringLiteral("menu-none"), ShowMode::None),
           "showNoneAction");
 
-    QMenu *help = m_menuBar->addMenu(tr("&Help"));
-    named(addDocumentAction(help, tr("Contents"), QStringLiteral("menu-contents"),
-                            DocumentKind::Help),
-          "contentsAction");
-    named(addDocumentAction(help, tr("License"), QStringLiteral("menu-license"),
-                            DocumentKind::License),
-          "licenseAction");
-    named(
-        addDocumentAction(help, tr("Readme"), QStringLiteral("menu-readme"), DocumentKind::Readme),
-        "readmeAction");
-    connect(
-        named(help->addAction(uiIcon(QStringLiteral("menu-tips")), tr("A tip a day")), "tipAction"),
-        &QAction::triggered, this, &SetupWindow::openTipOfTheDay);
-    help->addSeparator();
-    named(addDocumentAction(help, tr("Homepage"), QStringLiteral("menu-homepage"),
-                            DocumentKind::HomePage),
-          "homepageAction");
-    named(addDocumentAction(help, tr("Feedback"), QStringLiteral("menu-feedback"),
-                            DocumentKind::Feedback),
-          "feedbackAction");
-    named(addDocumentAction(help, tr("Technical support"), QStringLiteral("menu-support"),
-                            DocumentKind::Support),
-          "supportAction");
-    help->addSeparator();
-    connect(
-        named(help->addAction(uiIcon(QStringLiteral("menu-about")), tr("About")), "aboutAction"),
-        &QAction::triggered, this, &SetupWindow::openAbout);
+    addHelpItems(m_menuBar->addMenu(tr("&Help")), shared);
 }
 
 QAction *SetupWindow::addShowModeAction(QMenu *menu, const QString &caption, const QString &icon,
@@ -175,14 +144,6 @@ QAction *SetupWindow::addShowModeAction(QMenu *menu, const QString &caption, con
     action->setData(int(mode));
     m_showModeGroup->addAction(action);
     connect(action, &QAction::triggered, this, &SetupWindow::markChanged);
-    return action;
-}
-
-QAction *SetupWindow::addDocumentAction(QMenu *menu, const QString &caption, const QString &icon,
-                                        DocumentKind kind)
-{
-    QAction *action = menu->addAction(uiIcon(icon), caption);
-    connect(action, &QAction::triggered, this, [this, kind] { openHelpDocument(kind); });
     return action;
 }
 
@@ -204,8 +165,8 @@ void SetupWindow::loadControls()
     for (QAction *action : m_showModeGroup->actions())
         action->setChecked(action->data().toInt() == config.ShowMode);
     m_autorunAction->setChecked(config.Autorun != 0);
-    ui->clockPage->load(config);
-    ui->toolsPage->load(config);
+    for (SettingsPage *page : settingsPages())
+        page->load(config);
     // The window opens clean, whatever setting the controls did.
     ui->saveButton->setEnabled(false);
 }
@@ -216,8 +177,8 @@ Config SetupWindow::editedConfig() const
     const QAction *checked = m_showModeGroup->checkedAction();
     config.ShowMode = quint8(checked ? checked->data().toInt() : int(ShowMode::None));
     config.Autorun = m_autorunAction->isChecked() ? 1 : 0;
-    ui->clockPage->store(config);
-    ui->toolsPage->store(config);
+    for (const SettingsPage *page : settingsPages())
+        page->store(config);
     return config;
 }
 
@@ -261,27 +222,6 @@ void SetupWindow::saveFromMenu()
 {
     if (hasUnsavedChanges())
         saveChanges();
-}
-
-// The dialogs act on their own and leave the change flag alone.
-void SetupWindow::openThemes()
-{
-    m_services.dialogs.showThemes(this);
-}
-
-void SetupWindow::openPassword()
-{
-    m_services.dialogs.askPassword(true, this);
-}
-
-void SetupWindow::openTipOfTheDay()
-{
-    m_services.dialogs.showTipOfDay(this);
-}
-
-void SetupWindow::openAbout()
-{
-    m_services.dialogs.showAbout(this);
 }
 
 void SetupWindow::openHelpDocument(DocumentKind kind)

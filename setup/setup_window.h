@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class IDialogLauncher;
@@ -18,6 +19,7 @@ class ITimeSource;
 class QAction;
 class QActionGroup;
 class QMenuBar;
+class SettingsPage;
 
 namespace Ui {
 class SetupWindow;
@@ -77,15 +79,12 @@ private:
     void setUpMenus();
     QAction *addShowModeAction(QMenu *menu, const QString &caption, const QString &icon,
                                ShowMode mode);
-    QAction *addDocumentAction(QMenu *menu, const QString &caption, const QString &icon,
-                               DocumentKind kind);
+    // The pages that show and store settings (the Clock and Other tools pages).
+    std::array<SettingsPage *, 2> settingsPages() const;
     void loadControls();
     void markChanged();
     void saveFromMenu();
-    void openThemes();
-    void openPassword();
-    void openTipOfTheDay();
-    void openAbout();
+    // A document of the Help menu; one that does not open is told in a box.
     void openHelpDocument(DocumentKind kind);
     void showFailure(const QString &text);
 

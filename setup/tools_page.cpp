@@ -3,16 +3,14 @@
 #include "ui_tools_page.h"
 
 #include "core/resource_names.h"
-#include "setup/page_controls.h"
 #include "ui/pictures.h"
 
-#include <QComboBox>
 #include <QScopedValueRollback>
 
 #include <algorithm>
 #include <initializer_list>
 
-ToolsPage::ToolsPage(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::ToolsPage>())
+ToolsPage::ToolsPage(QWidget *parent) : SettingsPage(parent), ui(std::make_unique<Ui::ToolsPage>())
 {
     ui->setupUi(this);
     for (QComboBox *combo : {ui->stopwatchSkinCombo, ui->countdownSkinCombo})
@@ -21,16 +19,13 @@ ToolsPage::ToolsPage(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
         combo->addItems(ResourceTables::sounds());
     ui->stopwatchIcon->setPixmap(loadBuiltInPicture(QStringLiteral(":/ui/stopwatch.png")));
     ui->countdownIcon->setPixmap(loadBuiltInPicture(QStringLiteral(":/ui/countdown.png")));
-    const QIcon playIcon = builtInIcon(QStringLiteral(":/ui/btn-play.png"));
-    ui->stopwatchPlayButton->setIcon(playIcon);
-    ui->countdownPlayButton->setIcon(playIcon);
 
     // The previews and the enabled states follow the controls whoever sets them; only what the
     // user does marks the window as changed.
-    connect(ui->stopwatchSkinCombo, &QComboBox::currentIndexChanged, this,
-            &ToolsPage::showStopwatchSkin);
-    connect(ui->countdownSkinCombo, &QComboBox::currentIndexChanged, this,
-            &ToolsPage::showCountdownSkin);
+    addSkinPreview(ui->stopwatchSkinCombo, ui->stopwatchPreview, digitalSkinPicture);
+    addSkinPreview(ui->countdownSkinCombo, ui->countdownPreview, digitalSkinPicture);
+    addPlayButton(ui->stopwatchPlayButton, ui->stopwatchSoundCombo);
+    addPlayButton(ui->countdownPlayButton, ui->countdownSoundCombo);
     for (QAbstractButton *button :
          std::initializer_list<QAbstractButton *>{ui->stopwatchAlarmCheck, ui->countdownAlarmCheck,
                                                   ui->countdownEveryRadio, ui->countdownZeroRadio})
@@ -51,13 +46,7 @@ ToolsPage::ToolsPage(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
         connect(spin, &QSpinBox::valueChanged, this, &ToolsPage::userEdit);
     }
     connect(ui->toolsDefaultButton, &QPushButton::clicked, this, &ToolsPage::loadDefaults);
-    connect(ui->stopwatchPlayButton, &QToolButton::clicked, this,
-            [this] { play(ui->stopwatchSoundCombo); });
-    connect(ui->countdownPlayButton, &QToolButton::clicked, this,
-            [this] { play(ui->countdownSoundCombo); });
 
-    showStopwatchSkin();
-    showCountdownSkin();
     updateEnabledControls();
 }
 
@@ -86,8 +75,7 @@ void ToolsPage::load(const Config &config)
     ui->secondsSpin->setValue(start % 60);
 
     // Explicitly, since Qt signals a change only when the value differs from the layout's.
-    showStopwatchSkin();
-    showCountdownSkin();
+    showPreviews();
     updateEnabledControls();
 }
 
@@ -106,21 +94,6 @@ void ToolsPage::store(Config &config) const
     // From the spin values, never from the shown text.
     config.CountdownStart =
         ui->hoursSpin->value() * 3600 + ui->minutesSpin->value() * 60 + ui->secondsSpin->value();
-}
-
-// A list without a selection leaves its preview as it was.
-void ToolsPage::showStopwatchSkin()
-{
-    const int index = ui->stopwatchSkinCombo->currentIndex();
-    if (index >= 0)
-        ui->stopwatchPreview->setPixmap(digitalSkinPicture(quint8(index)));
-}
-
-void ToolsPage::showCountdownSkin()
-{
-    const int index = ui->countdownSkinCombo->currentIndex();
-    if (index >= 0)
-        ui->countdownPreview->setPixmap(digitalSkinPicture(quint8(index)));
 }
 
 // An alarm that is off greys out all of its preferences, so it can be neither set nor played;
@@ -157,13 +130,6 @@ void ToolsPage::loadDefaults()
     }
     updateEnabledControls();
     emit changed();
-}
-
-// Playing is no edit: it leaves the change flag alone.
-void ToolsPage::play(const QComboBox *soundCombo)
-{
-    if (m_sound)
-        playSound(*m_sound, quint8(soundCombo->currentIndex()));
 }
 
 void ToolsPage::userEdit()

@@ -1,7 +1,7 @@
 #include "app/window_launchers.h"
 #include "clock/clock_window.h"
 #include "core/config.h"
-#include "fakes/fakes.h"
+#include "fakes/core_fakes.h"
 #include "fixtures/picture_compare.h"
 #include "platform/window_states.h"
 #include "ui/find_window.h"

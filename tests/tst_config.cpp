@@ -1,7 +1,7 @@
 #include "core/config.h"
 #include "core/state_folder.h"
 #include "core/tasks.h"
-#include "fakes/fakes.h"
+#include "fakes/core_fakes.h"
 #include "fixtures/child_process.h"
 
 #include <QDir>

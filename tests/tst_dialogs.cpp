@@ -12,7 +12,7 @@
 #include "dialogs/password_dialog.h"
 #include "dialogs/themes_dialog.h"
 #include "dialogs/tip_dialog.h"
-#include "fakes/fakes.h"
+#include "fakes/window_fakes.h"
 #include "platform/window_states.h"
 #include "reminder/task_editor.h"
 #include "ui/find_window.h"

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 #include "core/config.h"
 #include "fakes/fake_tray.h"
-#include "fakes/fakes.h"
+#include "fakes/window_fakes.h"
 #include "platform/tray_icon.h"
 #include "ui/find_window.h"
 #include "ui/theme_engine.h"
@@ -51,6 +51,8 @@ private slots:
     void init();
     void startUpLoadsStateAndShowsTray();
     void menuInDisplayOrder();
+    void dialogItemsOpenOverNoWindow_data();
+    void dialogItemsOpenOverNoWindow();
     void helpItemsOpenDocuments_data();
     void helpItemsOpenDocuments();
     void secondCopyBalloon();
@@ -141,6 +143,34 @@ void TestMainWindow::menuInDisplayOrder()
         if (!items[i]->isSeparator())
             QVERIFY2(!items[i]->icon().isNull(), qPrintable(items[i]->text()));
     }
+}
+
+void TestMainWindow::dialogItemsOpenOverNoWindow_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("Themes") << "Themes"
+                            << "themes";
+    QTest::newRow("Password") << "Password"
+                              << "password change";
+    QTest::newRow("A tip a day") << "A tip a day"
+                                 << "tip";
+    QTest::newRow("About") << "About"
+                           << "about";
+}
+
+// The main window is never shown: a dialog over it would never be seen.
+void TestMainWindow::dialogItemsOpenOverNoWindow()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, dialog);
+    m_dialogs = RecordingDialogs();
+    FakeTray tray;
+    ThemeEngine engine;
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
+    item(main.trayMenu(), caption)->trigger();
+    QCOMPARE(m_dialogs.opened, QStringList{dialog});
+    QCOMPARE(m_dialogs.parents, QList<QWidget *>{nullptr});
 }
 
 void TestMainWindow::helpItemsOpenDocuments_data()

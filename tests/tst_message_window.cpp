@@ -1,6 +1,6 @@
 #include "app/window_launchers.h"
 #include "core/resource_names.h"
-#include "fakes/fakes.h"
+#include "fakes/core_fakes.h"
 #include "fixtures/picture_compare.h"
 #include "platform/window_states.h"
 #include "reminder/message_window.h"
@@ -199,7 +199,7 @@ void TestMessageWindow::closeTimer()
     QFETCH(int, interval);
 
     QPointer<MessageWindow> form = launch("Break", "Stretch your legs.", 5, 0, false, closeSecs);
-    auto *timer = form->findChild<QTimer *>(QStringLiteral("Timer1"));
+    auto *timer = form->findChild<QTimer *>(QStringLiteral("closeTimer"));
     QVERIFY(timer);
     QCOMPARE(timer->isActive(), interval != 0);
     if (interval == 0) {
@@ -227,7 +227,7 @@ void TestMessageWindow::everyCloseDeletes()
     QFETCH(QString, way);
 
     QPointer<MessageWindow> form = launch("Bye", "", 0, 0, false, 30);
-    QTimer *timer = form->findChild<QTimer *>(QStringLiteral("Timer1"));
+    QTimer *timer = form->findChild<QTimer *>(QStringLiteral("closeTimer"));
     if (way == "button")
         QTest::mouseClick(part<QPushButton>(form, "closeButton"), Qt::LeftButton);
     else if (way == "escape")

@@ -1,6 +1,6 @@
 #include "core/product.h"
 #include "core/system.h"
-#include "fakes/fakes.h"
+#include "fakes/core_fakes.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "app/power_off_launcher.h"
 #include "core/message_sink.h"
 #include "core/scheduler.h"
-#include "fakes/fakes.h"
+#include "fakes/core_fakes.h"
 #include "platform/window_states.h"
 #include "reminder/power_off_window.h"
 #include "ui/find_window.h"

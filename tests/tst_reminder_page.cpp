@@ -1,5 +1,5 @@
 #include "core/occurrences.h"
-#include "fakes/fakes.h"
+#include "fakes/window_fakes.h"
 #include "setup/reminder_page.h"
 #include "setup/setup_window.h"
 #include "ui/setup_host.h"

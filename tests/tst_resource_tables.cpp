@@ -1,5 +1,5 @@
 #include "core/resource_names.h"
-#include "fakes/fakes.h"
+#include "fakes/core_fakes.h"
 
 #include <QFile>
 #include <QTest>

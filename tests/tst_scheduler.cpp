@@ -3,7 +3,7 @@
 #include "core/notices.h"
 #include "core/reminder_scheduler.h"
 #include "core/scheduler.h"
-#include "fakes/fakes.h"
+#include "fakes/core_fakes.h"
 
 #include <QTest>
 #include <QTimeZone>

@@ -4,7 +4,7 @@
 #include "clock/clock_window.h"
 #include "core/config.h"
 #include "fakes/fake_tray.h"
-#include "fakes/fakes.h"
+#include "fakes/window_fakes.h"
 #include "setup/setup_window.h"
 #include "ui/find_window.h"
 #include "ui/theme_engine.h"

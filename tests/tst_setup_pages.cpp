@@ -1,4 +1,4 @@
-#include "fakes/fakes.h"
+#include "fakes/core_fakes.h"
 #include "fixtures/picture_compare.h"
 #include "setup/clock_page.h"
 #include "setup/tools_page.h"

@@ -1,4 +1,4 @@
-#include "fakes/fakes.h"
+#include "fakes/window_fakes.h"
 #include "setup/setup_window.h"
 #include "ui/setup_host.h"
 
@@ -66,6 +66,8 @@ private slots:
     void frame();
     void dialogItems_data();
     void dialogItems();
+    void helpDocuments_data();
+    void helpDocuments();
     void switchesPages_data();
     void switchesPages();
     void opensClean_data();
@@ -146,7 +148,8 @@ void TestSetupWindow::dialogItems_data()
                            << "about";
 }
 
-// The dialogs act on their own: they open through the launcher and leave the change flag alone.
+// The dialogs act on their own: they open through the launcher over this window and leave the
+// change flag alone.
 void TestSetupWindow::dialogItems()
 {
     QFETCH(QString, item);
@@ -155,6 +158,46 @@ void TestSetupWindow::dialogItems()
     SetupWindow *window = open();
     action(window, item)->trigger();
     QCOMPARE(m_dialogs.opened, QStringList{dialog});
+    QCOMPARE(m_dialogs.parents, QList<QWidget *>{window});
+    QVERIFY(!saveEnabled(window));
+}
+
+void TestSetupWindow::helpDocuments_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("contents") << "contentsAction"
+                              << "Help.html";
+    QTest::newRow("license") << "licenseAction"
+                             << "License.txt";
+    QTest::newRow("readme") << "readmeAction"
+                            << "Readme.txt";
+    QTest::newRow("homepage") << "homepageAction"
+                              << "https://www.chronelle.app";
+    QTest::newRow("feedback") << "feedbackAction"
+                              << "https://www.chronelle.app/feedback.htm";
+    QTest::newRow("support") << "supportAction"
+                             << "https://www.chronelle.app/support.htm";
+}
+
+// The Help menu's documents open through the shell; one that does not open is told in a box over
+// the window, and neither touches the change flag.
+void TestSetupWindow::helpDocuments()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, opened);
+
+    m_fakes.shell.opened.clear();
+    SetupWindow *window = open();
+    action(window, item)->trigger();
+    QCOMPARE(m_fakes.shell.opened, QStringList{opened});
+    QVERIFY(!window->findChild<QMessageBox *>(QStringLiteral("failureBox")));
+
+    m_fakes.shell.failWith = QStringLiteral("It does not exist.");
+    action(window, item)->trigger();
+    m_fakes.shell.failWith.clear();
+    auto *box = part<QMessageBox>(window, QStringLiteral("failureBox"));
+    QCOMPARE(box->text(), QStringLiteral("It does not exist."));
     QVERIFY(!saveEnabled(window));
 }
 

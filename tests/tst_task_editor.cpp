@@ -1,7 +1,7 @@
 #include "app/task_editor_launcher.h"
 #include "core/message_sink.h"
 #include "core/resource_names.h"
-#include "fakes/fakes.h"
+#include "fakes/core_fakes.h"
 #include "reminder/message_window.h"
 #include "reminder/task_editor.h"
 #include "ui/find_window.h"
@@ -250,9 +250,9 @@ void TestTaskEditor::loadState()
     QCOMPARE(part<QLabel>("iconPreview")->pixmap().toImage(), messageIconPicture(4).toImage());
     // A frequency or action outside the table chooses no button, and OK keeps the stored value.
     const bool inTable = task.Action <= 2;
-    QCOMPARE(part<QAbstractButton>("frequency2")->isChecked(), inTable);
-    QCOMPARE(part<QAbstractButton>(QStringLiteral("action%1").arg(inTable ? task.Action : 0))
-                 ->isChecked(),
+    QCOMPARE(part<QAbstractButton>("dailyRadio")->isChecked(), inTable);
+    const QStringList actionButtons = {"messageRadio", "runRadio", "shutDownRadio"};
+    QCOMPARE(part<QAbstractButton>(actionButtons.value(inTable ? task.Action : 0))->isChecked(),
              inTable);
     m_editor->accept();
     QCOMPARE(m_editor->task(), task);
@@ -422,7 +422,8 @@ void TestTaskEditor::controlEffects_data()
                                  << "runGroup"
                                  << "run.." << true << QStringList() << QStringList() << file;
     QTest::newRow("message chosen hides back")
-        << int(RunTask) << QStringList{"click runMessageButton", "click action0"} << "messageGroup"
+        << int(RunTask) << QStringList{"click runMessageButton", "click messageRadio"}
+        << "messageGroup"
         << "" << true << QStringList() << QStringList() << file;
     QTest::newRow("shut sound off")
         << int(ShutDownTask) << QStringList{"click shutSoundCheck"} << "shutDownGroup"
@@ -443,12 +444,13 @@ void TestTaskEditor::controlEffects_data()
         << "shut down" << true << QStringList() << QStringList() << file;
     QTest::newRow("run chosen follows its message box")
         << int(ShutDownTask)
-        << QStringList{"click runMessageCheck", "click action1"} // on the hidden run group
+        << QStringList{"click runMessageCheck", "click runRadio"} // on the hidden run group
         << "runGroup"
         << "" << false << QStringList{"runMessageButton", "runLeadSpin", "runLeadLabel"}
         << QStringList() << file;
     QTest::newRow("message chosen enables Preview")
-        << int(RunTask) << QStringList{"click runMessageCheck", "click action0"} << "messageGroup"
+        << int(RunTask) << QStringList{"click runMessageCheck", "click messageRadio"}
+        << "messageGroup"
         << "" << true << QStringList{"runMessageButton", "runLeadSpin", "runLeadLabel"}
         << QStringList() << file;
 }
@@ -531,7 +533,7 @@ void TestTaskEditor::okBuildsTheTask_data()
     QTest::newRow("disabled stays disabled") << false << QStringList() << "Title" << 10 << 0 << 2;
     QTest::newRow("close after off stores 0")
         << true << QStringList{"click closeAfterCheck"} << "Title" << 0 << 0 << 2;
-    QTest::newRow("run, yearly") << true << QStringList{"click action1", "click frequency5"}
+    QTest::newRow("run, yearly") << true << QStringList{"click runRadio", "click yearlyRadio"}
                                  << "Title" << 10 << 1 << 5;
 }
 
@@ -662,7 +664,7 @@ void TestTaskEditor::launcher()
     QCOMPARE(findWindows<TaskEditor>().size(), 1);
 
     editor->findChild<QLineEdit *>("taskNameEdit")->setText(QStringLiteral("changed"));
-    editor->findChild<QAbstractButton *>("action0")->click();
+    editor->findChild<QAbstractButton *>("messageRadio")->click();
     editor->findChild<QAbstractButton *>(ok ? "okButton" : "cancelButton")->click();
     QTRY_VERIFY(findWindows<TaskEditor>().isEmpty());
     if (ok) {

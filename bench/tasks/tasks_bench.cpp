@@ -14,7 +14,7 @@
 #include "core/notices.h"
 #include "core/occurrences.h"
 #include "core/reminder_scheduler.h"
-#include "fakes/fakes.h"
+#include "fakes/core_fakes.h"
 #include "setup/reminder_page.h"
 #include "setup/setup_window.h"
 #include "ui/setup_host.h"

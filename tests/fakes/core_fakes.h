@@ -2,6 +2,7 @@
 
 // Recording stand-ins for the platform services: they remember what the program asked for and
 // never touch the machine (no programs started, no power-off, no sound, no autostart folder).
+// Window-free: the tests that link the core library alone use these.
 
 #include "core/autostart.h"
 #include "core/inhibitors.h"
@@ -12,9 +13,6 @@
 #include "core/sound_player.h"
 #include "core/time_source.h"
 #include "core/wall_clock_timer.h"
-#include "ui/dialog_launcher.h"
-#include "ui/prompter.h"
-#include "ui/task_editing.h"
 
 #include <functional>
 #include <utility>
@@ -100,99 +98,6 @@ public:
     }
     QStringList calls;
     bool succeed = true;
-};
-
-// Answers catalogue questions as the test says, and remembers which numbers were asked: the
-// queued replies first, then `answer` for every further question. With `holdAnswers` set a
-// question stays open until the test answers it with answerPending.
-class FakePrompter : public IPrompter
-{
-public:
-    void ask(int number, QWidget * = nullptr, Answered answered = {},
-             const QString &detail = {}) override
-    {
-        asked << number;
-        details << detail;
-        if (holdAnswers) {
-            pending << answered;
-            return;
-        }
-        const CatalogAnswer given = replies.isEmpty() ? answer : replies.takeFirst();
-        if (answered)
-            answered(given);
-    }
-    // Answers the oldest question still open.
-    void answerPending(CatalogAnswer given)
-    {
-        const Answered answered = pending.takeFirst();
-        if (answered)
-            answered(given);
-    }
-    QList<int> asked;
-    QStringList details; // what each question showed under its text
-    QList<CatalogAnswer> replies;
-    CatalogAnswer answer = CatalogAnswer::Ok;
-    bool holdAnswers = false;
-    QList<Answered> pending;
-};
-
-// Records which dialogs were asked for. The password question answers `passwordAnswer` and the
-// tip closes at once, unless `holdDialogs` is set: then both stay open until the test finishes
-// them with answerPassword and closeTip.
-class RecordingDialogs : public IDialogLauncher
-{
-public:
-    void showThemes(QWidget *) override { opened << QStringLiteral("themes"); }
-    void showTipOfDay(QWidget *, Closed closed = {}) override
-    {
-        opened << QStringLiteral("tip");
-        if (holdDialogs)
-            tipsOpen << closed;
-        else if (closed)
-            closed();
-    }
-    void showAbout(QWidget *) override { opened << QStringLiteral("about"); }
-    void askPassword(bool changeMode, QWidget *, Answered answered = {}) override
-    {
-        opened << (changeMode ? QStringLiteral("password change") : QStringLiteral("password"));
-        if (holdDialogs)
-            passwordsOpen << answered;
-        else if (answered)
-            answered(passwordAnswer);
-    }
-    void answerPassword(bool given)
-    {
-        const Answered answered = passwordsOpen.takeFirst();
-        if (answered)
-            answered(given);
-    }
-    void closeTip()
-    {
-        const Closed closed = tipsOpen.takeFirst();
-        if (closed)
-            closed();
-    }
-    QStringList opened;
-    bool passwordAnswer = true;
-    bool holdDialogs = false;
-    QList<Answered> passwordsOpen;
-    QList<Closed> tipsOpen;
-};
-
-// The task editor answered in code: `edit` changes the task and returns OK (true) or Cancel.
-// Without it every edit is cancelled.
-class ScriptedTaskEditor : public ITaskEditor
-{
-public:
-    void editTask(const Task &task, QWidget *, Accepted accepted) override
-    {
-        ++calls;
-        Task edited = task;
-        if (edit && edit(edited) && accepted)
-            accepted(edited);
-    }
-    std::function<bool(Task &)> edit;
-    int calls = 0;
 };
 
 // A clock the test sets and advances. Time passing, awake or asleep, moves the wall clock and the
