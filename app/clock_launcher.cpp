@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QPointer>
 
-void showClockWindow(const Services &services, Config &config, bool Show)
+void showClockWindow(const Services &services, Config &config, bool show)
 {
     // Collected first: deleting a window also deletes its menus, which are top-level too.
     QList<QPointer<ClockWindow>> open;
@@ -21,6 +21,6 @@ void showClockWindow(const Services &services, Config &config, bool Show)
         delete clock.data(); // gone now, not at the next turn of the event loop
     }
     // A mode without a window (3, or a damaged value) shows nothing.
-    if (Show && showModeOf(config.ShowMode) != ShowMode::None)
+    if (show && showModeOf(config.ShowMode) != ShowMode::None)
         (new ClockWindow(services, config))->show();
 }

@@ -47,7 +47,7 @@ constexpr qint64 kMaxSetBackMinutes = 60;
 
 } // namespace
 
-ScheduleRule::ScheduleRule(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour,
+ScheduleRule::ScheduleRule(Frequency frequency, quint16 year, quint8 month, quint8 day, quint8 hour,
                            quint8 minute)
     : m_frequency(frequencyOf(frequency)), m_year(year), m_month(month), m_day(day), m_hour(hour),
       m_minute(minute)
@@ -79,8 +79,8 @@ bool ScheduleRule::matchesHour(int hour) const
     return m_frequency && (m_frequency == Frequency::Hourly || hour == m_hour);
 }
 
-bool isTaskDue(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute,
-               const QDateTime &moment)
+bool isTaskDue(Frequency frequency, quint16 year, quint8 month, quint8 day, quint8 hour,
+               quint8 minute, const QDateTime &moment)
 {
     return ScheduleRule(frequency, year, month, day, hour, minute)
         .matches(moment.date(), moment.time());
@@ -151,14 +151,14 @@ MinuteStep MinuteTracker::step(const QDateTime &now, qint64 bootTimeMs)
     return result;
 }
 
-void runDueTasks(const TaskList &tasks, const QDateTime &T, const SchedulerOutputs &out,
+void runDueTasks(const TaskList &tasks, const QDateTime &minute, const SchedulerOutputs &out,
                  MinuteTiming timing)
 {
     for (const Task &task : tasks) {
         if (!task.Enabled)
             continue;
-        const bool due =
-            isTaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour, task.Minute, T);
+        const bool due = isTaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour,
+                                   task.Minute, minute);
         bool warn = false;
         const std::optional<TaskAction> action = actionOf(task.Action);
         const bool runs = action == TaskAction::Run;
@@ -166,7 +166,7 @@ void runDueTasks(const TaskList &tasks, const QDateTime &T, const SchedulerOutpu
         if ((runs && task.RunMsgOn) || (shutsDown && task.ShutMsgOn)) {
             const int lead = runs ? task.RunLeadMins : task.ShutLeadMins;
             warn = isTaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour,
-                             task.Minute, T.addSecs(qint64(lead) * 60));
+                             task.Minute, minute.addSecs(qint64(lead) * 60));
         }
         if ((due && action == TaskAction::Message) || warn)
             out.messages.showMessageWindow(task.MsgTitle, task.MsgText, task.MsgIcon, task.MsgSound,
