@@ -2,7 +2,7 @@
 
 #include "dialogs/catalog_message_box.h"
 
-void CatalogPrompter::ask(int number, QWidget *parent, Answered answered, const QString &detail)
+void CatalogPrompter::ask(CatalogId id, QWidget *parent, Answered answered, const QString &detail)
 {
-    showCatalogMessage(number, parent, std::move(answered), detail);
+    showCatalogMessage(id, parent, std::move(answered), detail);
 }

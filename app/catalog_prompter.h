@@ -6,6 +6,6 @@
 class CatalogPrompter : public IPrompter
 {
 public:
-    void ask(int number, QWidget *parent = nullptr, Answered answered = {},
+    void ask(CatalogId id, QWidget *parent = nullptr, Answered answered = {},
              const QString &detail = {}) override;
 };

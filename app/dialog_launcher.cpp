@@ -16,13 +16,6 @@
 
 #include <memory>
 
-namespace {
-
-// What the program says after the password dialog has changed the password.
-enum PasswordMessage { Changed = 6, NotChanged = 7, Removed = 8 };
-
-} // namespace
-
 DialogLauncher::DialogLauncher(AppState &state, ThemeEngine &engine, IShell &shell,
                                IPrompter &prompter)
     : m_state(state), m_engine(engine), m_shell(shell), m_prompter(prompter)
@@ -127,7 +120,8 @@ void DialogLauncher::storePassword(const QString &stored, QWidget *owner)
     // write says why under the catalogue's text.
     QString why;
     if (!writePassword(m_state.data.AppPath, stored, &why))
-        m_prompter.ask(NotChanged, owner, {}, why);
+        m_prompter.ask(CatalogId::PasswordNotChanged, owner, {}, why);
     else
-        m_prompter.ask(stored.isEmpty() ? Removed : Changed, owner);
+        m_prompter.ask(stored.isEmpty() ? CatalogId::PasswordRemoved : CatalogId::PasswordChanged,
+                       owner);
 }

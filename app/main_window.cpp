@@ -287,7 +287,8 @@ void MainWindow::saveSettingsOnce()
     // its event loop): its changes are not saved.
     if (SetupWindow *setup = findWindow<SetupWindow>())
         delete setup;
-    // Too late for the tray: the program entry reports this on standard error and in its exit
-    // status.
-    saveConfig(m_state.config, m_state.data, m_services.autostart, &m_closeError);
+    // Too late for the tray: a failure is left in m_closeError, which the program entry reports
+    // on standard error and in its exit status.
+    static_cast<void>(
+        saveConfig(m_state.config, m_state.data, m_services.autostart, &m_closeError));
 }

@@ -11,7 +11,9 @@ QString loadSavedState(AppState &state, TaskLoadReport &tasksLeftOut)
     QString problem;
     if (!loadConfig(state.config, state.data, &problem) && !problem.isEmpty())
         problems << problem;
-    loadTasks(state.tasks, state.data.AppPath, nullptr, &tasksLeftOut);
+    // Fails only without a state folder, which is checked above; what the load left out is in
+    // the report.
+    static_cast<void>(loadTasks(state.tasks, state.data.AppPath, nullptr, &tasksLeftOut));
     // Read here only to tell a refused file at once; a password question reads it again.
     problem.clear();
     readPassword(state.data.AppPath, &problem);

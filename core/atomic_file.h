@@ -13,7 +13,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcFiles)
 // never a mix. A symbolic link at `path` is replaced by the file, never followed; an existing
 // file that is not writable is left alone. Returns false and says which file and why in `error`,
 // leaving the old file, on any failure.
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+[[nodiscard]] bool writeFileAtomically(const QString &path, const QByteArray &bytes,
+                                       QString *error = nullptr);
 
 // What came of reading a file with readFileWithin().
 struct FileRead {
@@ -38,11 +39,11 @@ struct FileRead {
 // so a file that grows meanwhile is refused as well. A FIFO, a device or a folder is refused
 // without blocking (the file is opened non-blocking, and only a regular file is read). The file
 // is left as it is. A refusal is logged with the full path.
-FileRead readFileWithin(const QString &folder, const QString &name, qint64 limit);
+[[nodiscard]] FileRead readFileWithin(const QString &folder, const QString &name, qint64 limit);
 // The same checks and refusals, but only up to `length` bytes from `offset` are read (fewer when
 // the file ends before): for a record in a file of many.
-FileRead readFilePart(const QString &folder, const QString &name, qint64 limit, qint64 offset,
-                      qsizetype length);
+[[nodiscard]] FileRead readFilePart(const QString &folder, const QString &name, qint64 limit,
+                                    qint64 offset, qsizetype length);
 
 // "64 KiB", "1 MiB", "36000 bytes": a limit as the user is told it.
 QString sizeText(qint64 bytes);
@@ -58,8 +59,8 @@ bool failed(QString *error, const QString &text);
 // followed), readable by the user alone whatever the umask, writes `bytes` and flushes them to
 // disk; with `flush` false the caller flushes (many files are flushed at once faster than one
 // by one). On failure the partial file is removed and `why` holds the reason.
-bool writeNewFile(int dirFd, const QByteArray &name, const QByteArray &bytes, QString &why,
-                  bool flush = true);
+[[nodiscard]] bool writeNewFile(int dirFd, const QByteArray &name, const QByteArray &bytes,
+                                QString &why, bool flush = true);
 // Six random letters and digits, as in a mkstemp() name.
 QByteArray randomSuffix();
 } // namespace FileIo

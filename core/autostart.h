@@ -9,5 +9,6 @@ public:
     virtual ~IAutostart() = default;
     // Present: the entry starts `exePath`; absent: the entry is removed (a missing one is fine).
     // False, with the reason in `error`, when the entry could not be written or removed.
-    virtual bool setEntry(bool present, const QString &exePath, QString *error = nullptr) = 0;
+    [[nodiscard]] virtual bool setEntry(bool present, const QString &exePath,
+                                        QString *error = nullptr) = 0;
 };

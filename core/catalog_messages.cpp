@@ -44,55 +44,59 @@ QString acknowledgements()
 
 } // namespace
 
-std::optional<CatalogMessage> catalogMessage(int number)
+std::optional<CatalogMessage> catalogMessage(CatalogId id)
 {
     using K = CatalogKind;
     using B = CatalogButtons;
-    switch (number) {
-    case 1:
+    switch (id) {
+    case CatalogId::SaveChanges:
         return CatalogMessage{K::Confirmation, B::YesNo,
                               QStringLiteral("Do you want to save the changes?")};
-    case 2:
+    case CatalogId::OldPasswordWrong:
         return CatalogMessage{K::Error, B::Ok,
                               QStringLiteral("Your old password is incorrect.") + CR +
                                   passwordCaseNote()};
-    case 3:
+    case CatalogId::ConfirmationDiffers:
         return CatalogMessage{
             K::Error, B::Ok,
             QStringLiteral("Your new password and the confirmation are not consistent.") + CR +
                 passwordCaseNote()};
-    case 5:
+    case CatalogId::PasswordWrong:
         return CatalogMessage{K::Error, B::Ok,
                               QStringLiteral("Your password is incorrect.") + CR +
                                   passwordCaseNote()};
-    case 6:
+    case CatalogId::PasswordChanged:
         return CatalogMessage{K::Information, B::Ok,
                               QStringLiteral("You have changed your password successfully.")};
-    case 7:
+    case CatalogId::PasswordNotChanged:
         return CatalogMessage{
             K::Error, B::Ok,
             QStringLiteral("An unexpected error occurred and your password is not changed.") + CR +
                 QStringLiteral("Try again or reinstall this program.")};
-    case 8:
+    case CatalogId::PasswordRemoved:
         return CatalogMessage{K::Information, B::Ok,
                               QStringLiteral("Password protection is canceled successfully.")};
-    case 9:
+    case CatalogId::PasswordTooShort:
         return CatalogMessage{K::Error, B::Ok,
                               QStringLiteral("Your password is too short. A minimum length of ") +
                                   QString::number(MinimumPasswordLength) +
                                   QStringLiteral(" bytes is required.")};
-    case 17: return CatalogMessage{K::Information, B::Ok, acknowledgements()};
-    case 18:
+    case CatalogId::Acknowledgements:
+        return CatalogMessage{K::Information, B::Ok, acknowledgements()};
+    case CatalogId::DeleteAllTasks:
         return CatalogMessage{
             K::Confirmation, B::YesNo,
             QStringLiteral("Are you sure that you want to delete all the tasks?")};
-    default: return std::nullopt;
     }
+    return std::nullopt;
 }
 
-QList<int> catalogNumbers()
+QList<CatalogId> catalogIds()
 {
-    return {1, 2, 3, 5, 6, 7, 8, 9, 17, 18};
+    using C = CatalogId;
+    return {C::SaveChanges,      C::OldPasswordWrong,   C::ConfirmationDiffers, C::PasswordWrong,
+            C::PasswordChanged,  C::PasswordNotChanged, C::PasswordRemoved,     C::PasswordTooShort,
+            C::Acknowledgements, C::DeleteAllTasks};
 }
 
 QString catalogCaption(CatalogKind kind)

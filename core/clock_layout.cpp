@@ -38,9 +38,9 @@ QPoint placeClockWindow(QPoint stored, QSize size, const QRect &screen)
 {
     // The stored values come from a file and may be anywhere in the int range, so the edges are
     // summed in 64 bits and the result is brought back into the int range.
-    auto place = [](int stored, int extent, int start, int length) {
+    auto place = [](int edge, int extent, int start, int length) {
         const qint64 end = qint64(start) + length;
-        qint64 pos = std::max<qint64>(stored, start);
+        qint64 pos = std::max<qint64>(edge, start);
         if (pos + extent > end)
             pos = end - extent;
         return int(std::clamp<qint64>(pos, std::numeric_limits<int>::min(),

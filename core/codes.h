@@ -27,22 +27,22 @@ enum class Frequency : quint8 {
 };
 
 // Nothing for a stored value outside the table: such a task never comes due.
-inline std::optional<Frequency> frequencyOf(quint8 stored)
+inline std::optional<Frequency> frequencyOf(Frequency stored)
 {
-    if (stored > quint8(Frequency::Yearly))
+    if (quint8(stored) > quint8(Frequency::Yearly))
         return std::nullopt;
-    return Frequency(stored);
+    return stored;
 }
 
 // What a due task does (Task::Action).
 enum class TaskAction : quint8 { Message = 0, Run = 1, ShutDown = 2 };
 
 // Nothing for a stored value outside the table: such a task does nothing when due.
-inline std::optional<TaskAction> actionOf(quint8 stored)
+inline std::optional<TaskAction> actionOf(TaskAction stored)
 {
-    if (stored > quint8(TaskAction::ShutDown))
+    if (quint8(stored) > quint8(TaskAction::ShutDown))
         return std::nullopt;
-    return TaskAction(stored);
+    return stored;
 }
 
 // What openDocument opens.

@@ -93,13 +93,13 @@ QByteArray configToBytes(const Config &config);
 // the rest as it was (a short or long file is logged). False when nothing was read; `error` then
 // says which file and why for the user (a file larger than ConfigFileLimit, a folder, an
 // unreadable file, no state folder), and stays empty for a missing file: a first start has none.
-bool loadConfig(Config &config, const AppPaths &paths, QString *error = nullptr);
+[[nodiscard]] bool loadConfig(Config &config, const AppPaths &paths, QString *error = nullptr);
 // Brings the autostart entry in line with Autorun, then writes the 68 bytes atomically into the
 // private state folder. A failed save leaves the old file whole, is logged, and returns false
 // with which file and why in `error`; a refused autostart change does not stop the file from
 // being written, but is reported too.
-bool saveConfig(const Config &config, const AppPaths &paths, IAutostart &autostart,
-                QString *error = nullptr);
+[[nodiscard]] bool saveConfig(const Config &config, const AppPaths &paths, IAutostart &autostart,
+                              QString *error = nullptr);
 
 // The executable's folder when the user owns it, nobody else may write it and the user can, and
 // it is not an installed copy's (whose documents are in <prefix>/share/chronelle); else the

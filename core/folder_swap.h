@@ -23,9 +23,9 @@ struct FolderLink {
 // moment leaves either the whole old folder or the whole new one. The old folder is removed after
 // the exchange, on a thread of its own, so the caller does not wait for its files to be deleted.
 // Returns false and says why in `error` when the old folder was left in place.
-bool replaceFolderAtomically(const QString &parent, const QString &name,
-                             const QList<FolderFile> &files, QString *error,
-                             const QList<FolderLink> &links = {});
+[[nodiscard]] bool replaceFolderAtomically(const QString &parent, const QString &name,
+                                           const QList<FolderFile> &files, QString *error,
+                                           const QList<FolderLink> &links = {});
 
 // Waits until every old folder replaced so far has been removed (for tests, and before looking at
 // the parent folder's entries).

@@ -39,7 +39,7 @@ StoredPassword storedPasswordKind(const QString &stored);
 // Whether `plain` is the password `stored` was made from. The empty line matches only the empty
 // password. A line this program did not write (damaged, edited) matches nothing, and is logged:
 // deleting the file is the way out, as it is for a forgotten password.
-bool passwordMatches(const QString &plain, const QString &stored);
+[[nodiscard]] bool passwordMatches(const QString &plain, const QString &stored);
 
 // A password file larger than this is not read: its one line has 166 digits.
 inline constexpr qint64 PasswordFileLimit = 4 * 1024;
@@ -53,4 +53,5 @@ QString readPassword(const QString &appPath, QString *problem = nullptr);
 // Writes `stored` as the only line of AppPath + "Params1.cfg" (followed by CR LF; an empty line
 // removes the protection), atomically and readable by the user alone. False with which file and
 // why in `error` when it could not be written; the old file is then left as it was.
-bool writePassword(const QString &appPath, const QString &stored, QString *error = nullptr);
+[[nodiscard]] bool writePassword(const QString &appPath, const QString &stored,
+                                 QString *error = nullptr);

@@ -4,7 +4,19 @@
 
 #include <QDate>
 
+#include <initializer_list>
+
 namespace {
+
+// A table of names written as plain ASCII literals.
+QStringList namesOf(std::initializer_list<const char *> names)
+{
+    QStringList list;
+    list.reserve(qsizetype(names.size()));
+    for (const char *name : names)
+        list << QLatin1String(name);
+    return list;
+}
 
 QString pick(const QStringList &table, int index)
 {
@@ -26,35 +38,35 @@ namespace ResourceTables {
 
 const QStringList &pointerSkins()
 {
-    static const QStringList table{"abstract", "flower", "glare",   "weave",
-                                   "marble",   "swirl",  "texture", "sand"};
+    static const QStringList table =
+        namesOf({"abstract", "flower", "glare", "weave", "marble", "swirl", "texture", "sand"});
     return table;
 }
 
 const QStringList &digitalSkins()
 {
-    static const QStringList table{"azure", "cyan", "gleam", "indigo"};
+    static const QStringList table = namesOf({"azure", "cyan", "gleam", "indigo"});
     return table;
 }
 
 const QStringList &messageIcons()
 {
-    static const QStringList table{
-        "angelfish",  "atom",      "baseball",  "basketball", "bicycle",  "bird",   "books",
-        "burger",     "butterfly", "chemistry", "crab",       "feather",  "Felix",  "hand",
-        "henge",      "icecream",  "igloo",     "lightening", "monolith", "moon",   "note",
-        "pepper",     "piano",     "pine",      "rose",       "sandwich", "scroll", "shuttle",
-        "smile",      "snowman",   "soccer",    "Sphinx",     "stocking", "tree",   "valentine",
-        "volleyball", "wine",      "Yinyang",   "zebra"};
+    static const QStringList table = namesOf(
+        {"angelfish",  "atom",      "baseball",  "basketball", "bicycle",  "bird",   "books",
+         "burger",     "butterfly", "chemistry", "crab",       "feather",  "Felix",  "hand",
+         "henge",      "icecream",  "igloo",     "lightening", "monolith", "moon",   "note",
+         "pepper",     "piano",     "pine",      "rose",       "sandwich", "scroll", "shuttle",
+         "smile",      "snowman",   "soccer",    "Sphinx",     "stocking", "tree",   "valentine",
+         "volleyball", "wine",      "Yinyang",   "zebra"});
     return table;
 }
 
 const QStringList &sounds()
 {
-    static const QStringList table{"alarm", "applause", "blip", "boing",  "bray",   "camera",
-                                   "chime", "chord",    "crow", "cuckoo", "error",  "explode",
-                                   "laser", "meow",     "moo",  "notify", "phone",  "siren",
-                                   "smash", "thunder",  "tick", "whizz",  "whoosh", "Xmas"};
+    static const QStringList table =
+        namesOf({"alarm", "applause", "blip",  "boing",   "bray",  "camera", "chime",  "chord",
+                 "crow",  "cuckoo",   "error", "explode", "laser", "meow",   "moo",    "notify",
+                 "phone", "siren",    "smash", "thunder", "tick",  "whizz",  "whoosh", "Xmas"});
     return table;
 }
 
@@ -88,31 +100,31 @@ void playSound(ISoundPlayer &player, quint8 index)
         player.play(ResourceTables::soundPath(index));
 }
 
-QString frequencyName(quint8 frequency)
+QString frequencyName(Frequency frequency)
 {
-    static const QStringList table{"only once",  "every hour",  "every day",
-                                   "every week", "every month", "every year"};
-    return pick(table, frequency);
+    static const QStringList table = namesOf(
+        {"only once", "every hour", "every day", "every week", "every month", "every year"});
+    return pick(table, int(frequency));
 }
 
 QString monthName(quint8 month)
 {
-    static const QStringList table{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const QStringList table = namesOf(
+        {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"});
     return pick(table, int(month) - 1);
 }
 
-QString actionName(quint8 action)
+QString actionName(TaskAction action)
 {
-    static const QStringList table{"message", "run..", "shut down"};
-    return pick(table, action);
+    static const QStringList table = namesOf({"message", "run..", "shut down"});
+    return pick(table, int(action));
 }
 
 QString weekdayName(int year, int month, int day)
 {
     // Fixed English words whatever the desktop's language; Qt counts Monday as 1, Sunday as 7.
-    static const QStringList table{"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                   "Thursday", "Friday", "Saturday"};
+    static const QStringList table =
+        namesOf({"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"});
     const QDate date(year, month, day);
     return date.isValid() ? table[date.dayOfWeek() % 7] : QString();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/codes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +31,8 @@ QString soundName(quint8 index);
 void playSound(ISoundPlayer &player, quint8 index);
 
 // Each empty for a value outside its table.
-QString frequencyName(quint8 frequency); // "only once" .. "every year"
-QString monthName(quint8 month);         // 1..12: "Jan" .. "Dec"
-QString actionName(quint8 action);       // "message", "run..", "shut down"
+QString frequencyName(Frequency frequency); // "only once" .. "every year"
+QString monthName(quint8 month);            // 1..12: "Jan" .. "Dec"
+QString actionName(TaskAction action);      // "message", "run..", "shut down"
 // The English weekday of a Gregorian date; empty when the date does not exist.
 QString weekdayName(int year, int month, int day);

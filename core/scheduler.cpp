@@ -47,7 +47,7 @@ constexpr qint64 kMaxSetBackMinutes = 60;
 
 } // namespace
 
-ScheduleRule::ScheduleRule(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour,
+ScheduleRule::ScheduleRule(Frequency frequency, quint16 year, quint8 month, quint8 day, quint8 hour,
                            quint8 minute)
     : m_frequency(frequencyOf(frequency)), m_year(year), m_month(month), m_day(day), m_hour(hour),
       m_minute(minute)
@@ -79,8 +79,8 @@ bool ScheduleRule::matchesHour(int hour) const
     return m_frequency && (m_frequency == Frequency::Hourly || hour == m_hour);
 }
 
-bool isTaskDue(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute,
-               const QDateTime &moment)
+bool isTaskDue(Frequency frequency, quint16 year, quint8 month, quint8 day, quint8 hour,
+               quint8 minute, const QDateTime &moment)
 {
     return ScheduleRule(frequency, year, month, day, hour, minute)
         .matches(moment.date(), moment.time());

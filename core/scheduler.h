@@ -22,7 +22,7 @@ class ITimeSource;
 class ScheduleRule
 {
 public:
-    ScheduleRule(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour,
+    ScheduleRule(Frequency frequency, quint16 year, quint8 month, quint8 day, quint8 hour,
                  quint8 minute);
     explicit ScheduleRule(const Task &task)
         : ScheduleRule(task.Frequency, task.Year, task.Month, task.Day, task.Hour, task.Minute)
@@ -47,8 +47,8 @@ private:
 // count; they are taken as they stand (a local wall-clock reading), so a minute that the clock
 // skips when it goes forward can still be evaluated. A weekly schedule on a date that does not
 // exist, and a frequency outside 0..5, never match.
-bool isTaskDue(quint8 frequency, quint16 year, quint8 month, quint8 day, quint8 hour, quint8 minute,
-               const QDateTime &moment);
+bool isTaskDue(Frequency frequency, quint16 year, quint8 month, quint8 day, quint8 hour,
+               quint8 minute, const QDateTime &moment);
 bool isTaskDue(const Task &task, const QDate &date, const QTime &time);
 
 // Why a tick passed over minutes without evaluating them, or (Late) did not power off for a
@@ -118,7 +118,7 @@ struct SchedulerOutputs {
 // Whether a tick evaluates a minute in time, or catches it up after its real minute has passed.
 enum class MinuteTiming { OnTime, Late };
 
-// Fires every enabled task of `tasks` due in the local minute `minute`, in list order: its message,
+// Fires every enabled task of `tasks` due in the local `minute`, in list order: its message,
 // its advance warning (shown before the action), its program or document, or the power-off. A
 // minute caught up late shows its messages and runs its programs, but never powers off: a
 // shut-down happens in its own minute or not at all.

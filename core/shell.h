@@ -14,5 +14,5 @@ public:
     // The answer is about starting: a desktop handler that starts and only later finds it cannot
     // open the target is not seen here; an implementation that can tell reports it through a
     // channel of its own, with a text of the same form.
-    virtual bool open(const QString &target, QString *error) = 0;
+    [[nodiscard]] virtual bool open(const QString &target, QString *error) = 0;
 };

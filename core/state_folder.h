@@ -26,7 +26,7 @@ bool isPrivateFolder(const QString &dir, QString *why);
 
 // Creates `dir` and every missing folder above it for the user alone (0700, whatever the umask),
 // then checks that `dir` is private. False with the reason in `error` otherwise.
-bool makePrivateFolder(const QString &dir, QString *error);
+[[nodiscard]] bool makePrivateFolder(const QString &dir, QString *error);
 
 // Removes what an interrupted save left in the state folder `appPath`: the temporary files named
 // after the program's own files ("Config.cfg.XXXXXX", "Params1.cfg.XXXXXX",

@@ -17,5 +17,5 @@ void shutDownComputer(IPower &power, const QString &taskName);
 // 2 the licence, 3 the help, 4 the home page, 5 the support page, 6 the feedback page. Other
 // kinds and an empty target open nothing and succeed. Returns false when the shell could not
 // open the target, with the text to show the user in `error` (when given).
-bool openDocument(IShell &shell, const AppPaths &data, DocumentKind kind, const QString &path = {},
-                  QString *error = nullptr);
+[[nodiscard]] bool openDocument(IShell &shell, const AppPaths &data, DocumentKind kind,
+                                const QString &path = {}, QString *error = nullptr);

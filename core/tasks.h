@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/codes.h"
 #include "core/task_load_report.h"
 
 #include <QByteArray>
@@ -21,8 +22,10 @@ struct TaskFixed {
     uint8_t Day = 0;
     uint8_t Hour = 0;
     uint8_t Minute = 0;
-    uint8_t Frequency = 0; // 0 once, 1 hourly, 2 daily, 3 weekly, 4 monthly, 5 yearly
-    uint8_t Action = 0;    // 0 message, 1 run a program or document, 2 shut down
+    // One byte each; a value outside the enum's table is kept as it was read (frequencyOf and
+    // actionOf tell it apart).
+    ::Frequency Frequency = ::Frequency::Once;
+    TaskAction Action = TaskAction::Message;
     uint8_t MsgSoundOn = 0;
     uint8_t MsgSound = 0;
     uint8_t MsgIcon = 0;
@@ -68,6 +71,11 @@ struct Task : TaskFixed {
 // Value semantics: a copy is independent of the list it came from.
 using TaskList = QList<Task>;
 
+// The years a task's date is set in: the editor offers them, and a new task's date is kept within
+// them.
+inline constexpr int TaskFirstYear = 1990;
+inline constexpr int TaskLastYear = 2030;
+
 // The most tasks the library holds: no task is added beyond it, and a longer library on disk is
 // read up to it. Bin<i> holds the fixed parts of tasks 0 to i, so the whole library costs
 // TaskFixedSize * MaxTasks² / 2 bytes (18 MB) to write and to read.
@@ -84,7 +92,7 @@ QByteArray encodeTaskStrings(const Task &task);
 
 // Sets the four strings from a "Str" file's bytes (a line ends at CR, LF or CR LF; lines after
 // the fourth are ignored); false, leaving `task` as it was, when there are fewer than four.
-bool decodeTaskStrings(const QByteArray &bytes, Task &task);
+[[nodiscard]] bool decodeTaskStrings(const QByteArray &bytes, Task &task);
 
 // Number of consecutive pairs Tasks/Bin<n> and Tasks/Str<n> from 0 under appPath, at most
 // MaxTasks.
@@ -96,8 +104,8 @@ int countTaskFiles(const QString &appPath);
 // and the task files beyond the library's end are logged and, when `report` is given, described
 // there with the folders earlier saves moved such files into. False only when there is no state
 // folder to read.
-bool loadTasks(TaskList &list, const QString &appPath, QString *error = nullptr,
-               TaskLoadReport *report = nullptr);
+[[nodiscard]] bool loadTasks(TaskList &list, const QString &appPath, QString *error = nullptr,
+                             TaskLoadReport *report = nullptr);
 // Replaces the whole library at once: the pairs of `list`, without the surplus pairs of a
 // longer, older library. A list of more than MaxTasks tasks, or a task whose texts would make a
 // Str file over its limit, is not saved: the next start would not read it. Files that did not load
@@ -107,5 +115,5 @@ bool loadTasks(TaskList &list, const QString &appPath, QString *error = nullptr,
 // then they are moved into "Tasks.damaged/<yyyy-MM-dd-HHmmss>" beside it, named by `now` (the
 // current time when not given). Other files of the folder are kept. A failed save leaves the old
 // library entirely, is logged, and returns false with which file and why in `error`.
-bool saveTasks(const TaskList &list, const QString &appPath, QString *error = nullptr,
-               const QDateTime &now = {});
+[[nodiscard]] bool saveTasks(const TaskList &list, const QString &appPath, QString *error = nullptr,
+                             const QDateTime &now = {});

@@ -14,12 +14,6 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcDialogs)
 
-namespace {
-
-constexpr int Acknowledgements = 17;
-
-} // namespace
-
 AboutDialog::AboutDialog(IShell &shell, const AppPaths &paths, IPrompter &prompter, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::AboutDialog>()), m_shell(shell), m_paths(paths),
       m_prompter(prompter)
@@ -71,5 +65,5 @@ void AboutDialog::openHomePage()
 
 void AboutDialog::showAcknowledgements()
 {
-    m_prompter.ask(Acknowledgements, this);
+    m_prompter.ask(CatalogId::Acknowledgements, this);
 }

@@ -142,13 +142,13 @@ void CatalogMessageBox::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-CatalogMessageBox *showCatalogMessage(int number, QWidget *parent,
+CatalogMessageBox *showCatalogMessage(CatalogId id, QWidget *parent,
                                       std::function<void(CatalogAnswer)> answered,
                                       const QString &detail)
 {
-    const std::optional<CatalogMessage> message = catalogMessage(number);
+    const std::optional<CatalogMessage> message = catalogMessage(id);
     if (!message) {
-        qCWarning(lcDialogs) << "no catalogue message" << number;
+        qCWarning(lcDialogs) << "no catalogue message" << int(id);
         if (answered)
             answered(CatalogAnswer::None);
         return nullptr;

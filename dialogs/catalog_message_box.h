@@ -42,11 +42,11 @@ private:
     CatalogAnswer m_escapeAnswer;
 };
 
-// Shows catalogue message `number` and returns at once, with the box (nullptr when the catalogue
-// does not hold the number: nothing is shown and `answered` gets None at once). Over `parent` the
+// Shows catalogue message `id` and returns at once, with the box (nullptr when the catalogue
+// does not hold it: nothing is shown and `answered` gets None at once). Over `parent` the
 // box blocks that window alone; with no parent it blocks nothing. When the user answers (Yes, No,
 // OK, or Cancel for the frame's close button) `answered` gets the answer and the box deletes
 // itself; a box that goes with its parent answers nothing.
-CatalogMessageBox *showCatalogMessage(int number, QWidget *parent,
+CatalogMessageBox *showCatalogMessage(CatalogId id, QWidget *parent,
                                       std::function<void(CatalogAnswer)> answered,
                                       const QString &detail = {});

@@ -17,15 +17,6 @@
 
 namespace {
 
-// The catalogue's messages about passwords.
-enum Message {
-    OldPasswordWrong = 2,
-    ConfirmationDiffers = 3,
-    PasswordWrong = 5,
-    NotChanged = 7,
-    TooShort = 9,
-};
-
 // Wrong passwords that close the dialog.
 constexpr int MaximumFailures = 3;
 // Ask mode drops the two rows of the new password.
@@ -182,7 +173,7 @@ void PasswordDialog::checkAskedPassword(const QString &typed)
                                return;
                            }
                            ui->oldEdit->clear();
-                           countFailure(PasswordWrong);
+                           countFailure(CatalogId::PasswordWrong);
                        });
 }
 
@@ -194,7 +185,7 @@ void PasswordDialog::checkOldPassword(const QString &old, const QString &fresh,
     auto oldChecked = [this, fresh, confirmation](bool matches) {
         if (!matches) {
             ui->oldEdit->clear();
-            countFailure(OldPasswordWrong);
+            countFailure(CatalogId::OldPasswordWrong);
             return;
         }
         checkNewPassword(fresh, confirmation);
@@ -214,14 +205,17 @@ void PasswordDialog::checkNewPassword(const QString &fresh, const QString &confi
         ui->newEdit->clear();
         ui->confirmEdit->clear();
         ui->newEdit->setFocus();
-        m_prompter.ask(fresh != confirmation ? ConfirmationDiffers : TooShort, this);
+        m_prompter.ask(fresh != confirmation ? CatalogId::ConfirmationDiffers
+                                             : CatalogId::PasswordTooShort,
+                       this);
         return;
     }
     // An empty new password removes the protection.
     inBackground<std::optional<QString>>([fresh] { return encodePassword(fresh); },
                                          [this](std::optional<QString> stored) {
                                              if (!stored) {
-                                                 m_prompter.ask(NotChanged, this);
+                                                 m_prompter.ask(CatalogId::PasswordNotChanged,
+                                                                this);
                                                  return;
                                              }
                                              m_password = *stored;
@@ -229,7 +223,7 @@ void PasswordDialog::checkNewPassword(const QString &fresh, const QString &confi
                                          });
 }
 
-void PasswordDialog::countFailure(int message)
+void PasswordDialog::countFailure(CatalogId message)
 {
     ui->oldEdit->setFocus();
     // The third wrong password closes the dialog once the user has read why.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/catalog_messages.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -49,7 +51,7 @@ private:
     void checkAskedPassword(const QString &typed);
     void checkOldPassword(const QString &old, const QString &fresh, const QString &confirmation);
     void checkNewPassword(const QString &fresh, const QString &confirmation);
-    void countFailure(int message);
+    void countFailure(CatalogId message);
     // Runs `work` on a worker thread and hands its result to `done` back on this thread, unless
     // the dialog has gone by then. The fields wait meanwhile.
     template <typename T> void inBackground(std::function<T()> work, std::function<void(T)> done);

@@ -63,7 +63,7 @@ QDate someDate(FuzzedDataProvider &in)
 void checkTaskDue(FuzzedDataProvider &in)
 {
     Task task;
-    task.Frequency = in.ConsumeIntegral<quint8>();
+    task.Frequency = Frequency(in.ConsumeIntegral<quint8>());
     task.Year = in.ConsumeIntegral<quint16>();
     task.Month = in.ConsumeIntegral<quint8>();
     task.Day = in.ConsumeIntegral<quint8>();
@@ -75,22 +75,22 @@ void checkTaskDue(FuzzedDataProvider &in)
     const bool due = isTaskDue(task, date, time);
     FUZZ_CHECK(due == isTaskDue(task.Frequency, task.Year, task.Month, task.Day, task.Hour,
                                 task.Minute, QDateTime(date, time)));
-    FUZZ_CHECK(!due || task.Frequency <= 5);
+    FUZZ_CHECK(!due || frequencyOf(task.Frequency));
     FUZZ_CHECK(!due || time.minute() == task.Minute);
 
     // Repeats: the same minute an hour, a day or a week on.
     const QDateTime moment(date, time, Qt::UTC);
     const auto dueAt = [&](const QDateTime &t) { return isTaskDue(task, t.date(), t.time()); };
-    if (task.Frequency == 1)
+    if (task.Frequency == Frequency::Hourly)
         FUZZ_CHECK(dueAt(moment.addSecs(3600)) == due);
-    if (task.Frequency == 2)
+    if (task.Frequency == Frequency::Daily)
         FUZZ_CHECK(dueAt(moment.addDays(1)) == due);
-    if (task.Frequency == 3)
+    if (task.Frequency == Frequency::Weekly)
         FUZZ_CHECK(dueAt(moment.addDays(7)) == due);
 
     // A task set for this moment is due at it.
     Task set = task;
-    set.Frequency %= 6;
+    set.Frequency = Frequency(quint8(set.Frequency) % 6);
     set.Year = quint16(date.year());
     set.Month = quint8(date.month());
     set.Day = quint8(date.day());
@@ -100,7 +100,7 @@ void checkTaskDue(FuzzedDataProvider &in)
 
     // Whatever the task holds, running it reaches only fakes and does not fault.
     task.Enabled = in.ConsumeBool();
-    task.Action = in.ConsumeIntegral<quint8>();
+    task.Action = TaskAction(in.ConsumeIntegral<quint8>());
     task.RunMsgOn = in.ConsumeBool();
     task.ShutMsgOn = in.ConsumeBool();
     task.RunLeadMins = in.ConsumeIntegral<qint32>();

@@ -16,7 +16,8 @@ public:
     virtual ~IProcessLauncher() = default;
     // Starts `program` (an absolute path) detached, with no arguments, in `workingFolder`, never
     // through a shell. False when it could not be started.
-    virtual bool startDetached(const QString &program, const QString &workingFolder) = 0;
+    [[nodiscard]] virtual bool startDetached(const QString &program,
+                                             const QString &workingFolder) = 0;
 };
 
 // Hands addresses and local files to the desktop's handler for their type.
@@ -27,7 +28,7 @@ public:
     // False when no handler could be started. A handler that was started and later gives up
     // (nothing on the desktop opens this kind of file) calls `lateFailure`, from the event loop,
     // unless the opener is gone by then.
-    virtual bool openUrl(const QUrl &url, std::function<void()> lateFailure) = 0;
+    [[nodiscard]] virtual bool openUrl(const QUrl &url, std::function<void()> lateFailure) = 0;
 };
 
 class ProcessLauncher : public IProcessLauncher

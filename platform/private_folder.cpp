@@ -60,7 +60,8 @@ std::optional<QString> privateRuntimeFolder(const QProcessEnvironment &env, QStr
 {
     QStringList reasons;
     auto tryParent = [&reasons](const QString &parent) -> std::optional<QString> {
-        const QString candidate = QDir::cleanPath(parent + QLatin1Char('/') + FolderName);
+        const QString candidate =
+            QDir::cleanPath(parent + QLatin1Char('/') + QLatin1String(FolderName));
         QString why;
         if (makeUserOnlyFolder(candidate, &why))
             return candidate;

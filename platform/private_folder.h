@@ -14,4 +14,4 @@ std::optional<QString> privateRuntimeFolder(const QProcessEnvironment &env, QStr
 
 // True when `path` is a folder (not a link to one) owned by this user with mode 0700 or
 // tighter; otherwise false with the reason (when `error` is given).
-bool isUserOnlyFolder(const QString &path, QString *error);
+[[nodiscard]] bool isUserOnlyFolder(const QString &path, QString *error);

@@ -32,7 +32,7 @@ public:
 
     Status acquire();
     // For a later copy: tells the running copy; true when it acknowledged within the time.
-    bool notifyRunningCopy(int timeoutMs = 5000);
+    [[nodiscard]] bool notifyRunningCopy(int timeoutMs = 5000);
     QString errorString() const { return m_error; }
 
     QString lockPath() const;
@@ -42,7 +42,7 @@ signals:
     void anotherCopyStarted();
 
 private:
-    bool listen();
+    [[nodiscard]] bool listen();
     void acceptConnections();
 
     QString m_folder;

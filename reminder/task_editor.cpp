@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int FirstYear = 1990;
-constexpr int LastYear = 2030;
 
 // The number of characters of `text`: a character outside the Basic Multilingual Plane is one,
 // though it takes two UTF-16 units.
@@ -147,7 +145,7 @@ void TaskEditor::fillLists()
     ui->messageIconCombo->addItems(ResourceTables::messageIcons());
     for (quint8 month = 1; month <= 12; ++month)
         ui->monthCombo->addItem(monthName(month));
-    for (int year = FirstYear; year <= LastYear; ++year)
+    for (int year = TaskFirstYear; year <= TaskLastYear; ++year)
         ui->yearCombo->addItem(QString::number(year));
     for (QComboBox *combo : {ui->messageSoundCombo, ui->runSoundCombo, ui->shutSoundCombo,
                              ui->messageIconCombo, ui->monthCombo, ui->yearCombo})
@@ -213,7 +211,7 @@ void TaskEditor::loadTask()
     {
         const QSignalBlocker blockYear(ui->yearCombo);
         const QSignalBlocker blockMonth(ui->monthCombo);
-        chooseNearest(ui->yearCombo, task.Year - FirstYear);
+        chooseNearest(ui->yearCombo, task.Year - TaskFirstYear);
         chooseNearest(ui->monthCombo, task.Month - 1);
     }
     chooseMonth();
@@ -221,8 +219,8 @@ void TaskEditor::loadTask()
     showWeekday();
     ui->hourSpin->setValue(task.Hour);
     ui->minuteSpin->setValue(task.Minute);
-    checkOnly(m_frequencies, task.Frequency);
-    checkOnly(m_actions, task.Action);
+    checkOnly(m_frequencies, int(task.Frequency));
+    checkOnly(m_actions, int(task.Action));
 
     ui->titleEdit->setText(task.MsgTitle);
     ui->textEdit->setText(task.MsgText);
@@ -252,7 +250,7 @@ void TaskEditor::loadTask()
         switchSound(advance->sound, advance->sound.check->isChecked());
         switchAdvanceMessage(*advance, advance->messageCheck->isChecked());
     }
-    chooseAction(task.Action);
+    chooseAction(int(task.Action));
 }
 
 Task TaskEditor::taskFromControls() const
@@ -261,15 +259,15 @@ Task TaskEditor::taskFromControls() const
     // stored frequency or action outside the table while no button of its group is chosen.
     Task task = m_task;
     task.TaskName = ui->taskNameEdit->text();
-    task.Year = quint16(FirstYear + ui->yearCombo->currentIndex());
+    task.Year = quint16(TaskFirstYear + ui->yearCombo->currentIndex());
     task.Month = quint8(ui->monthCombo->currentIndex() + 1);
     task.Day = quint8(ui->dayCombo->currentIndex() + 1);
     task.Hour = quint8(ui->hourSpin->value());
     task.Minute = quint8(ui->minuteSpin->value());
     if (m_frequencies->checkedId() >= 0)
-        task.Frequency = quint8(m_frequencies->checkedId());
+        task.Frequency = Frequency(m_frequencies->checkedId());
     if (m_actions->checkedId() >= 0)
-        task.Action = quint8(m_actions->checkedId());
+        task.Action = TaskAction(m_actions->checkedId());
     task.MsgTitle = ui->titleEdit->text();
     task.MsgText = ui->textEdit->text();
     task.MsgSound = quint8(ui->messageSoundCombo->currentIndex());
@@ -307,7 +305,7 @@ void TaskEditor::chooseMonth()
 {
     const int month = ui->monthCombo->currentIndex() + 1;
     if (month >= 1) {
-        const int year = FirstYear + std::max(0, ui->yearCombo->currentIndex());
+        const int year = TaskFirstYear + std::max(0, ui->yearCombo->currentIndex());
         // Every change of month starts the day list at the 1st.
         fillDays(QDate(year, month, 1).daysInMonth());
     }
@@ -318,7 +316,7 @@ void TaskEditor::chooseYear()
 {
     // Only February's length depends on the year; under any other month the day stays.
     if (ui->yearCombo->currentIndex() >= 0 && ui->monthCombo->currentIndex() == 1)
-        fillDays(QDate::isLeapYear(FirstYear + ui->yearCombo->currentIndex()) ? 29 : 28);
+        fillDays(QDate::isLeapYear(TaskFirstYear + ui->yearCombo->currentIndex()) ? 29 : 28);
     showWeekday();
 }
 
@@ -328,7 +326,7 @@ void TaskEditor::showWeekday()
     const int month = ui->monthCombo->currentIndex();
     const int day = ui->dayCombo->currentIndex();
     if (year >= 0 && month >= 0 && day >= 0)
-        ui->weekdayLabel->setText(weekdayName(FirstYear + year, month + 1, day + 1));
+        ui->weekdayLabel->setText(weekdayName(TaskFirstYear + year, month + 1, day + 1));
 }
 
 void TaskEditor::bringToFront(QWidget *group)
@@ -338,7 +336,7 @@ void TaskEditor::bringToFront(QWidget *group)
 
 void TaskEditor::chooseAction(int action)
 {
-    switch (actionOf(quint8(action)).value_or(TaskAction::Message)) {
+    switch (actionOf(TaskAction(action)).value_or(TaskAction::Message)) {
     case TaskAction::Message:
         bringToFront(ui->messageGroup);
         ui->backButton->hide();

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int FirstYear = 1990;
-constexpr int LastYear = 2030;
 constexpr int ButtonGap = 5;
 constexpr int CellPadding = 12;
 constexpr int CompactFontPixels = 11;
@@ -30,8 +28,8 @@ QStringList columnTexts(int column)
     QStringList texts;
     switch (column) {
     case TaskTableModel::FrequencyColumn:
-        for (quint8 i = 0; i < 6; ++i)
-            texts << frequencyName(i);
+        for (quint8 i = 0; i <= quint8(Frequency::Yearly); ++i)
+            texts << frequencyName(Frequency(i));
         break;
     case TaskTableModel::DateColumn:
         for (quint8 month = 1; month <= 12; ++month)
@@ -43,8 +41,8 @@ QStringList columnTexts(int column)
         break;
     case TaskTableModel::TimeColumn: texts << QStringLiteral("00:00"); break;
     case TaskTableModel::ActionColumn:
-        for (quint8 i = 0; i < 3; ++i)
-            texts << actionName(i);
+        for (quint8 i = 0; i <= quint8(TaskAction::ShutDown); ++i)
+            texts << actionName(TaskAction(i));
         break;
     }
     return texts;
@@ -179,14 +177,14 @@ Task ReminderPage::newTask(const QDateTime &now)
     const QTime time = now.time();
     Task task;
     task.TaskName = QStringLiteral("New task");
-    const int year = std::clamp(today.year(), FirstYear, LastYear);
+    const int year = std::clamp(today.year(), TaskFirstYear, TaskLastYear);
     task.Year = quint16(year);
     task.Month = quint8(today.month());
     task.Day = quint8(std::min(today.day(), QDate(year, today.month(), 1).daysInMonth()));
     task.Hour = quint8(time.hour());
     task.Minute = quint8(time.minute());
-    task.Frequency = quint8(Frequency::Once);
-    task.Action = quint8(TaskAction::Message);
+    task.Frequency = Frequency::Once;
+    task.Action = TaskAction::Message;
     task.MsgTitle = QStringLiteral("Message title..");
     task.MsgText = QStringLiteral("Message..");
     task.MsgSoundOn = 1;
@@ -268,7 +266,7 @@ void ReminderPage::clearTasks()
 {
     if (!m_prompter)
         return;
-    m_prompter->ask(18, this, [this](CatalogAnswer answer) {
+    m_prompter->ask(CatalogId::DeleteAllTasks, this, [this](CatalogAnswer answer) {
         if (answer != CatalogAnswer::Yes)
             return;
         m_model->clear();

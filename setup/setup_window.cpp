@@ -254,7 +254,7 @@ void SetupWindow::closeEvent(QCloseEvent *event)
         return;
     m_askingToSave = true;
     m_insideCloseEvent = true;
-    m_services.prompter.ask(1, this, [this](CatalogAnswer answer) {
+    m_services.prompter.ask(CatalogId::SaveChanges, this, [this](CatalogAnswer answer) {
         m_askingToSave = false;
         // A Yes whose save fails keeps the window open with its changes, so nothing typed is
         // lost; any other answer discards them.

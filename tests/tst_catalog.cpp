@@ -74,7 +74,7 @@ int showAndDo(int number, const std::function<void(CatalogMessageBox *)> &act, b
 {
     int answer = -1;
     CatalogMessageBox *box = showCatalogMessage(
-        number, nullptr, [&answer](CatalogAnswer given) { answer = int(given); });
+        CatalogId(number), nullptr, [&answer](CatalogAnswer given) { answer = int(given); });
     *shown = box != nullptr;
     if (box) {
         // Shown, and not waited for: the call has returned with the box open.
@@ -147,10 +147,14 @@ void TestCatalog::messages()
     // The table above is the whole catalogue.
     static QList<int> seen;
     seen << number;
-    if (number == 18)
-        QCOMPARE(seen, catalogNumbers());
+    if (number == 18) {
+        QList<int> whole;
+        for (CatalogId id : catalogIds())
+            whole << int(id);
+        QCOMPARE(seen, whole);
+    }
 
-    const std::optional<CatalogMessage> message = catalogMessage(number);
+    const std::optional<CatalogMessage> message = catalogMessage(CatalogId(number));
     QVERIFY(message);
     QCOMPARE(catalogCaption(message->kind), caption);
     QCOMPARE(message->buttons == CatalogButtons::YesNo ? 2 : 1, buttons.size());
@@ -177,7 +181,7 @@ void TestCatalog::messages()
 
 void TestCatalog::acknowledgements()
 {
-    const QString text = catalogMessage(17)->text;
+    const QString text = catalogMessage(CatalogId::Acknowledgements)->text;
     QVERIFY(!text.contains(QLatin1Char('\n')));
     const QStringList paragraphs = text.split(QString(2, CR));
     QCOMPARE(paragraphs.size(), 6);
@@ -289,7 +293,8 @@ void TestCatalog::blocksItsWindowOnly()
     QSignalSpy ownerClicks(&owner, &QPushButton::clicked);
     QSignalSpy otherClicks(&other, &QPushButton::clicked);
 
-    CatalogMessageBox *box = showCatalogMessage(1, overWindow ? &owner : nullptr, {});
+    CatalogMessageBox *box =
+        showCatalogMessage(CatalogId::SaveChanges, overWindow ? &owner : nullptr, {});
     QVERIFY(box);
     QVERIFY(QTest::qWaitForWindowExposed(box));
     QCOMPARE(box->windowModality(), overWindow ? Qt::WindowModal : Qt::NonModal);
@@ -309,8 +314,8 @@ void TestCatalog::goneWithItsWindowAnswersNothing()
     auto *owner = new QWidget;
     owner->show();
     bool answered = false;
-    QPointer<CatalogMessageBox> box =
-        showCatalogMessage(1, owner, [&answered](CatalogAnswer) { answered = true; });
+    QPointer<CatalogMessageBox> box = showCatalogMessage(
+        CatalogId::SaveChanges, owner, [&answered](CatalogAnswer) { answered = true; });
     QVERIFY(QTest::qWaitForWindowExposed(box.data()));
     delete owner;
     QVERIFY(!box);
@@ -327,7 +332,7 @@ void TestCatalog::outsideShowsNothing_data()
 void TestCatalog::outsideShowsNothing()
 {
     QFETCH(int, number);
-    QVERIFY(!catalogMessage(number));
+    QVERIFY(!catalogMessage(CatalogId(number)));
     QTest::ignoreMessage(QtWarningMsg,
                          qPrintable(QStringLiteral("no catalogue message %1").arg(number)));
     bool shown = true;
@@ -340,14 +345,14 @@ void TestCatalog::outsideShowsNothing()
 void TestCatalog::boxFitsHalfTheScreen_data()
 {
     QTest::addColumn<int>("number");
-    for (int number : catalogNumbers())
-        QTest::addRow("%d", number) << number;
+    for (CatalogId id : catalogIds())
+        QTest::addRow("%d", int(id)) << int(id);
 }
 
 void TestCatalog::boxFitsHalfTheScreen()
 {
     QFETCH(int, number);
-    CatalogMessageBox box(*catalogMessage(number));
+    CatalogMessageBox box(*catalogMessage(CatalogId(number)));
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
 

@@ -21,7 +21,7 @@ QString displayOf(const CellList &cells)
 // A painter set up as the window sets it up for the clock: the analog face or the digital
 // clock, showing `now`.
 struct Clock {
-    Clock(const Config &config, const QDateTime &now) : painter(config), config(config)
+    Clock(const Config &settings, const QDateTime &now) : painter(settings), config(settings)
     {
         if (config.PointerStyle) {
             painter.useAnalogFace(pointerSkinPicture(config.PointerSkin));

@@ -1,7 +1,8 @@
 #include "core/clock_layout.h"
 #include "core/clock_ticker.h"
+#include "core/codes.h"
 #include "core/config.h"
-#include "fakes/fakes.h"
+#include "fakes/core_fakes.h"
 
 #include <QTest>
 #include <QTimer>

@@ -199,12 +199,12 @@ void TestConfig::loadFile()
     Config config = configOf(before);
     RecordingAutostart autostart;
 
-    loadConfig(config, data);
+    QCOMPARE(loadConfig(config, data), exists); // a missing file is nothing read
     QCOMPARE(bytesOf(config), expected);
     QVERIFY(autostart.calls.isEmpty());
 
     // The next save writes exactly the 68 bytes of the record, reserved bytes included.
-    saveConfig(config, data, autostart);
+    QVERIFY(saveConfig(config, data, autostart));
     QCOMPARE(readFile(data.AppPath + "Config.cfg"), expected);
 }
 
@@ -559,7 +559,7 @@ void TestConfig::setAsideLibraryPutBack()
     QCOMPARE(QDir(app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Tasks"});
     TaskList loaded;
-    loadTasks(loaded, app);
+    QVERIFY(loadTasks(loaded, app));
     QCOMPARE(loaded, tasks);
 }
 

@@ -173,7 +173,7 @@ struct Dialogs {
             task.Year = 2026;
             task.Month = 12;
             task.Day = 16;
-            task.Action = 1;
+            task.Action = TaskAction::Run;
             task.RunMsgOn = 1;
             editor->setTask(task);
             return editor;
@@ -192,7 +192,7 @@ struct Dialogs {
         }
         if (kind.startsWith(QLatin1String("message ")))
             return std::make_unique<CatalogMessageBox>(
-                catalogMessage(kind.section(QLatin1Char(' '), 1).toInt()).value());
+                catalogMessage(CatalogId(kind.section(QLatin1Char(' '), 1).toInt())).value());
         if (kind == QLatin1String("themes"))
             return std::make_unique<ThemesDialog>(*themes, config);
         if (kind == QLatin1String("tip"))

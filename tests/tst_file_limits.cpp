@@ -51,7 +51,8 @@ Outcome readAsTheProgram(const QString &app, const QString &file)
     // A task pair not read is kept and named in the notice with the file and why.
     TaskList tasks;
     TaskLoadReport report;
-    loadTasks(tasks, app, nullptr, &report);
+    // Fails only without a state folder; `app` is one.
+    static_cast<void>(loadTasks(tasks, app, nullptr, &report));
     return tasks.isEmpty() ? Outcome{{}, report.unread.value(0).refusal}
                            : Outcome{tasks[0].TaskName + QString::number(tasks[0].Hour), {}};
 }

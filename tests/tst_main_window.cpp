@@ -101,7 +101,7 @@ void TestMainWindow::startUpLoadsStateAndShowsTray()
     f.close();
     TaskList tasks(2);
     tasks[1].TaskName = "second";
-    saveTasks(tasks, m_state.data.AppPath);
+    QVERIFY(saveTasks(tasks, m_state.data.AppPath));
 
     FakeTray tray;
     ThemeEngine engine;
@@ -334,7 +334,7 @@ void TestMainWindow::updateTaskListReloads()
     main.start();
     QVERIFY(main.tasks().isEmpty());
     TaskList saved(3);
-    saveTasks(saved, m_state.data.AppPath);
+    QVERIFY(saveTasks(saved, m_state.data.AppPath));
     main.reloadTasks();
     QCOMPARE(main.tasks(), saved);
 }
@@ -394,11 +394,11 @@ void TestMainWindow::minuteTimerDrivesTheScheduler()
 {
     TaskList tasks(1);
     tasks[0].Enabled = 1;
-    tasks[0].Frequency = 2; // daily at 12:30
+    tasks[0].Frequency = Frequency::Daily; // at 12:30
     tasks[0].Hour = 12;
     tasks[0].Minute = 30;
     tasks[0].TaskName = "Lunch";
-    saveTasks(tasks, m_state.data.AppPath);
+    QVERIFY(saveTasks(tasks, m_state.data.AppPath));
     m_state.config.ShowMode = 3;
     FakeTray tray;
     ThemeEngine engine;

@@ -21,7 +21,7 @@ Task task(quint8 frequency, QDate date, int hour, int minute, bool enabled = tru
 {
     Task t;
     t.Enabled = enabled ? 1 : 0;
-    t.Frequency = frequency;
+    t.Frequency = Frequency(frequency);
     t.Year = quint16(date.year());
     t.Month = quint8(date.month());
     t.Day = quint8(date.day());

@@ -222,9 +222,9 @@ void TestPowerOffWindow::tasksInOneMinuteShareOneWindow()
     auto shutDown = [](const QString &name) {
         Task t;
         t.Enabled = 1;
-        t.Frequency = 2; // daily
+        t.Frequency = Frequency::Daily;
         t.Hour = 22;
-        t.Action = 2;
+        t.Action = TaskAction::ShutDown;
         t.ShutSoundOn = 1;
         t.ShutSound = 17;
         t.TaskName = name;

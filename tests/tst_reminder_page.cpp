@@ -295,8 +295,8 @@ void TestReminderPage::rowTexts_data()
                                                        "Friday",   "09:05",     "message"};
     Task other = made;
     other.TaskName = QStringLiteral("Zähne <b>putzen</b> 歯");
-    other.Frequency = 4;
-    other.Action = 2;
+    other.Frequency = Frequency::Monthly;
+    other.Action = TaskAction::ShutDown;
     other.Day = 31;
     other.Month = 12;
     other.Year = 2030;
@@ -309,8 +309,8 @@ void TestReminderPage::rowTexts_data()
                                                                  "23:00",
                                                                  "shut down"};
     Task outOfTable = made;
-    outOfTable.Frequency = 9;
-    outOfTable.Action = 5;
+    outOfTable.Frequency = Frequency(9);
+    outOfTable.Action = TaskAction(5);
     QTest::newRow("frequency 9, action 5")
         << outOfTable << QStringList{"New task", "", "05 Mar 2004", "Friday", "09:05", ""};
     Task noSuchDay = made;

@@ -78,9 +78,9 @@ void TestResourceTables::wordTables()
     QFETCH(QString, table);
     QFETCH(int, value);
     QFETCH(QString, name);
-    const QString got = table == "frequency" ? frequencyName(quint8(value))
+    const QString got = table == "frequency" ? frequencyName(Frequency(value))
                         : table == "month"   ? monthName(quint8(value))
-                                             : actionName(quint8(value));
+                                             : actionName(TaskAction(value));
     QCOMPARE(got, name);
 }
 

@@ -55,13 +55,13 @@ Task task(quint8 frequency, QDate date, int hour, int minute, quint8 action = 0,
 {
     Task t;
     t.Enabled = 1;
-    t.Frequency = frequency;
+    t.Frequency = Frequency(frequency);
     t.Year = quint16(date.year());
     t.Month = quint8(date.month());
     t.Day = quint8(date.day());
     t.Hour = quint8(hour);
     t.Minute = quint8(minute);
-    t.Action = action;
+    t.Action = TaskAction(action);
     t.MsgTitle = title;
     return t;
 }
@@ -189,7 +189,7 @@ void TestScheduler::taskDue()
     QFETCH(bool, due);
     const QStringList d = taskDate.split('-');
     const QStringList t = taskTime.split(':');
-    QCOMPARE(isTaskDue(quint8(frequency), quint16(d[0].toInt()), quint8(d[1].toInt()),
+    QCOMPARE(isTaskDue(Frequency(frequency), quint16(d[0].toInt()), quint8(d[1].toInt()),
                        quint8(d[2].toInt()), quint8(t[0].toInt()), quint8(t[1].toInt()),
                        at(moment)),
              due);

@@ -52,8 +52,8 @@ Task taskOf(Kind kind)
     task.Day = 5;
     task.Hour = 7;
     task.Minute = 5;
-    task.Frequency = 2;
-    task.Action = quint8(kind);
+    task.Frequency = Frequency::Daily;
+    task.Action = TaskAction(kind);
     task.MsgTitle = QStringLiteral("Title");
     task.MsgText = QStringLiteral("Text");
     task.MsgSoundOn = 1;
@@ -216,8 +216,8 @@ void TestTaskEditor::loadState_data()
         << shut << "shutDownGroup" << false
         << QStringList{"shutMessageButton", "shutLeadSpin", "shutLeadLabel"};
     Task odd = taskOf(RunTask);
-    odd.Action = 5;
-    odd.Frequency = 9;
+    odd.Action = TaskAction(5);
+    odd.Frequency = Frequency(9);
     QTest::newRow("action and frequency outside the table")
         << odd << "messageGroup" << true << QStringList();
 }
@@ -249,10 +249,10 @@ void TestTaskEditor::loadState()
     QCOMPARE(part<QSpinBox>("shutLeadSpin")->value(), 4);
     QCOMPARE(part<QLabel>("iconPreview")->pixmap().toImage(), messageIconPicture(4).toImage());
     // A frequency or action outside the table chooses no button, and OK keeps the stored value.
-    const bool inTable = task.Action <= 2;
+    const bool inTable = actionOf(task.Action).has_value();
     QCOMPARE(part<QAbstractButton>("dailyRadio")->isChecked(), inTable);
     const QStringList actionButtons = {"messageRadio", "runRadio", "shutDownRadio"};
-    QCOMPARE(part<QAbstractButton>(actionButtons.value(inTable ? task.Action : 0))->isChecked(),
+    QCOMPARE(part<QAbstractButton>(actionButtons.value(inTable ? int(task.Action) : 0))->isChecked(),
              inTable);
     m_editor->accept();
     QCOMPARE(m_editor->task(), task);
@@ -557,8 +557,8 @@ void TestTaskEditor::okBuildsTheTask()
     Task expected = task;
     expected.MsgTitle = title;
     expected.MsgCloseSecs = closeSecs;
-    expected.Action = quint8(action);
-    expected.Frequency = quint8(frequency);
+    expected.Action = TaskAction(action);
+    expected.Frequency = Frequency(frequency);
     QCOMPARE(m_editor->task(), expected);
 
     // "Close after" checked at 90 stores 90.
@@ -670,7 +670,7 @@ void TestTaskEditor::launcher()
     if (ok) {
         Task expected = task;
         expected.TaskName = QStringLiteral("changed");
-        expected.Action = 0;
+        expected.Action = TaskAction::Message;
         QCOMPARE(accepted, QList<Task>{expected});
     } else {
         QVERIFY(accepted.isEmpty());

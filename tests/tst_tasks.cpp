@@ -55,8 +55,8 @@ Task makeTask(int n)
     t.Day = uint8_t(10 + n);
     t.Hour = uint8_t(n);
     t.Minute = uint8_t(30 + n);
-    t.Frequency = uint8_t(n % 6);
-    t.Action = uint8_t(n % 3);
+    t.Frequency = Frequency(n % 6);
+    t.Action = TaskAction(n % 3);
     t.MsgIcon = uint8_t(n);
     t.MsgCloseSecs = 5 * n;
     t.Reserved13[1] = uint8_t(0xE0 + n); // carried through like every reserved byte
@@ -210,18 +210,18 @@ void TestTasks::fixedLayout()
     writeFile(m_app + "Tasks/Str0", "a\r\nb\r\nc\r\nd\r\n");
 
     TaskList list;
-    loadTasks(list, m_app);
+    QVERIFY(loadTasks(list, m_app));
     QCOMPARE(list.size(), 1);
     for (const auto &[name, read] : kFields)
         QCOMPARE(read(list[0]), name == field ? value : 0);
-    saveTasks(list, m_app);
+    QVERIFY(saveTasks(list, m_app));
     QCOMPARE(readFile(m_app + "Tasks/Bin0"), image);
 }
 
 void TestTasks::saveThreeAndLoadBack()
 {
     TaskList list{makeTask(0), makeTask(1), makeTask(2)};
-    saveTasks(list, m_app);
+    QVERIFY(saveTasks(list, m_app));
 
     QCOMPARE(QFileInfo(m_app + "Tasks/Bin0").size(), 36);
     QCOMPARE(QFileInfo(m_app + "Tasks/Bin1").size(), 72);
@@ -230,7 +230,7 @@ void TestTasks::saveThreeAndLoadBack()
     QCOMPARE(countTaskFiles(m_app), 3);
 
     TaskList loaded;
-    loadTasks(loaded, m_app);
+    QVERIFY(loadTasks(loaded, m_app));
     QCOMPARE(loaded, list);
 }
 
@@ -251,11 +251,11 @@ void TestTasks::saveReplacesLibrary()
     TaskList list;
     for (int i = 0; i < before; ++i)
         list << makeTask(i);
-    saveTasks(list, m_app);
+    QVERIFY(saveTasks(list, m_app));
     list.resize(after);
     for (int i = 0; i < after; ++i)
         list[i] = makeTask(10 + i);
-    saveTasks(list, m_app);
+    QVERIFY(saveTasks(list, m_app));
 
     QCOMPARE(countTaskFiles(m_app), after);
     for (int i = after; i < std::max(before, after) + 1; ++i) {
@@ -264,7 +264,7 @@ void TestTasks::saveReplacesLibrary()
     }
     QVERIFY(QDir(m_app + "Tasks").exists());
     TaskList loaded;
-    loadTasks(loaded, m_app);
+    QVERIFY(loadTasks(loaded, m_app));
     QCOMPARE(loaded, list);
 }
 
@@ -284,7 +284,7 @@ void TestTasks::missingPairEndsLibrary()
 {
     QFETCH(int, saved);
     QFETCH(bool, carried);
-    saveTasks(libraryOf(10, 0), m_app);
+    QVERIFY(saveTasks(libraryOf(10, 0), m_app));
     QFile::remove(m_app + "Tasks/Bin4");
     std::map<QString, QByteArray> beyond = filesOf(m_app + "Tasks");
     for (int i = 0; i < 4; ++i) {
@@ -309,9 +309,9 @@ void TestTasks::missingPairEndsLibrary()
     // Kept under their names, or moved aside whole (the new library may hold a task under the
     // same name).
     for (const auto &[name, bytes] : beyond) {
-        const QString now = (carried ? m_app + "Tasks/" : aside + "/") + name;
-        QVERIFY2(QFile::exists(now), qPrintable(now));
-        QCOMPARE(readFile(now), bytes);
+        const QString where = (carried ? m_app + "Tasks/" : aside + "/") + name;
+        QVERIFY2(QFile::exists(where), qPrintable(where));
+        QCOMPARE(readFile(where), bytes);
     }
     QCOMPARE(QDir(aside).exists(), !carried);
 
@@ -357,11 +357,11 @@ void TestTasks::strFiles()
 
     QDir().mkpath(m_app + "Tasks");
     TaskList list{makeTask(0), makeTask(1)};
-    saveTasks(list, m_app);
+    QVERIFY(saveTasks(list, m_app));
     writeFile(m_app + "Tasks/Str0", str);
 
     TaskList loaded;
-    loadTasks(loaded, m_app);
+    QVERIFY(loadTasks(loaded, m_app));
     // A save tells the pairs that loaded from those that did not the same way: the one that did
     // not is moved aside, not written over.
     QVERIFY(saveTasks(loaded, m_app));
@@ -438,11 +438,11 @@ void TestTasks::strings()
     task.MsgTitle = strings[2];
     task.MsgText = strings[3];
     TaskList list{task, makeTask(1)};
-    saveTasks(list, m_app);
+    QVERIFY(saveTasks(list, m_app));
     QCOMPARE(readFile(m_app + "Tasks/Str0"), onDisk);
 
     TaskList back;
-    loadTasks(back, m_app);
+    QVERIFY(loadTasks(back, m_app));
     QCOMPARE(back.size(), 2); // the following task is not shifted by a stray line break
     QCOMPARE((QStringList{back[0].TaskName, back[0].FileName, back[0].MsgTitle, back[0].MsgText}),
              loaded);
@@ -483,12 +483,12 @@ void TestTasks::oldWindows1252Files()
     if (logged)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no character"));
     TaskList loaded;
-    loadTasks(loaded, m_app);
+    QVERIFY(loadTasks(loaded, m_app));
     QCOMPARE(loaded.size(), 1);
     QCOMPARE((QStringList{loaded[0].TaskName, loaded[0].FileName, loaded[0].MsgTitle,
                           loaded[0].MsgText}),
              expected);
-    saveTasks(loaded, m_app);
+    QVERIFY(saveTasks(loaded, m_app));
     QCOMPARE(readFile(m_app + "Tasks/Str0"), str);
 }
 
@@ -835,7 +835,8 @@ void TestTasks::killedSaveLeavesOldOrNew()
         const auto outcome = ChildProcess::runKilledAt(
             [&] {
                 TaskList list = newList;
-                saveTasks(list, m_app);
+                // Killed on the way: what the save returns is never seen.
+                static_cast<void>(saveTasks(list, m_app));
             },
             killPoints);
         if (outcome == ChildProcess::KillOutcome::Untraceable)
@@ -869,7 +870,7 @@ void TestTasks::killedSaveLeavesOldOrNew()
                 ++lost;
         }
         TaskList reloaded;
-        loadTasks(reloaded, m_app);
+        QVERIFY(loadTasks(reloaded, m_app));
         QCOMPARE(reloaded, loaded);
     }
     QLoggingCategory::setFilterRules(QString());
@@ -917,7 +918,7 @@ void TestTasks::failedSaveKeepsOldLibrary()
 
     QVERIFY2(error.contains(m_app + "Tasks") && error.contains(reason), qPrintable(error));
     TaskList loaded;
-    loadTasks(loaded, m_app);
+    QVERIFY(loadTasks(loaded, m_app));
     QCOMPARE(loaded, oldList);
     QCOMPARE(QDir(m_app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
@@ -955,7 +956,7 @@ void TestTasks::linkedTaskFileNotFollowed()
     QCOMPARE(readFile(target), QByteArray("keep me"));
     QVERIFY(!QFileInfo(m_app + "Tasks/Bin0").isSymLink());
     TaskList loaded;
-    loadTasks(loaded, m_app);
+    QVERIFY(loadTasks(loaded, m_app));
     QCOMPARE(loaded, list);
 }
 
@@ -1024,7 +1025,7 @@ void TestTasks::refusedSaveKeepsOldLibrary()
         return saveTasks(list, m_app, &why) ? QStringLiteral("saved") : why;
     });
     TaskList loaded;
-    loadTasks(loaded, m_app);
+    QVERIFY(loadTasks(loaded, m_app));
     if (reason.isEmpty()) {
         QCOMPARE(error, QStringLiteral("saved"));
         QCOMPARE(loaded, list);

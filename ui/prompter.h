@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/catalog_messages.h"
 #include "core/codes.h"
 
 #include <QString>
@@ -16,11 +17,11 @@ public:
     using Answered = std::function<void(CatalogAnswer)>;
 
     virtual ~IPrompter() = default;
-    // Shows message `number` and returns at once. Over `parent` the box blocks that window alone
+    // Shows message `id` and returns at once. Over `parent` the box blocks that window alone
     // (window-modal); with no parent it blocks nothing. `answered`, when given, receives the
     // answer once the user gives it; never when the box went away with its parent first. A
-    // number the catalogue does not hold shows nothing and answers None at once. A `detail`
+    // value the catalogue does not hold shows nothing and answers None at once. A `detail`
     // (why a file could not be written) is shown under the message's own text.
-    virtual void ask(int number, QWidget *parent = nullptr, Answered answered = {},
+    virtual void ask(CatalogId id, QWidget *parent = nullptr, Answered answered = {},
                      const QString &detail = {}) = 0;
 };

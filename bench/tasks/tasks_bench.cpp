@@ -14,7 +14,7 @@
 #include "core/notices.h"
 #include "core/occurrences.h"
 #include "core/reminder_scheduler.h"
-#include "fakes/core_fakes.h"
+#include "fakes/window_fakes.h"
 #include "setup/reminder_page.h"
 #include "setup/setup_window.h"
 #include "ui/setup_host.h"
@@ -64,19 +64,19 @@ TaskList makeTasks(const QDateTime &dueAt = {})
         Task task = ReminderPage::newTask(
             QDateTime(QDate(1990 + i % 41, 1 + i % 12, 1 + i % 28), QTime(i % 24, (i * 7) % 60)));
         task.Enabled = i % 5 != 0;
-        task.Frequency = quint8(i % 6);
-        task.Action = quint8(i % 3 == 2 ? 0 : i % 3);
+        task.Frequency = Frequency(i % 6);
+        task.Action = TaskAction(i % 3 == 2 ? 0 : i % 3);
         task.TaskName = QStringLiteral("Reminder number %1").arg(i);
         task.MsgTitle = QStringLiteral("Title %1").arg(i);
         task.MsgText = QStringLiteral("The text of reminder %1, long enough to be typical.").arg(i);
         task.FileName = QStringLiteral("/home/user/bin/tool-%1").arg(i);
         if (dueAt.isValid() && i < 10) {
             task.Enabled = 1;
-            task.Frequency = 2;
-            task.Action = 0;
+            task.Frequency = Frequency::Daily;
+            task.Action = TaskAction::Message;
             task.Hour = quint8(dueAt.time().hour());
             task.Minute = quint8(dueAt.time().minute());
-        } else if (dueAt.isValid() && task.Frequency == 1) {
+        } else if (dueAt.isValid() && task.Frequency == Frequency::Hourly) {
             task.Minute = quint8((dueAt.time().minute() + 30) % 60); // hourly, not this minute
         }
         tasks << task;

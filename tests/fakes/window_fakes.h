@@ -17,16 +17,16 @@
 
 #include <functional>
 
-// Answers catalogue questions as the test says, and remembers which numbers were asked: the
+// Answers catalogue questions as the test says, and remembers the numbers of those asked: the
 // queued replies first, then `answer` for every further question. With `holdAnswers` set a
 // question stays open until the test answers it with answerPending.
 class FakePrompter : public IPrompter
 {
 public:
-    void ask(int number, QWidget * = nullptr, Answered answered = {},
+    void ask(CatalogId id, QWidget * = nullptr, Answered answered = {},
              const QString &detail = {}) override
     {
-        asked << number;
+        asked << int(id);
         details << detail;
         if (holdAnswers) {
             pending << answered;
