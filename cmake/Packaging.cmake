@@ -13,8 +13,11 @@ foreach(file chronelle.1 changelog)
         DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${file}
         VERBATIM)
 endforeach()
-add_custom_target(chronelle_package_files ALL DEPENDS
+add_custom_target(chronelle_package_files DEPENDS
     ${CHRONELLE_PACKAGE_DIR}/chronelle.1.gz ${CHRONELLE_PACKAGE_DIR}/changelog.gz)
+# Made with the program, so that building the target `chronelle` alone is enough for
+# `cmake --install`, and every installed copy has its manual page.
+add_dependencies(chronelle chronelle_package_files)
 
 install(FILES ${CHRONELLE_PACKAGE_DIR}/chronelle.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CHRONELLE_PACKAGE_DIR}/changelog.gz
