@@ -19,7 +19,6 @@
 
 namespace {
 
-
 // The number of characters of `text`: a character outside the Basic Multilingual Plane is one,
 // though it takes two UTF-16 units.
 qsizetype characterCount(const QString &text)

@@ -252,8 +252,9 @@ void TestTaskEditor::loadState()
     const bool inTable = actionOf(task.Action).has_value();
     QCOMPARE(part<QAbstractButton>("dailyRadio")->isChecked(), inTable);
     const QStringList actionButtons = {"messageRadio", "runRadio", "shutDownRadio"};
-    QCOMPARE(part<QAbstractButton>(actionButtons.value(inTable ? int(task.Action) : 0))->isChecked(),
-             inTable);
+    QCOMPARE(
+        part<QAbstractButton>(actionButtons.value(inTable ? int(task.Action) : 0))->isChecked(),
+        inTable);
     m_editor->accept();
     QCOMPARE(m_editor->task(), task);
 }
