@@ -206,9 +206,11 @@ int openWithin(const QString &folder, const QString &name, qint64 limit, FileRea
     return -1;
 }
 
-} // namespace
-
-FileRead readFileWithin(const QString &folder, const QString &name, qint64 limit)
+// Opens the file as openWithin() does and reads it from `offset` on: `length` bytes at most, or,
+// when `length` is negative, the whole file, refused when it turns out to hold more than `limit`
+// bytes.
+FileRead readChecked(const QString &folder, const QString &name, qint64 limit, qint64 offset,
+                     qsizetype length)
 {
     FileRead result;
     qint64 size = 0;
@@ -216,17 +218,22 @@ FileRead readFileWithin(const QString &folder, const QString &name, qint64 limit
     if (file.fd < 0)
         return result;
 
-    // Room for what fstat() saw plus one byte, which tells whether the file has grown since;
-    // more room is made, up to `limit` + 1 bytes, only while the file keeps giving bytes.
-    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
+    // For the whole file, room for what fstat() saw plus one byte, which tells whether the file
+    // has grown since; more room is made, up to `limit` + 1 bytes, only while the file keeps
+    // giving bytes.
+    const bool whole = length < 0;
+    QByteArray bytes(whole ? qsizetype(size) + 1 : length, Qt::Uninitialized);
     qsizetype got = 0;
     for (;;) {
         if (got == bytes.size()) {
+            if (!whole)
+                break;
             if (got > limit)
                 return refusedAsTooLarge(folder, name, limit);
             bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(got) * 2)));
         }
-        const ssize_t n = ::read(file.fd, bytes.data() + got, size_t(bytes.size() - got));
+        const ssize_t n =
+            ::pread(file.fd, bytes.data() + got, size_t(bytes.size() - got), off_t(offset + got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -241,29 +248,15 @@ FileRead readFileWithin(const QString &folder, const QString &name, qint64 limit
     return result;
 }
 
+} // namespace
+
+FileRead readFileWithin(const QString &folder, const QString &name, qint64 limit)
+{
+    return readChecked(folder, name, limit, 0, -1);
+}
+
 FileRead readFilePart(const QString &folder, const QString &name, qint64 limit, qint64 offset,
                       qsizetype length)
 {
-    FileRead result;
-    qint64 size = 0;
-    const Fd file(openWithin(folder, name, limit, result, size));
-    if (file.fd < 0)
-        return result;
-    QByteArray bytes(length, Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < length) {
-        const ssize_t n =
-            ::pread(file.fd, bytes.data() + got, size_t(length - got), off_t(offset + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return refusedForError(folder, name);
-        if (n == 0)
-            break;
-        got += n;
-    }
-    bytes.truncate(got);
-    result.status = FileRead::Read;
-    result.bytes = std::move(bytes);
-    return result;
+    return readChecked(folder, name, limit, offset, length);
 }
