@@ -11,9 +11,9 @@
 enum class ShowMode : quint8 { Clock = 0, Stopwatch = 1, Countdown = 2, None = 3 };
 
 // A stored mode outside the table shows no clock window, as None does.
-inline ShowMode showModeOf(quint8 stored)
+inline ShowMode showModeOf(ShowMode stored)
 {
-    return stored <= quint8(ShowMode::None) ? ShowMode(stored) : ShowMode::None;
+    return quint8(stored) <= quint8(ShowMode::None) ? stored : ShowMode::None;
 }
 
 // How often a task comes due (Task::Frequency).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/codes.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,7 +24,8 @@ struct AppPaths {
 struct Config {
     int32_t ClockLeft = 0;
     int32_t ClockTop = 0;
-    uint8_t ShowMode = 0; // 0 clock, 1 stopwatch, 2 countdown, 3 none
+    // One byte; a value outside the table is kept as read, and shows no window (showModeOf).
+    ::ShowMode ShowMode = ::ShowMode::Clock;
     uint8_t Autorun = 0;
     uint8_t Reserved10[2] = {};
     uint8_t ThemeIndex = 0;

@@ -28,7 +28,7 @@ void checkPlacement(const Config &config)
 {
     const QSize size = clockWindowSize(config);
     // Modes past the countdown show no window.
-    FUZZ_CHECK(size.isEmpty() == (config.ShowMode > 2));
+    FUZZ_CHECK(size.isEmpty() == (quint8(config.ShowMode) > 2));
     if (size.isEmpty())
         return;
     const QRect screens[] = {

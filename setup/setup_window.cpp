@@ -163,7 +163,7 @@ void SetupWindow::loadControls()
     const Config &config = m_liveConfig;
     // A mode outside the table checks no item; a save then stores "none".
     for (QAction *action : m_showModeGroup->actions())
-        action->setChecked(action->data().toInt() == config.ShowMode);
+        action->setChecked(action->data().toInt() == int(config.ShowMode));
     m_autorunAction->setChecked(config.Autorun != 0);
     for (SettingsPage *page : settingsPages())
         page->load(config);
@@ -175,7 +175,7 @@ Config SetupWindow::editedConfig() const
 {
     Config config = m_liveConfig;
     const QAction *checked = m_showModeGroup->checkedAction();
-    config.ShowMode = quint8(checked ? checked->data().toInt() : int(ShowMode::None));
+    config.ShowMode = checked ? ShowMode(checked->data().toInt()) : ShowMode::None;
     config.Autorun = m_autorunAction->isChecked() ? 1 : 0;
     for (const SettingsPage *page : settingsPages())
         page->store(config);

@@ -255,7 +255,7 @@ void TestClockLogic::windowSizes()
     QFETCH(bool, twoDecimals);
     QFETCH(QSize, size);
     Config config;
-    config.ShowMode = quint8(mode);
+    config.ShowMode = ShowMode(mode);
     config.PointerStyle = pointer;
     config.Hour24 = hour24;
     config.ShowDate = showDate;

@@ -131,7 +131,7 @@ void TestClockTicker::firstDisplayFillsTheWindow()
 {
     QFETCH(int, mode);
     QFETCH(bool, twoDecimals);
-    m_config.ShowMode = quint8(mode);
+    m_config.ShowMode = ShowMode(mode);
     m_config.Stopwatch2dp = twoDecimals;
     start();
     QCOMPARE(m_display.shown.size(), 1);
@@ -184,7 +184,7 @@ void TestClockTicker::stopwatchCommands()
     QFETCH(QString, display);
     QFETCH(QString, menu);
     QFETCH(int, tick);
-    m_config.ShowMode = 1;
+    m_config.ShowMode = ShowMode::Stopwatch;
     m_config.Stopwatch2dp = twoDecimals;
     ClockTicker &ticker = start();
     for (const QString &step : steps) {
@@ -209,7 +209,7 @@ void TestClockTicker::stopwatchCommands()
 
 void TestClockTicker::countdownRunsToZero()
 {
-    m_config.ShowMode = 2;
+    m_config.ShowMode = ShowMode::Countdown;
     m_config.CountdownStart = 65;
     m_config.CountdownAlarm = 1;
     m_config.CountdownAlarmMins = 1;
@@ -246,7 +246,7 @@ void TestClockTicker::countdownAcrossSleep()
 {
     // A 10-minute countdown started before a one-hour sleep: on waking the first tick shows it
     // finished at zero and sounds its final alarm once.
-    m_config.ShowMode = 2;
+    m_config.ShowMode = ShowMode::Countdown;
     m_config.CountdownStart = 600;
     m_config.CountdownAlarm = 1;
     m_config.CountdownZeroOnly = 1;
@@ -280,7 +280,7 @@ void TestClockTicker::hourlyChime()
     QFETCH(bool, hourAlarm);
     QFETCH(bool, pointer);
     QFETCH(QStringList, played);
-    m_config.ShowMode = 0;
+    m_config.ShowMode = ShowMode::Clock;
     m_config.PointerStyle = pointer;
     m_config.Hour24 = 1;
     m_config.ShowSecond = 1;
@@ -309,7 +309,7 @@ void TestClockTicker::damagedSettings()
     // Sounds outside their table, periods of 0 and a negative start: the run starts, ticks and
     // stays silent; the countdown finishes at once, showing zero.
     QFETCH(int, mode);
-    m_config.ShowMode = quint8(mode);
+    m_config.ShowMode = ShowMode(mode);
     m_config.Stopwatch2dp = 1;
     m_config.StopwatchAlarm = m_config.CountdownAlarm = 1;
     m_config.StopwatchAlarmMins = m_config.CountdownAlarmMins = 0;

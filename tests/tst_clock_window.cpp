@@ -192,7 +192,7 @@ void TestClockWindow::shapeAndSize()
     QFETCH(bool, showSecond);
     QFETCH(bool, twoDecimals);
     QFETCH(QSize, size);
-    m_config.ShowMode = quint8(mode);
+    m_config.ShowMode = ShowMode(mode);
     m_config.PointerStyle = pointer;
     m_config.Hour24 = hour24;
     m_config.ShowDate = showDate;
@@ -237,7 +237,7 @@ void TestClockWindow::placement()
 {
     QFETCH(QPoint, stored);
     QFETCH(QPoint, placed);
-    m_config.ShowMode = 0;
+    m_config.ShowMode = ShowMode::Clock;
     m_config.PointerStyle = 1;
     m_config.ClockLeft = stored.x();
     m_config.ClockTop = stored.y();
@@ -283,7 +283,7 @@ void TestClockWindow::commandsReachTheRun()
     QFETCH(QStringList, steps);
     QFETCH(QString, display);
     QFETCH(QString, menu);
-    m_config.ShowMode = quint8(mode);
+    m_config.ShowMode = ShowMode(mode);
     m_config.Stopwatch2dp = 1;
     m_config.StopwatchSkin = 1;
     m_config.CountdownSkin = 2;
@@ -321,7 +321,7 @@ void TestClockWindow::analogFace()
     QFETCH(bool, showDate);
     QFETCH(bool, showSecond);
     QFETCH(QStringList, labels);
-    m_config.ShowMode = 0;
+    m_config.ShowMode = ShowMode::Clock;
     m_config.PointerStyle = 1;
     m_config.PointerSkin = 1;
     m_config.ShowDate = showDate;
@@ -368,7 +368,7 @@ void TestClockWindow::analogFaceFollowsTime()
     // or label of the earlier time stays behind.
     QFETCH(QDateTime, from);
     QFETCH(QDateTime, to);
-    m_config.ShowMode = 0;
+    m_config.ShowMode = ShowMode::Clock;
     m_config.PointerStyle = 1;
     m_config.PointerSkin = 2;
     m_config.ShowDate = 1;
@@ -395,7 +395,7 @@ void TestClockWindow::analogFaceFollowsTime()
 
 void TestClockWindow::digitalCellsPainted()
 {
-    m_config.ShowMode = 0;
+    m_config.ShowMode = ShowMode::Clock;
     m_config.DigitalSkin = 2;
     m_config.ShowDate = 1;
     m_config.ShowSecond = 1;
@@ -422,7 +422,7 @@ void TestClockWindow::rightClickMenu()
 {
     QFETCH(int, mode);
     QFETCH(QString, menu);
-    m_config.ShowMode = quint8(mode);
+    m_config.ShowMode = ShowMode(mode);
     ClockWindow *w = showClock();
     const QPoint before = w->pos();
     QTest::mouseClick(w, Qt::RightButton, {}, QPoint(5, 5));
@@ -435,7 +435,7 @@ void TestClockWindow::rightClickMenu()
 
 void TestClockWindow::draggingWritesPosition()
 {
-    m_config.ShowMode = 1;
+    m_config.ShowMode = ShowMode::Stopwatch;
     ClockWindow *w = showClock();
     QCOMPARE(w->pos(), QPoint(100, 100));
 
@@ -464,13 +464,13 @@ void TestClockWindow::draggingWritesPosition()
 
 void TestClockWindow::launcherKeepsOneWindow()
 {
-    m_config.ShowMode = 0;
+    m_config.ShowMode = ShowMode::Clock;
     showClockWindow(*m_services, m_config, true);
     QPointer<ClockWindow> first = clockWindows().value(0);
     QVERIFY(first && first->isVisible());
 
     // A second call replaces the open window at once, built from the current settings.
-    m_config.ShowMode = 2;
+    m_config.ShowMode = ShowMode::Countdown;
     showClockWindow(*m_services, m_config, true);
     QVERIFY(!first);
     QCOMPARE(clockWindows().size(), 1);
@@ -481,7 +481,7 @@ void TestClockWindow::launcherKeepsOneWindow()
     showClockWindow(*m_services, m_config, false);
     QVERIFY(clockWindows().isEmpty());
     for (int mode : {3, 9}) {
-        m_config.ShowMode = quint8(mode);
+        m_config.ShowMode = ShowMode(mode);
         showClockWindow(*m_services, m_config, true);
         QVERIFY(clockWindows().isEmpty());
     }
@@ -503,7 +503,7 @@ void TestClockWindow::damagedSettings()
     // shows, runs and paints (plain background where a picture is missing).
     QFETCH(int, mode);
     QFETCH(QSize, size);
-    m_config.ShowMode = quint8(mode);
+    m_config.ShowMode = ShowMode(mode);
     m_config.PointerStyle = 1;
     m_config.PointerSkin = m_config.StopwatchSkin = m_config.CountdownSkin = 250;
     m_config.Stopwatch2dp = 1;

@@ -94,7 +94,7 @@ void TestMainWindow::startUpLoadsStateAndShowsTray()
     stored.ThemeIndex = 3;
     stored.DeltaHue = 40;
     stored.DeltaBrightness = -20;
-    stored.ShowMode = 3;
+    stored.ShowMode = ShowMode::None;
     QFile f(m_state.data.AppPath + "Config.cfg");
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(reinterpret_cast<const char *>(&stored), sizeof stored);
@@ -399,7 +399,7 @@ void TestMainWindow::minuteTimerDrivesTheScheduler()
     tasks[0].Minute = 30;
     tasks[0].TaskName = "Lunch";
     QVERIFY(saveTasks(tasks, m_state.data.AppPath));
-    m_state.config.ShowMode = 3;
+    m_state.config.ShowMode = ShowMode::None;
     FakeTray tray;
     ThemeEngine engine;
     MainWindow main(m_state, services(), windows(), &tray, &engine);

@@ -273,7 +273,7 @@ void TestSetupFlow::saveRecreatesClockWindow()
     QFETCH(bool, clockShown);
 
     Config stored;
-    stored.ShowMode = quint8(storedMode);
+    stored.ShowMode = ShowMode(storedMode);
     QVERIFY(saveConfig(stored, m_state.data, m_fakes.autostart));
     startProgram();
     QPointer<ClockWindow> before = findWindow<ClockWindow>();

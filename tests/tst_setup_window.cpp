@@ -268,7 +268,7 @@ void TestSetupWindow::opensClean()
     QFETCH(int, savedShowMode);
 
     Config config;
-    config.ShowMode = quint8(showMode);
+    config.ShowMode = ShowMode(showMode);
     config.Autorun = quint8(autorun);
     config.ThemeIndex = 4; // fields the window does not show pass through a save unchanged
     config.DeltaHue = -20;
@@ -286,7 +286,7 @@ void TestSetupWindow::opensClean()
 
     QVERIFY(window->saveChanges());
     Config expected = config;
-    expected.ShowMode = quint8(savedShowMode);
+    expected.ShowMode = ShowMode(savedShowMode);
     expected.Autorun = autorun ? 1 : 0;
     expected.StopwatchAlarmMins = 1; // periods of 0 minutes show and save as the spin minimum
     expected.CountdownAlarmMins = 1;
@@ -496,7 +496,7 @@ void TestSetupWindow::settingsRoundTrip_data()
     QTest::newRow("every field 0") << withHiddenFields(zero) << withHiddenFields(zeroSaved);
 
     Config full;
-    full.ShowMode = 2;
+    full.ShowMode = ShowMode::Countdown;
     full.Autorun = 1;
     full.PointerStyle = 1;
     full.HourAlarm = 1;
@@ -520,7 +520,7 @@ void TestSetupWindow::settingsRoundTrip_data()
     QTest::newRow("every field set") << withHiddenFields(full) << withHiddenFields(full);
 
     Config mixed;
-    mixed.ShowMode = 1;
+    mixed.ShowMode = ShowMode::Stopwatch;
     mixed.HourSound = 8;
     mixed.PointerSkin = 3;
     mixed.DigitalSkin = 2;
@@ -577,9 +577,9 @@ void TestSetupWindow::settingsRoundTrip_data()
         << withHiddenFields(negativeStart) << withHiddenFields(zeroStart);
 
     Config oddMode = mixed;
-    oddMode.ShowMode = 7;
+    oddMode.ShowMode = ShowMode(7);
     Config noneMode = mixed;
-    noneMode.ShowMode = 3;
+    noneMode.ShowMode = ShowMode::None;
     QTest::newRow("show mode 7") << withHiddenFields(oddMode) << withHiddenFields(noneMode);
 
     Config oddFlags = full;
