@@ -2,18 +2,50 @@
 
 #include "core/time_source.h"
 
-#include <time.h>
+#include <QString>
+#include <QTimeZone>
 
+#include <functional>
+#include <memory>
+
+class QFileSystemWatcher;
+
+// The wall clock in the system's time zone, and the boot-time clock for durations.
+//
+// QDateTime::currentDateTime() asks the C library, which stats the zone file on every call: up to
+// a hundred times a second while the stopwatch runs. Here the zone is read once and read again
+// only when the zone file or its folder changes (timedatectl replaces the usual symlink, which a
+// watch on the file alone would miss). When TZ is set it names the zone for the whole run and
+// nothing is watched, as the C library then never looks at the file.
 class SystemTimeSource : public ITimeSource
 {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-    qint64 bootTimeMs() const override
-    {
-        // CLOCK_BOOTTIME, not CLOCK_MONOTONIC (QElapsedTimer's): the latter stops during
-        // suspend, so a countdown would lose the time asleep.
-        timespec ts{};
-        clock_gettime(CLOCK_BOOTTIME, &ts);
-        return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-    }
+    using ZoneReader = std::function<QTimeZone()>;
+
+    // zoneFile is the file whose change means the system's zone changed; readZone reads the zone
+    // (an invalid zone: now() asks the C library on every call). Tests give a file of their own
+    // and a reader that answers what they set.
+    explicit SystemTimeSource(const QString &zoneFile = QStringLiteral("/etc/localtime"),
+                              ZoneReader readZone = systemZone);
+    ~SystemTimeSource() override;
+
+    QDateTime now() const override;
+    qint64 bootTimeMs() const override;
+
+    // The zone now() uses.
+    QTimeZone zone() const { return m_zone; }
+
+    // The system's zone as Qt reads it (TZ, else the zone file), when it gives the same local
+    // times as the C library over a year from now; otherwise an invalid zone (TZ set empty or to
+    // a path or name Qt cannot read), so that now() never differs from currentDateTime().
+    static QTimeZone systemZone();
+
+private:
+    void rereadZone();
+    void watchZoneFile();
+
+    QString m_zoneFile;
+    ZoneReader m_readZone;
+    QTimeZone m_zone;
+    std::unique_ptr<QFileSystemWatcher> m_watcher;
 };

@@ -1,0 +1,72 @@
+#include "platform/system_time_source.h"
+
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+
+#include <time.h>
+
+SystemTimeSource::SystemTimeSource(const QString &zoneFile, ZoneReader readZone)
+    : m_zoneFile(zoneFile), m_readZone(std::move(readZone)), m_zone(m_readZone())
+{
+    if (qEnvironmentVariableIsSet("TZ"))
+        return;
+    m_watcher = std::make_unique<QFileSystemWatcher>();
+    const QString folder = QFileInfo(m_zoneFile).absolutePath();
+    m_watcher->addPath(folder);
+    watchZoneFile();
+    QObject::connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, m_watcher.get(),
+                     [this] { rereadZone(); });
+    QObject::connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, m_watcher.get(),
+                     [this] { rereadZone(); });
+}
+
+SystemTimeSource::~SystemTimeSource() = default;
+
+QDateTime SystemTimeSource::now() const
+{
+    if (!m_zone.isValid())
+        return QDateTime::currentDateTime();
+    return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), m_zone);
+}
+
+qint64 SystemTimeSource::bootTimeMs() const
+{
+    // CLOCK_BOOTTIME, not CLOCK_MONOTONIC (QElapsedTimer's): the latter stops during suspend, so
+    // a countdown would lose the time asleep.
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+QTimeZone SystemTimeSource::systemZone()
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!zone.isValid())
+        return {};
+    // Both read the same zone data; the check catches what only the C library understands
+    // (TZ set empty means UTC to it, a TZ of ":/path/to/file" is read by it alone).
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    constexpr qint64 Month = 31LL * 24 * 3600 * 1000;
+    for (int month = 0; month <= 12; ++month) {
+        const qint64 at = start + month * Month;
+        const QDateTime ours = QDateTime::fromMSecsSinceEpoch(at, zone);
+        const QDateTime theirs = QDateTime::fromMSecsSinceEpoch(at, Qt::LocalTime);
+        if (ours.offsetFromUtc() != theirs.offsetFromUtc() || ours.time() != theirs.time())
+            return {};
+    }
+    return zone;
+}
+
+void SystemTimeSource::rereadZone()
+{
+    // A file replaced by a rename leaves the watch on the old one.
+    watchZoneFile();
+    m_zone = m_readZone();
+}
+
+void SystemTimeSource::watchZoneFile()
+{
+    m_watcher->removePath(m_zoneFile);
+    if (QFileInfo::exists(m_zoneFile))
+        m_watcher->addPath(m_zoneFile);
+}
