@@ -12,8 +12,8 @@ class QFileSystemWatcher;
 
 // The wall clock in the system's time zone, and the boot-time clock for durations.
 //
-// QDateTime::currentDateTime() asks the C library, which stats the zone file on every call: up to
-// a hundred times a second while the stopwatch runs. Here the zone is read once and read again
+// QDateTime::currentDateTime() asks the C library, which stats the zone file on every call: at
+// every tick of the clock. Here the zone is read once and read again
 // only when the zone file or its folder changes (timedatectl replaces the usual symlink, which a
 // watch on the file alone would miss). When TZ is set it names the zone for the whole run and
 // nothing is watched, as the C library then never looks at the file.
