@@ -1,5 +1,6 @@
 #include "clock/clock_painter.h"
 #include "core/config.h"
+#include "fixtures/clock_cells.h"
 #include "fixtures/picture_compare.h"
 #include "ui/pictures.h"
 
@@ -8,15 +9,6 @@
 #include <QTest>
 
 namespace {
-
-// The cells as text: digits, ':' colon, 'A' / 'P' marks, 'D' blank.
-QString displayOf(const CellList &cells)
-{
-    QString text;
-    for (int c : cells)
-        text += c < 10 ? QChar('0' + c) : QString(":APD").at(c - 10);
-    return text;
-}
 
 // A painter set up as the window sets it up for the clock: the analog face or the digital
 // clock, showing `now`.

@@ -3,20 +3,12 @@
 #include "core/codes.h"
 #include "core/config.h"
 #include "fakes/core_fakes.h"
+#include "fixtures/clock_cells.h"
 
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-// The cells as text: digits, ':' colon, 'A' / 'P' marks, 'D' blank.
-QString displayOf(const CellList &cells)
-{
-    QString text;
-    for (int c : cells)
-        text += c < 10 ? QChar('0' + c) : QString(":APD").at(c - 10);
-    return text;
-}
 
 // What the ticks showed: a reading as its cells, the clock's time as hh:mm:ss.
 class RecordingDisplay : public ClockDisplay

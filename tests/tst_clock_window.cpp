@@ -2,6 +2,7 @@
 #include "clock/clock_window.h"
 #include "core/config.h"
 #include "fakes/core_fakes.h"
+#include "fixtures/clock_cells.h"
 #include "fixtures/picture_compare.h"
 #include "platform/window_states.h"
 #include "ui/find_window.h"
@@ -17,15 +18,6 @@
 #include <QWindow>
 
 namespace {
-
-// The cells as text: digits, ':' colon, 'A' / 'P' marks, 'D' blank.
-QString displayOf(const CellList &cells)
-{
-    QString text;
-    for (int c : cells)
-        text += c < 10 ? QChar('0' + c) : QString(":APD").at(c - 10);
-    return text;
-}
 
 // The menu's items, a disabled one marked with '-'.
 QString describe(const QMenu *menu)

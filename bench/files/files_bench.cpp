@@ -10,6 +10,7 @@
 //   dialog-<kind>    the tip dialog made with those tips, shown and painted (on the GUI thread)
 // Each figure is the median of the runs, in milliseconds.
 //   files_bench [RUNS]        default 9 runs
+#include "bench/bench_timing.h"
 #include "core/app_state.h"
 #include "core/config.h"
 #include "core/password.h"
@@ -30,20 +31,6 @@
 namespace {
 
 constexpr qint64 HundredMB = 100 * 1000 * 1000;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-double timeMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 void report(const char *name, const QList<double> &runs)
 {

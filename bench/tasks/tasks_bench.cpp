@@ -9,6 +9,7 @@
 //   tooltip   one row's tool tip (its next three occurrences), asked for when the mouse rests
 // Each figure is the median of the runs, in milliseconds; the ticks are timed over many minutes.
 //   tasks_bench [RUNS]        default 9 runs
+#include "bench/bench_timing.h"
 #include "core/folder_swap.h"
 #include "core/message_sink.h"
 #include "core/notices.h"
@@ -82,20 +83,6 @@ TaskList makeTasks(const QDateTime &dueAt = {})
         tasks << task;
     }
     return tasks;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-double timeMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
 }
 
 void report(const char *name, const QList<double> &runs, double goal)

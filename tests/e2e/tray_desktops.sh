@@ -238,14 +238,7 @@ sleep 0.3
 shot dunst-notice
 dunstctl close-all
 # Closed notices are in dunst's history.
-in_history() {
-    dunstctl history | python3 -c '
-import json, sys
-notices = [n for group in json.load(sys.stdin)["data"] for n in group]
-sys.exit(not any(n["appname"]["data"] == "Chronelle" and "already running" in n["body"]["data"]
-                 for n in notices))'
-}
-check "dunst's history holds the program's notice" in_history
+check "dunst's history holds the program's notice" in_dunst_history "already running"
 
 ((failures == 0)) || { echo "--- program log"; cat "$work/log"; }
 exit $((failures > 0))

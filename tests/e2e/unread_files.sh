@@ -37,16 +37,6 @@ start() {
 }
 # Every file under the folder with its checksum (sparse files are read fast).
 sums() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
-# in_history TEXT: whether dunst's history holds a notice of the program whose summary and body
-# hold TEXT.
-in_history() {
-    dunstctl history | python3 -c '
-import json, sys
-notices = [n for group in json.load(sys.stdin)["data"] for n in group]
-sys.exit(not any(n["appname"]["data"] == "Chronelle"
-                 and sys.argv[1] in n["summary"]["data"] + "\n" + n["body"]["data"]
-                 for n in notices))' "$1"
-}
 shown_by_dunst() { (($(dunstctl count displayed 2>/dev/null || echo 0) > 0)); }
 
 wait_for_panel
@@ -70,11 +60,11 @@ shot dunst
 # Closed notices are in dunst's history, with their whole text.
 dunstctl close-all
 check "told: the settings and password files not read" \
-    in_history "Params1.cfg is larger than 4 KiB and is not read"
+    in_dunst_history "Params1.cfg is larger than 4 KiB and is not read"
 check "told: the task file too large, kept, by name" \
-    in_history "Bin2/Str2 (Str2: larger than 64 KiB)"
+    in_dunst_history "Bin2/Str2 (Str2: larger than 64 KiB)"
 check "told: the tasks after the missing Bin file" \
-    in_history "Tasks 5–7 are not loaded: Bin4 is missing; their files are kept."
+    in_dunst_history "Tasks 5–7 are not loaded: Bin4 is missing; their files are kept."
 check "the program keeps running" kill -0 "$first"
 stop "$first"
 check "stopped with status 0" equal "$status" 0

@@ -104,3 +104,13 @@ ended() {
 # The file's bytes in hex, one string.
 bytes() { od -An -v -tx1 "$1" | tr -d ' \n'; }
 zeros() { printf '0%.0s' $(seq $(($1 * 2))); }
+# in_dunst_history TEXT: whether dunst's history holds a notice of the program whose summary or
+# body holds TEXT (a notice enters the history when it is closed).
+in_dunst_history() {
+    dunstctl history | python3 -c '
+import json, sys
+notices = [n for group in json.load(sys.stdin)["data"] for n in group]
+sys.exit(not any(n["appname"]["data"] == "Chronelle"
+                 and sys.argv[1] in n["summary"]["data"] + "\n" + n["body"]["data"]
+                 for n in notices))' "$1"
+}
