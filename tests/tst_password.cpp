@@ -168,9 +168,12 @@ void TestPassword::storedLines_data()
     QTest::newRow("hash byte above 255")
         << replaced(70, 3, QStringLiteral("999")) << damaged << false;
     QTest::newRow("unknown algorithm") << replaced(0, 2, QStringLiteral("01")) << damaged << false;
+    // The last hash byte becomes another byte (still 0..255, so the line stays readable:
+    // the salt is random, and a flipped digit could make "259").
     QTest::newRow("hash changed") << Mutation([](QString l) {
-        l[165] = l.at(165) == QLatin1Char('9') ? QLatin1Char('8') : QLatin1Char('9');
-        return l;
+        const int last = QStringView(l).right(3).toInt();
+        return l.replace(163, 3,
+                         QStringLiteral("%1").arg((last + 1) % 256, 3, 10, QLatin1Char('0')));
     }) << readable << false;
     QTest::newRow("an old-style code")
         << Mutation([](QString) { return QStringLiteral("4711"); }) << damaged << false;
