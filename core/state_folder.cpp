@@ -1,11 +1,11 @@
 #include "state_folder.h"
 
 #include "core/atomic_file.h"
+#include "core/file_names.h"
 #include "core/folder_swap.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -20,13 +20,13 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
-// Removes the regular files of `dir` whose names match `pattern`.
-void removeMatching(const QString &dir, const QRegularExpression &pattern)
+// Removes the regular files of `dir` whose names `matches` accepts.
+void removeMatching(const QString &dir, bool (*matches)(QStringView))
 {
     const QDir folder(dir);
     for (const QFileInfo &info :
          folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        if (!pattern.match(info.fileName()).hasMatch())
+        if (!matches(info.fileName()))
             continue;
         if (QFile::remove(info.filePath()))
             qCInfo(lcFiles).noquote()
@@ -92,19 +92,14 @@ void removeSaveLeftovers(const QString &appPath)
     removeFolderLeftovers(appPath, QStringLiteral("Tasks"));
     // A save that moves task files aside makes their folder in Tasks.damaged the same way.
     const QDir damaged(QDir(appPath).filePath(QStringLiteral("Tasks.damaged")));
-    static const QRegularExpression unfinished(QStringLiteral("^(.+)\\.(new|old)-[A-Za-z0-9]{6}$"));
     for (const QString &name :
          damaged.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        const QRegularExpressionMatch match = unfinished.match(name);
-        if (match.hasMatch())
-            removeFolderLeftovers(damaged.path(), match.captured(1));
+        if (const std::optional<QStringView> base = FileNames::swapFolderBase(name))
+            removeFolderLeftovers(damaged.path(), base->toString());
     }
     // Made for a save that ended before it moved anything there: an empty folder holds nothing.
     ::rmdir(QFile::encodeName(damaged.path()).constData());
     // The temporary names of the atomic writes ("<name>.XXXXXX") and of the writability probe.
-    static const QRegularExpression stateTemp(
-        QStringLiteral("^((Config|Params1)\\.cfg\\.|\\.chronelle-probe-)[A-Za-z0-9]{6}$"));
-    static const QRegularExpression taskTemp(QStringLiteral("^(Bin|Str)[0-9]+\\.[A-Za-z0-9]{6}$"));
-    removeMatching(appPath, stateTemp);
-    removeMatching(QDir(appPath).filePath(QStringLiteral("Tasks")), taskTemp);
+    removeMatching(appPath, FileNames::isStateFileTemporary);
+    removeMatching(QDir(appPath).filePath(QStringLiteral("Tasks")), FileNames::isTaskFileTemporary);
 }

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QToolTip>
 
@@ -30,6 +29,82 @@ consteval std::size_t role(std::string_view name)
     return ThemeRoles::index(name);
 }
 
+// The sheets are scanned by hand rather than with regular expressions: the theme is applied at
+// start, and a regular expression there would page in and compile the whole engine for three
+// simple patterns.
+
+// `text` without its /* ... */ comments; an unclosed comment is left as written.
+QString withoutComments(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(QLatin1String("/*"), from);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1String("*/"), open + 2);
+        if (close < 0)
+            break;
+        out += QStringView(text).mid(from, open - from);
+        from = close + 2;
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+bool isWordChar(QChar c)
+{
+    return c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'));
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return c.unicode() < 128 && c.isLetter();
+}
+
+// The length of the word of `text` from `at` (0 when none starts there).
+qsizetype wordLength(QStringView text, qsizetype at, bool (*inWord)(QChar))
+{
+    qsizetype end = at;
+    while (end < text.size() && inWord(text[end]))
+        ++end;
+    return end - at;
+}
+
+// Each "@fade(top, bottom)" of `source` written out as a vertical gradient from @top to @bottom.
+QString withFadesExpanded(const QString &source)
+{
+    const QLatin1String fade("@fade(");
+    QString out;
+    out.reserve(source.size() + source.size() / 4);
+    qsizetype from = 0;
+    for (qsizetype at = source.indexOf(fade); at >= 0; at = source.indexOf(fade, at + 1)) {
+        const QStringView text(source);
+        qsizetype i = at + fade.size();
+        const qsizetype topLength = wordLength(text, i, isWordChar);
+        const QStringView top = text.mid(i, topLength);
+        i += topLength;
+        if (topLength == 0 || i >= text.size() || text[i] != QLatin1Char(','))
+            continue;
+        ++i;
+        while (i < text.size() && text[i] == QLatin1Char(' '))
+            ++i;
+        const qsizetype bottomLength = wordLength(text, i, isWordChar);
+        const QStringView bottom = text.mid(i, bottomLength);
+        i += bottomLength;
+        if (bottomLength == 0 || i >= text.size() || text[i] != QLatin1Char(')'))
+            continue;
+        out += text.mid(from, at - from);
+        out += QLatin1String("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @");
+        out += top;
+        out += QLatin1String(", stop:1 @");
+        out += bottom;
+        out += QLatin1Char(')');
+        from = i + 1;
+    }
+    out += QStringView(source).mid(from);
+    return out;
+}
+
 // The text of a compiled-in style sheet, without its comments.
 QString sheetResource(const char *path)
 {
@@ -38,9 +113,7 @@ QString sheetResource(const char *path)
         qCWarning(lcTheme) << "style sheet" << path << "is missing:" << file.errorString();
         return {};
     }
-    static const QRegularExpression comment(QStringLiteral("/\\*.*?\\*/"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    return QString::fromUtf8(file.readAll()).remove(comment);
+    return withoutComments(QString::fromUtf8(file.readAll()));
 }
 
 double channelLuminance(double v)
@@ -299,26 +372,26 @@ QPalette ThemeEngine::palette() const
 QString ThemeEngine::styleSheet() const
 {
     const ThemeData &def = ThemeData::themes[size_t(m_themeClass)];
-    QString source = sheetResource(":/ui/theme.qss");
+    QString written = sheetResource(":/ui/theme.qss");
     if (def.extraSheet)
-        source += sheetResource(def.extraSheet);
+        written += sheetResource(def.extraSheet);
     const std::pair<const char *, int> radii[] = {{"buttonRadius", def.shape.buttonRadius},
                                                   {"fieldRadius", def.shape.fieldRadius},
                                                   {"groupRadius", def.shape.groupRadius},
                                                   {"menuRadius", def.shape.menuRadius}};
 
-    static const QRegularExpression fade(QStringLiteral("@fade\\((\\w+), *(\\w+)\\)"));
-    source.replace(fade, QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                        "stop:0 @\\1, stop:1 @\\2)"));
-    static const QRegularExpression token(QStringLiteral("@([A-Za-z]+)"));
+    const QString source = withFadesExpanded(written);
     QString sheet;
     sheet.reserve(source.size() + source.size() / 4);
     qsizetype from = 0;
-    for (auto it = token.globalMatch(source); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        sheet += QStringView(source).mid(from, m.capturedStart() - from);
-        from = m.capturedEnd();
-        const QString name = m.captured(1);
+    for (qsizetype at = source.indexOf(QLatin1Char('@')); at >= 0;
+         at = source.indexOf(QLatin1Char('@'), at + 1)) {
+        const qsizetype length = wordLength(source, at + 1, isAsciiLetter);
+        if (length == 0)
+            continue;
+        sheet += QStringView(source).mid(from, at - from);
+        from = at + 1 + length;
+        const QString name = source.mid(at + 1, length);
         const qsizetype index = roleIndex(name);
         const auto radius =
             std::find_if(std::begin(radii), std::end(radii),
@@ -336,7 +409,7 @@ QString ThemeEngine::styleSheet() const
                 ArrowIcon::name(up, m_colours.at(off ? role("disabledText") : role("buttonText"))) +
                 QLatin1Char('"');
         } else {
-            sheet += m.captured(0); // left as written, so a misspelt name shows
+            sheet += QStringView(source).mid(at, length + 1); // as written: a misspelt name shows
         }
     }
     sheet += QStringView(source).mid(from);
