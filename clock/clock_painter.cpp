@@ -1,6 +1,7 @@
 #include "clock_painter.h"
 
 #include "core/config.h"
+#include "ui/pictures.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -12,20 +13,33 @@ constexpr QPoint PointerDatePos{49, 80};
 constexpr QPoint PointerDayPos{67, 80};
 constexpr QPoint DigitalDatePos{2, 1};
 constexpr QPoint DigitalDayPos{2, 9};
-constexpr int PointerLabelPx = 11;
-constexpr int DigitalLabelPx = 8;
 const QRect PointerLabelsRect{PointerDatePos, QSize(40, 14)};
 
-// A plain sans face fully hinted; at 8 pixels drawn without smoothing, as crisp pixel letters
-// (smoothed, such small letters turn grey and blur into the cell behind them).
-QFont labelFont(int pixelSize, bool smooth)
+// The labels come from sheets of pictures made when the program was built: every day of the
+// month and every weekday, set in a plain sans face fully hinted (at 11 pixels smoothed for the
+// dial; at 8 pixels without smoothing, as crisp pixel letters, for the digital clock). Copying
+// them loads no fonts: the clock's only text would otherwise bring in the whole font machinery
+// (fontconfig, FreeType, HarfBuzz: megabytes of memory for five characters).
+struct LabelSheet {
+    const char *path;
+    QSize cell; // one label per cell, in a column: "01" .. "31", then "Su" .. "Sa"
+    int margin; // between a cell's top-left corner and where its text begins
+};
+constexpr LabelSheet PointerLabels{":/ui/clock-labels-analog.png", QSize(24, 18), 2};
+constexpr LabelSheet DigitalLabels{":/ui/clock-labels-digital.png", QSize(18, 13), 2};
+
+// The cell of `text` on a label sheet; -1 for a text the sheets do not hold.
+int labelCell(const QString &text)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    if (!smooth)
-        font.setStyleStrategy(QFont::NoAntialias);
-    return font;
+    bool isNumber = false;
+    const int day = text.toInt(&isNumber);
+    if (isNumber)
+        return day >= 1 && day <= 31 ? day - 1 : -1;
+    static constexpr const char *days[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
+    for (int i = 0; i < 7; ++i)
+        if (text == QLatin1String(days[i]))
+            return 31 + i;
+    return -1;
 }
 
 // Where a stroke can leave ink: its box from the centre to the end, widened by the pen.
@@ -40,20 +54,30 @@ QRect cellRect(int position)
     return {position * CellWidth, 0, CellWidth, CellHeight};
 }
 
-void drawLabel(QPainter &painter, QPoint topLeft, const QString &text)
+const QPixmap &labelSheet(QPixmap &loaded, const LabelSheet &sheet)
 {
-    if (text.isEmpty())
+    // Read on first use: a clock that shows no date never reads them.
+    if (loaded.isNull())
+        loaded = loadBuiltInPicture(QLatin1String(sheet.path));
+    return loaded;
+}
+
+void drawLabel(QPainter &painter, const QPixmap &sheet, const LabelSheet &layout, QPoint topLeft,
+               const QString &text)
+{
+    const int cell = labelCell(text);
+    if (cell < 0 || sheet.isNull())
         return;
-    painter.drawText(topLeft + QPoint(0, painter.fontMetrics().ascent()), text);
+    const qreal dpr = sheet.devicePixelRatio();
+    const QRect target(topLeft - QPoint(layout.margin, layout.margin), layout.cell);
+    painter.drawPixmap(
+        target, sheet,
+        QRectF(QPointF(0, cell * layout.cell.height()) * dpr, QSizeF(layout.cell) * dpr).toRect());
 }
 
 } // namespace
 
-ClockPainter::ClockPainter(const Config &config)
-    : m_config(config), m_pointerFont(labelFont(PointerLabelPx, true)),
-      m_digitalFont(labelFont(DigitalLabelPx, false))
-{
-}
+ClockPainter::ClockPainter(const Config &config) : m_config(config) {}
 
 void ClockPainter::useAnalogFace(const QPixmap &skin)
 {
@@ -148,10 +172,9 @@ const QPixmap &ClockPainter::pointerDial(qreal dpr)
             painter.fillRect(0, 0, FaceSize, FaceSize, Qt::white);
         else
             painter.drawPixmap(QRect(0, 0, FaceSize, FaceSize), m_skin);
-        painter.setFont(m_pointerFont);
-        painter.setPen(Qt::black);
-        drawLabel(painter, PointerDatePos, m_analogDate);
-        drawLabel(painter, PointerDayPos, m_analogDay);
+        const QPixmap &sheet = labelSheet(m_pointerLabels, PointerLabels);
+        drawLabel(painter, sheet, PointerLabels, PointerDatePos, m_analogDate);
+        drawLabel(painter, sheet, PointerLabels, PointerDayPos, m_analogDay);
         m_dialDate = m_analogDate;
         m_dialDay = m_analogDay;
     }
@@ -196,9 +219,8 @@ void ClockPainter::paintDigits(QPainter &painter, const QRect &area, const QRect
     if (area.intersects(beyond))
         painter.fillRect(beyond, Qt::black);
     if (area.intersects(cellRect(0)) && !(m_digitalDate.isEmpty() && m_digitalDay.isEmpty())) {
-        painter.setFont(m_digitalFont);
-        painter.setPen(Qt::white);
-        drawLabel(painter, DigitalDatePos, m_digitalDate);
-        drawLabel(painter, DigitalDayPos, m_digitalDay);
+        const QPixmap &sheet = labelSheet(m_digitalLabels, DigitalLabels);
+        drawLabel(painter, sheet, DigitalLabels, DigitalDatePos, m_digitalDate);
+        drawLabel(painter, sheet, DigitalLabels, DigitalDayPos, m_digitalDay);
     }
 }

@@ -3,7 +3,6 @@
 #include "core/clock_face.h"
 #include "core/digit_layouts.h"
 
-#include <QFont>
 #include <QPixmap>
 #include <QRect>
 #include <QStringList>
@@ -54,8 +53,7 @@ private:
     QPixmap m_dial;                // the dial with its labels, as painted under the hands
     QString m_dialDate, m_dialDay; // the labels m_dial shows
     QPixmap m_digitStrip;
-    QFont m_pointerFont;
-    QFont m_digitalFont;
+    QPixmap m_pointerLabels, m_digitalLabels; // the label sheets, read on first use
 
     QList<HandStroke> m_hands;
     CellList m_cells;

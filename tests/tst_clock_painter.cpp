@@ -64,6 +64,7 @@ private slots:
     void labels_data();
     void labels();
     void digitalClockPainted();
+    void analogLabelsPainted();
     void repaintedAreaFollowsTime_data();
     void repaintedAreaFollowsTime();
 };
@@ -115,6 +116,29 @@ void TestClockPainter::digitalClockPainted()
     }
     // The first cell is the blank one with the white date and weekday over it.
     QVERIFY(!picturesMatch(shown.copy(0, 0, 16, 21), cells.copy(CellBlank * 16, 0, 16, 21)));
+}
+
+void TestClockPainter::analogLabelsPainted()
+{
+    // Two days apart by date and weekday, at the same time: only the date box differs, and it
+    // shows something other than the bare box.
+    Config config;
+    config.PointerStyle = 1;
+    config.ShowDate = 1;
+    const QTime time(10, 10, 30);
+    const QImage saturday = Clock(config, QDateTime(QDate(2026, 3, 7), time)).picture();
+    const QImage sunday = Clock(config, QDateTime(QDate(2026, 3, 8), time)).picture();
+    config.ShowDate = 0;
+    const QImage bare = Clock(config, QDateTime(QDate(2026, 3, 8), time)).picture();
+    const QRect box(49, 80, 40, 14);
+    QVERIFY(!picturesMatch(saturday.copy(box), sunday.copy(box)));
+    QVERIFY(!picturesMatch(sunday.copy(box), bare.copy(box)));
+    QImage outside = sunday, outsideBare = bare;
+    for (QImage *image : {&outside, &outsideBare}) {
+        QPainter p(image);
+        p.fillRect(box, Qt::magenta);
+    }
+    QVERIFY(picturesMatch(outside, outsideBare));
 }
 
 void TestClockPainter::repaintedAreaFollowsTime_data()

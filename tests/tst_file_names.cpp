@@ -15,7 +15,7 @@ private slots:
 void TestFileNames::recognised_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("pair");          // taskPairNumber
+    QTest::addColumn<int>("pair");           // taskPairNumber
     QTest::addColumn<bool>("taskTemporary"); // isTaskFileTemporary
     QTest::addColumn<bool>("stateTemporary");
     QTest::addColumn<QString>("swapBase"); // swapFolderBase; "-" for none

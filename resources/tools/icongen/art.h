@@ -110,6 +110,8 @@ bool generateDesktopIcons(const QString &dir);
 void generateUiIcons(Output &out);
 void generateMessageIcons(Output &out);
 void generateLettering(Output &out);
+// The clock's date labels (clock_labels.cpp); false when its font is missing.
+bool generateClockLabels(Output &out);
 
 // The clock motif shared by the tray icon, the window icon and the clock glyphs,
 // drawn directly in device pixels for a square of `size` pixels.

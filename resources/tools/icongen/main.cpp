@@ -21,10 +21,11 @@ int main(int argc, char **argv)
     icongen::generateClockIcons(out);
     icongen::generateUiIcons(out);
     icongen::generateLettering(out);
+    const bool labels = icongen::generateClockLabels(out);
     icongen::generateMessageIcons(out);
-    if (out.ok())
+    if (out.ok() && labels)
         out.removeStale();
     out.writeQrc();
     const bool desktopIcons = icongen::generateDesktopIcons(args.at(2));
-    return out.ok() && desktopIcons ? 0 : 1;
+    return out.ok() && labels && desktopIcons ? 0 : 1;
 }
