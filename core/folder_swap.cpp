@@ -1,10 +1,10 @@
 #include "folder_swap.h"
 
 #include "core/atomic_file.h"
+#include "core/file_names.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QThreadPool>
 
 #include <cerrno>
@@ -205,12 +205,10 @@ void removeFolderLeftovers(const QString &parent, const QString &name)
     const QDir dir(parent);
     if (!dir.exists())
         return;
-    const QRegularExpression pattern(
-        QStringLiteral("^%1\\.(new|old)-[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(name)));
     QStringList leftovers;
     for (const QFileInfo &info :
          dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        if (pattern.match(info.fileName()).hasMatch())
+        if (FileNames::swapFolderBase(info.fileName()) == name)
             leftovers << info.fileName();
     if (leftovers.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #include "tasks.h"
 
 #include "core/atomic_file.h"
+#include "core/file_names.h"
 #include "core/folder_swap.h"
 #include "core/state_folder.h"
 #include "core/text_codec.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstring>
@@ -36,15 +36,6 @@ QString binPath(const QString &appPath, int n)
 QString strPath(const QString &appPath, int n)
 {
     return appPath + strName(n);
-}
-
-// The number of a task file's name ("Bin12", "Str0": no leading zeros, as the program writes
-// them); -1 for any other name.
-int pairNumber(const QString &name)
-{
-    static const QRegularExpression pair(QStringLiteral("^(?:Bin|Str)(0|[1-9][0-9]{0,8})$"));
-    const QRegularExpressionMatch match = pair.match(name);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 // The library's folder as it is before a load or a save.
@@ -129,7 +120,7 @@ LibraryScan scanLibrary(const QString &appPath, TaskList *tasks)
     scan.names = QDir(appPath + QStringLiteral("Tasks"))
                      .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : std::as_const(scan.names)) {
-        const int n = pairNumber(name);
+        const int n = FileNames::taskPairNumber(name);
         if (n < scan.end)
             continue;
         auto &[hasBin, hasStr] = scan.past[n];
@@ -141,18 +132,16 @@ LibraryScan scanLibrary(const QString &appPath, TaskList *tasks)
 // The folders under Tasks.damaged that saves moved task files into, oldest first.
 QList<SetAsideFolder> setAsideFolders(const QString &appPath)
 {
-    static const QRegularExpression stamp(
-        QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}(-[0-9]+)?$"));
     const QDir damaged(appPath + QStringLiteral("Tasks.damaged"));
     QList<SetAsideFolder> folders;
     for (const QString &name : damaged.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (!stamp.match(name).hasMatch())
+        if (!FileNames::isSetAsideStamp(name))
             continue;
         QStringList files = QDir(damaged.filePath(name))
                                 .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         // Bin2, Str2, Bin10, Str10: in the order of their numbers.
         std::stable_sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
-            return pairNumber(a) < pairNumber(b);
+            return FileNames::taskPairNumber(a) < FileNames::taskPairNumber(b);
         });
         folders.append({damaged.filePath(name), files});
     }
@@ -182,10 +171,19 @@ QByteArray encodeTaskStrings(const Task &task)
 bool decodeTaskStrings(const QByteArray &bytes, Task &task)
 {
     // A line ends at CR, LF or CR LF; the file's last line break ends the last line.
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = decodeText(bytes).split(lineEnd);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    const QString text = decodeText(bytes);
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
     if (lines.size() < 4)
         return false;
     task.TaskName = lines[0];
@@ -300,11 +298,11 @@ bool saveTasks(const TaskList &list, const QString &appPath, QString *error, con
     const int count = int(list.size());
     const LibraryScan old = scanLibrary(appPath, nullptr);
     const QDir oldDir(library);
-    static const QRegularExpression temp(QStringLiteral("^(Bin|Str)[0-9]+\\.[A-Za-z0-9]{6}$"));
     QList<FolderLink> carried, aside;
     for (const QString &name : old.names) {
-        const int n = pairNumber(name);
-        if ((n >= 0 && n < old.end && !old.unread.contains(n)) || temp.match(name).hasMatch())
+        const int n = FileNames::taskPairNumber(name);
+        if ((n >= 0 && n < old.end && !old.unread.contains(n)) ||
+            FileNames::isTaskFileTemporary(name))
             continue;
         const bool taken = n >= 0 && (n < count || (n >= old.end && count > old.end));
         (taken ? aside : carried).append({QFile::encodeName(name), oldDir.filePath(name)});
