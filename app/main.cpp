@@ -13,6 +13,7 @@
 #include "platform/logind_power.h"
 #include "platform/module_audio_backend.h"
 #include "platform/plugin_folders.h"
+#include "platform/resource_pages.h"
 #include "platform/session_platform.h"
 #include "platform/single_instance.h"
 #include "platform/system_time_source.h"
@@ -27,8 +28,14 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
+
+namespace {
+// Long enough for the first paint of the clock and the tray's first request for its icon.
+constexpr int ResourceReleaseDelayMs = 5000;
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -110,6 +117,10 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &mainWindow, &MainWindow::quitNow);
 
     mainWindow.start(stateProblem);
+    // Start-up has read its pictures (the skin, the tray icon) and keeps them decoded: the pages
+    // of the built-in files it mapped to read them are handed back once the windows are up.
+    QTimer::singleShot(ResourceReleaseDelayMs, &app,
+                       [] { releaseResourcePages(builtInResourceSpan()); });
     const int status = app.exec();
     // The settings are written as the main window closes; a failure must not end in silence.
     if (!mainWindow.closeError().isEmpty()) {
