@@ -103,7 +103,7 @@ void removeSaveLeftovers(const QString &appPath)
     ::rmdir(QFile::encodeName(damaged.path()).constData());
     // The temporary names of the atomic writes ("<name>.XXXXXX") and of the writability probe.
     static const QRegularExpression stateTemp(
-        QStringLiteral("^((Config|Params1)\\.cfg\\.|\\.chronelle-probe-)[A-Za-z0-9]{6}$"));
+        QStringLiteral("^((Config|Params1|Snoozed)\\.cfg\\.|\\.chronelle-probe-)[A-Za-z0-9]{6}$"));
     static const QRegularExpression taskTemp(QStringLiteral("^(Bin|Str)[0-9]+\\.[A-Za-z0-9]{6}$"));
     removeMatching(appPath, stateTemp);
     removeMatching(QDir(appPath).filePath(QStringLiteral("Tasks")), taskTemp);
