@@ -60,11 +60,16 @@ MessageWindow::MessageWindow(const Services &services, QWidget *parent)
     m_snoozeMenu->setAccessibleName(QStringLiteral("Snooze for"));
     for (const SnoozeChoice choice : snoozeChoices()) {
         QAction *item = m_snoozeMenu->addAction(snoozeChoiceCaption(choice));
+        // The mark shows what a plain click on the button does.
+        item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, choice] { snoozeFor(choice); });
     }
+    connect(m_snoozeMenu, &QMenu::aboutToShow, this, &MessageWindow::markSnoozeChoice);
     ui->snoozeButton->setMenu(m_snoozeMenu);
     ui->snoozeButton->setVisible(false);
     connect(ui->snoozeButton, &QToolButton::clicked, this, &MessageWindow::snoozeAgain);
+    // Another window may have changed the remembered choice: its tool tip is read when shown.
+    ui->snoozeButton->installEventFilter(this);
     setUpWindow();
 }
 
@@ -87,6 +92,23 @@ void MessageWindow::showSnoozeChoice()
     ui->snoozeButton->setAccessibleDescription(
         QStringLiteral("Shows this reminder again in %1; the arrow offers other times")
             .arg(caption.toLower()));
+}
+
+bool MessageWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->snoozeButton && event->type() == QEvent::ToolTip)
+        showSnoozeChoice();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MessageWindow::markSnoozeChoice()
+{
+    if (!m_snoozer)
+        return;
+    const QList<QAction *> items = m_snoozeMenu->actions();
+    const QList<SnoozeChoice> choices = snoozeChoices();
+    for (qsizetype i = 0; i < items.size() && i < choices.size(); ++i)
+        items[i]->setChecked(choices[i] == m_snoozer->lastSnoozeChoice());
 }
 
 void MessageWindow::snoozeAgain()

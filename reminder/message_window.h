@@ -46,6 +46,7 @@ public:
     QMenu *snoozeMenu() const { return m_snoozeMenu; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -54,6 +55,7 @@ private:
     void setUpWindow();
     void showContents();
     void showSnoozeChoice();
+    void markSnoozeChoice();
 
     std::unique_ptr<Ui::MessageWindow> ui;
     Services m_services;

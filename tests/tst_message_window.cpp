@@ -7,6 +7,7 @@
 #include "ui/find_window.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -305,6 +306,11 @@ void TestMessageWindow::snoozeButtonBesideClose()
     QVERIFY(!(snooze->focusPolicy() & Qt::TabFocus));
     QCOMPARE(snooze->popupMode(), QToolButton::MenuButtonPopup);
     QCOMPARE(snooze->toolTip(), QStringLiteral("Snooze: 15 minutes"));
+    // Changed meanwhile (from another window): the tool tip says so when it is shown.
+    snoozer.last = SnoozeChoice::Tomorrow;
+    QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), snooze->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(snooze, &tip);
+    QCOMPARE(snooze->toolTip(), QStringLiteral("Snooze: Tomorrow at this time"));
 
     // Every control is named for assistive technology.
     QCOMPARE(snooze->accessibleName(), QStringLiteral("Snooze"));
@@ -315,6 +321,14 @@ void TestMessageWindow::snoozeButtonBesideClose()
         captions << item->text();
     QCOMPARE(captions, (QStringList{"5 minutes", "10 minutes", "15 minutes", "30 minutes", "1 hour",
                                     "Tomorrow at this time"}));
+    // Opened, the menu marks the remembered choice.
+    snoozer.last = SnoozeChoice::Minutes30;
+    emit snooze->menu()->aboutToShow();
+    QStringList marked;
+    for (QAction *item : snooze->menu()->actions())
+        if (item->isChecked())
+            marked << item->text();
+    QCOMPARE(marked, QStringList{"30 minutes"});
 }
 
 void TestMessageWindow::snoozing_data()
