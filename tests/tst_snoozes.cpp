@@ -437,6 +437,10 @@ void TestSnoozes::damagedFileIsKeptAside()
     // A folder in its place is moved aside the same way.
     QVERIFY(QDir().mkdir(folder + "Snoozed.cfg"));
     QVERIFY(book.load(folder).contains("(a folder); it is kept as Snoozed.damaged-3.cfg"));
+    // And a FIFO, without waiting for a writer.
+    QCOMPARE(::mkfifo(QFile::encodeName(folder + "Snoozed.cfg").constData(), 0600), 0);
+    QVERIFY(book.load(folder).contains("(not a regular file); it is kept as Snoozed.damaged-4"));
+    QCOMPARE(titles(book.pending()), QStringList());
 }
 
 void TestSnoozes::fileThatCannotBeMovedIsNeverOverwritten()

@@ -29,7 +29,7 @@ app=
 start_program() {
     XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb "$app_dir/chronelle" >>"$work/log" 2>&1 &
     app=$!
-    pids+=($app)
+    pids+=("$app")
 }
 start_program
 
