@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QMenu>
 
@@ -26,7 +27,9 @@ Q_LOGGING_CATEGORY(lcProgram, "chronelle.program")
 MainWindow::MainWindow(AppState &state, const Services &services, const WindowServices &windows,
                        TrayIcon *tray, ThemeEngine *engine, QWidget *parent)
     : QWidget(parent), m_state(state), m_services(services), m_windows(windows), m_tray(tray),
-      m_engine(engine), m_trayMenu(new QMenu(this)), m_messages(m_services),
+      m_engine(engine), m_trayMenu(new QMenu(this)),
+      m_snoozedMenu(new QMenu(QStringLiteral("Snoozed reminders"), m_trayMenu)),
+      m_messages(m_services, this),
       m_scheduler(m_services.time,
                   SchedulerOutputs{m_messages, m_services.shell, m_services.power, m_services.sound,
                                    m_state.data, m_services.notices})
@@ -43,12 +46,16 @@ MainWindow::MainWindow(AppState &state, const Services &services, const WindowSe
     QMenu *help = new QMenu(QStringLiteral("Help"), m_trayMenu);
     m_trayMenu->addMenu(help)->setIcon(builtInIcon(QStringLiteral(":/ui/menu-help.png")));
     addHelpItems(help, shared);
+    QAction *snoozed = m_trayMenu->addMenu(m_snoozedMenu);
+    snoozed->setIcon(builtInIcon(QStringLiteral(":/ui/menu-reminder.png")));
+    snoozed->setVisible(false);
     m_trayMenu->addSeparator();
     addItem(m_trayMenu, QStringLiteral("Exit"), QStringLiteral("exit"), &MainWindow::exitProgram);
 
     connect(m_tray, &TrayIcon::activated, this, &MainWindow::openSetup);
 
     connect(&m_services.minuteTimer, &IWallClockTimer::fired, this, &MainWindow::onMinuteTick);
+    m_scheduler.setSnoozes(&m_snoozes);
 }
 
 template <typename Slot>
@@ -87,7 +94,12 @@ void MainWindow::start(const QString &stateProblem)
     if (!unread.isEmpty())
         m_services.notices.showError(QStringLiteral("Not read"), unread);
     tellTasksLeftOut(tasksLeftOut, true);
+    const QString snoozesUnread = m_snoozes.load(m_state.data.AppPath);
+    if (!snoozesUnread.isEmpty())
+        m_services.notices.showError(QStringLiteral("Not read"), snoozesUnread);
+    // Snoozes that came due while the program was not running are told here, never shown.
     m_scheduler.start();
+    showSnoozes();
     m_services.minuteTimer.startAt(nextMinuteStartMs(m_services.time.now()));
 }
 
@@ -259,6 +271,100 @@ void MainWindow::showSaveFailure(const QString &error)
 void MainWindow::onMinuteTick()
 {
     m_services.minuteTimer.startAt(m_scheduler.tick(m_state.tasks));
+    showSnoozes();
+}
+
+bool MainWindow::addSnooze(const Snooze &snooze, QString *error)
+{
+    const bool added = m_snoozes.add(snooze, error);
+    showSnoozes();
+    return added;
+}
+
+bool MainWindow::snoozeMessage(const Snooze &message, SnoozeChoice choice)
+{
+    Snooze snooze = message;
+    snooze.due = snoozeDue(choice, m_services.time.now());
+    QString error;
+    const bool added = m_snoozes.add(snooze, choice, &error);
+    if (!added)
+        m_services.notices.showError(QStringLiteral("Not snoozed"), error);
+    showSnoozes();
+    return added;
+}
+
+void MainWindow::showSnoozeNow(const Snooze &snooze)
+{
+    QString error;
+    if (m_snoozes.remove(snooze, &error))
+        m_messages.showMessageWindow(snooze.title, snooze.text, snooze.icon, snooze.sound,
+                                     snooze.soundOn, snooze.closeSecs);
+    else if (!error.isEmpty())
+        showSaveFailure(error); // it stays snoozed and comes at its minute
+    showSnoozes();
+}
+
+void MainWindow::dismissSnooze(const Snooze &snooze)
+{
+    QString error;
+    if (!m_snoozes.remove(snooze, &error) && !error.isEmpty())
+        showSaveFailure(error);
+    showSnoozes();
+}
+
+QString MainWindow::snoozeTime(const QDateTime &due) const
+{
+    // The due minute holds local wall-clock fields: formatted as they stand.
+    const QLocale english(QLocale::English);
+    if (due.date() == m_services.time.now().date())
+        return due.toString(QStringLiteral("HH:mm"));
+    return english.toString(due, QStringLiteral("ddd d MMM HH:mm"));
+}
+
+void MainWindow::showSnoozes()
+{
+    const QList<Snooze> &pending = m_snoozes.pending();
+    QString hint = QLatin1String(Product::TrayHint);
+    if (!pending.isEmpty()) {
+        const Snooze &next = pending.first();
+        hint += QStringLiteral("\nSnoozed: %1 at %2")
+                    .arg(next.title.trimmed().isEmpty() ? QStringLiteral("a reminder")
+                                                        : next.title.trimmed(),
+                         snoozeTime(next.due));
+        if (pending.size() > 1)
+            hint += QStringLiteral(" (%1 more)").arg(pending.size() - 1);
+    }
+    m_tray->setHint(hint);
+    m_snoozedMenu->menuAction()->setVisible(!pending.isEmpty());
+    if (pending == m_snoozesShown)
+        return;
+    m_snoozesShown = pending;
+    // The submenus may be open (the list changes at a tick): they go once the event is done.
+    for (QAction *old : m_snoozedMenu->actions()) {
+        m_snoozedMenu->removeAction(old);
+        if (old->menu())
+            old->menu()->deleteLater();
+        old->deleteLater();
+    }
+    for (const Snooze &snooze : pending) {
+        QString title = snooze.title.trimmed();
+        if (title.isEmpty())
+            title = snooze.text.section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (title.isEmpty())
+            title = QStringLiteral("Snoozed reminder");
+        const QString caption = snoozeTime(snooze.due) + QStringLiteral("  ") + title;
+        // An ampersand in a title is shown, not taken as a keyboard shortcut.
+        QMenu *one = new QMenu(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")),
+                               m_snoozedMenu);
+        one->setIcon(messageIconPicture(snooze.icon));
+        QAction *show = one->addAction(builtInIcon(QStringLiteral(":/ui/menu-reminder.png")),
+                                       QStringLiteral("Show now"));
+        connect(show, &QAction::triggered, this, [this, snooze] { showSnoozeNow(snooze); });
+        QAction *dismiss = one->addAction(builtInIcon(QStringLiteral(":/ui/btn-delete.png")),
+                                          QStringLiteral("Dismiss"));
+        connect(dismiss, &QAction::triggered, this, [this, snooze] { dismissSnooze(snooze); });
+        m_snoozedMenu->addMenu(one);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

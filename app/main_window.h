@@ -7,6 +7,7 @@
 #include "core/reminder_scheduler.h"
 #include "core/scheduler.h"
 #include "core/services.h"
+#include "core/snoozes.h"
 #include "core/tasks.h"
 #include "ui/setup_host.h"
 
@@ -28,9 +29,10 @@ struct WindowServices {
     ITaskEditor &taskEditor;
 };
 
-// The hidden main window: owns the task list, the theme engine, the tray icon with its menu and
-// the minute timer. It is never shown, so it never maps a window of its own.
-class MainWindow : public QWidget, private ISetupHost
+// The hidden main window: owns the task list, the snoozed reminders, the theme engine, the tray
+// icon with its menu and the minute timer. It is never shown, so it never maps a window of its
+// own.
+class MainWindow : public QWidget, private ISetupHost, private ISnoozer
 {
     Q_OBJECT
 public:
@@ -67,6 +69,15 @@ public:
     // once when the clock is set).
     void onMinuteTick();
 
+    // Keeps a reminder to come back at `snooze.due` (a local minute); false with why in `error`
+    // when it cannot be kept (too many pending, the file cannot be written).
+    bool addSnooze(const Snooze &snooze, QString *error);
+    // The snoozed reminders still to come, the earliest first.
+    QList<Snooze> pendingSnoozes() const { return m_snoozes.pending(); }
+    // The tray menu's "Snoozed reminders" items: the message window at once, or never.
+    void showSnoozeNow(const Snooze &snooze);
+    void dismissSnooze(const Snooze &snooze);
+
     const TaskList &tasks() const { return m_state.tasks; }
     QMenu *trayMenu() const { return m_trayMenu; }
 
@@ -98,6 +109,13 @@ private:
     void saveSettingsOnce();
     // Opens a shipped document or web page; a failure is told in a notice.
     void openShippedDocument(DocumentKind kind);
+    // What a message window's Snooze asks.
+    SnoozeChoice lastSnoozeChoice() const override { return m_snoozes.lastChoice(); }
+    bool snoozeMessage(const Snooze &message, SnoozeChoice choice) override;
+    // The tray's "Snoozed reminders" submenu and its hint, after the pending list changed.
+    void showSnoozes();
+    // "16:30", or "Thu 17 Dec 16:30" on another day than today.
+    QString snoozeTime(const QDateTime &due) const;
     template <typename Slot>
     QAction *addItem(QMenu *menu, const QString &caption, const QString &picture, Slot slot);
 
@@ -107,6 +125,9 @@ private:
     TrayIcon *m_tray;
     ThemeEngine *m_engine;
     QMenu *m_trayMenu;
+    QMenu *m_snoozedMenu;         // "Snoozed reminders", shown while any are pending
+    QList<Snooze> m_snoozesShown; // what the submenu lists
+    SnoozeBook m_snoozes;
     MessageWindowSink m_messages; // reminder messages open message windows
     ReminderScheduler m_scheduler;
     bool m_closed = false;

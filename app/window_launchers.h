@@ -2,6 +2,7 @@
 
 #include "core/message_sink.h"
 #include "core/services.h"
+#include "core/snoozes.h"
 #include "core/tasks.h"
 
 #include <QString>
@@ -13,21 +14,27 @@ struct SetupWindowServices;
 // The launchers through which every window but the main window is opened. Each knows how its
 // window is shown (modal or not), how many may be open at once, and who frees it.
 
-// A message window: modeless, any number at once; the window frees itself when closed.
+// A message window: modeless, any number at once; the window frees itself when closed. With a
+// snoozer it offers to snooze the reminder; without one (a preview) it does not.
 void showMessageWindow(const Services &services, const QString &title, const QString &text,
-                       quint8 icon, quint8 sound, bool soundOn, qint32 closeSecs);
+                       quint8 icon, quint8 sound, bool soundOn, qint32 closeSecs,
+                       ISnoozer *snoozer = nullptr);
 
-// The message sink of the reminders and of the task editor's preview: each message opens a
-// message window as above.
+// The message sink of the reminders (with the program's snoozer) and of the task editor's
+// preview (without): each message opens a message window as above.
 class MessageWindowSink : public IMessageSink
 {
 public:
-    explicit MessageWindowSink(const Services &services) : m_services(services) {}
+    explicit MessageWindowSink(const Services &services, ISnoozer *snoozer = nullptr)
+        : m_services(services), m_snoozer(snoozer)
+    {
+    }
     void showMessageWindow(const QString &title, const QString &text, quint8 icon, quint8 sound,
                            bool soundOn, qint32 closeSecs) override;
 
 private:
     Services m_services;
+    ISnoozer *m_snoozer;
 };
 
 // Closes an open clock window (it frees itself), then, when show is set, opens a new one built

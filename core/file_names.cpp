@@ -58,8 +58,9 @@ bool isTaskFileTemporary(QStringView name)
 
 bool isStateFileTemporary(QStringView name)
 {
-    for (const QLatin1String prefix : {QLatin1String("Config.cfg."), QLatin1String("Params1.cfg."),
-                                       QLatin1String(".chronelle-probe-")})
+    for (const QLatin1String prefix :
+         {QLatin1String("Config.cfg."), QLatin1String("Params1.cfg."),
+          QLatin1String("Snoozed.cfg."), QLatin1String(".chronelle-probe-")})
         if (name.startsWith(prefix))
             return isRandomSuffix(name.mid(prefix.size()));
     return false;

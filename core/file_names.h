@@ -18,8 +18,9 @@ bool isDigits(QStringView text, qsizetype most);
 int taskPairNumber(QStringView name);
 // The temporary name of a task file being written ("Bin12.a1B2c3").
 bool isTaskFileTemporary(QStringView name);
-// The temporary name of a settings or password file being written ("Config.cfg.a1B2c3",
-// "Params1.cfg.a1B2c3") or of the folder's writability probe (".chronelle-probe-a1B2c3").
+// The temporary name of a settings, password or snoozes file being written ("Config.cfg.a1B2c3",
+// "Params1.cfg.a1B2c3", "Snoozed.cfg.a1B2c3") or of the folder's writability probe
+// (".chronelle-probe-a1B2c3").
 bool isStateFileTemporary(QStringView name);
 // The folder a swap of `<base>` makes beside it ("<base>.new-a1B2c3", "<base>.old-a1B2c3"): its
 // `<base>`, or nothing for any other name.

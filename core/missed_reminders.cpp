@@ -19,6 +19,7 @@ QString leadOf(MissReason reason)
     case MissReason::Asleep: return QStringLiteral("Missed while the computer was asleep: ");
     case MissReason::ClockForward: return QStringLiteral("Missed when the clock was set forward: ");
     case MissReason::Late: return QStringLiteral("Missed because the reminder check came late: ");
+    case MissReason::NotRunning: return QStringLiteral("Missed while Chronelle was not running: ");
     case MissReason::None: break;
     }
     return {};

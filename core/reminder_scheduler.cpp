@@ -1,11 +1,15 @@
 #include "reminder_scheduler.h"
 
 #include "core/codes.h"
+#include "core/message_sink.h"
 #include "core/missed_reminders.h"
 #include "core/notices.h"
+#include "core/snoozes.h"
 #include "core/time_source.h"
 
 #include <QLoggingCategory>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcScheduler, "chronelle.scheduler")
 
@@ -14,9 +18,43 @@ ReminderScheduler::ReminderScheduler(ITimeSource &time, const SchedulerOutputs &
 {
 }
 
+namespace {
+
+QList<MissedReminder> missedSnoozes(const QList<Snooze> &snoozes)
+{
+    QList<MissedReminder> missed;
+    for (const Snooze &s : snoozes)
+        missed << MissedReminder{s.title.trimmed().isEmpty() ? QStringLiteral("Snoozed reminder")
+                                                             : s.title.trimmed(),
+                                 s.due};
+    return missed;
+}
+
+} // namespace
+
 void ReminderScheduler::start()
 {
-    m_minutes.start(m_time.now(), m_time.bootTimeMs());
+    const QDateTime now = m_time.now();
+    m_minutes.start(now, m_time.bootTimeMs());
+    if (!m_snoozes)
+        return;
+    // The program was not running when these came due: told, never shown late.
+    QString error;
+    const QList<Snooze> passed = m_snoozes->takeBefore(now, &error);
+    if (!passed.isEmpty()) {
+        qCInfo(lcScheduler, "%d snoozed reminders came due while the program was not running",
+               int(passed.size()));
+        m_outputs.notices.showNotice(
+            QStringLiteral("Missed reminders"),
+            missedRemindersText(missedSnoozes(passed), MissReason::NotRunning, now.date()));
+    }
+    if (!error.isEmpty())
+        tellSnoozesNotSaved(error);
+}
+
+void ReminderScheduler::tellSnoozesNotSaved(const QString &error)
+{
+    m_outputs.notices.showError(QStringLiteral("Not saved"), error);
 }
 
 namespace {
@@ -34,7 +72,8 @@ TaskList shutDownTasks(const TaskList &tasks)
 } // namespace
 
 void ReminderScheduler::reportMissed(const TaskList &tasks, const QDateTime &first,
-                                     const QDateTime &last, MissReason reason, const QDate &today)
+                                     const QDateTime &last, MissReason reason, const QDate &today,
+                                     const QList<MissedReminder> &alsoMissed)
 {
     // The readings are local wall-clock fields (kept in UTC only to count minutes).
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
@@ -43,7 +82,13 @@ void ReminderScheduler::reportMissed(const TaskList &tasks, const QDateTime &fir
                                                            : "caught up late, no shut-down";
     qCInfo(lcScheduler, "minutes %s to %s %s", qPrintable(first.toString(format)),
            qPrintable(last.toString(format)), why);
-    const QList<MissedReminder> missed = findMissedReminders(tasks, first, last);
+    QList<MissedReminder> missed = findMissedReminders(tasks, first, last);
+    if (!alsoMissed.isEmpty()) {
+        missed += alsoMissed;
+        std::stable_sort(
+            missed.begin(), missed.end(),
+            [](const MissedReminder &a, const MissedReminder &b) { return a.at < b.at; });
+    }
     if (!missed.isEmpty())
         m_outputs.notices.showNotice(QStringLiteral("Missed reminders"),
                                      missedRemindersText(missed, reason, today));
@@ -55,11 +100,30 @@ qint64 ReminderScheduler::tick(const TaskList &tasks)
     const QDateTime now = m_time.now();
     const MinuteStep step = m_minutes.step(now, m_time.bootTimeMs());
     const QDate today = step.minutes.isEmpty() ? QDate() : step.minutes.last().date();
-    if (step.reason != MissReason::None)
-        reportMissed(tasks, step.skippedFirst, step.skippedLast, step.reason, today);
-    for (qsizetype i = 0; i < step.minutes.size(); ++i)
+    QString snoozesError;
+    if (step.reason != MissReason::None) {
+        // Snoozes passed over are reported with the tasks and dropped, never shown late.
+        const QList<Snooze> passed =
+            m_snoozes ? m_snoozes->takeDueBy(step.skippedLast, &snoozesError) : QList<Snooze>();
+        reportMissed(tasks, step.skippedFirst, step.skippedLast, step.reason, today,
+                     missedSnoozes(passed));
+    }
+    for (qsizetype i = 0; i < step.minutes.size(); ++i) {
         runDueTasks(tasks, step.minutes[i], m_outputs,
                     i < step.late ? MinuteTiming::Late : MinuteTiming::OnTime);
+        if (!m_snoozes)
+            continue;
+        // Those due in this minute; and any older one left from the hour the clocks went back,
+        // which the rule does not evaluate twice, comes with the first minute evaluated after.
+        QString error;
+        for (const Snooze &s : m_snoozes->takeDueBy(step.minutes[i], &error))
+            m_outputs.messages.showMessageWindow(s.title, s.text, s.icon, s.sound, s.soundOn,
+                                                 s.closeSecs);
+        if (!error.isEmpty())
+            snoozesError = error;
+    }
+    if (!snoozesError.isEmpty())
+        tellSnoozesNotSaved(snoozesError);
     // A shut-down that came due in a minute caught up late was not run: say so.
     if (step.late > 0)
         reportMissed(shutDownTasks(tasks), step.minutes.first(), step.minutes[step.late - 1],

@@ -52,8 +52,9 @@ bool isTaskDue(Frequency frequency, quint16 year, quint8 month, quint8 day, quin
 bool isTaskDue(const Task &task, const QDate &date, const QTime &time);
 
 // Why a tick passed over minutes without evaluating them, or (Late) did not power off for a
-// minute it caught up after that minute had passed.
-enum class MissReason { None, Asleep, ClockForward, Late };
+// minute it caught up after that minute had passed, or (NotRunning) why a snoozed reminder came
+// due while the program was not running.
+enum class MissReason { None, Asleep, ClockForward, Late, NotRunning };
 
 // What one scheduler tick evaluates, and what it passes over.
 struct MinuteStep {

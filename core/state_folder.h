@@ -29,7 +29,7 @@ bool isPrivateFolder(const QString &dir, QString *why);
 [[nodiscard]] bool makePrivateFolder(const QString &dir, QString *error);
 
 // Removes what an interrupted save left in the state folder `appPath`: the temporary files named
-// after the program's own files ("Config.cfg.XXXXXX", "Params1.cfg.XXXXXX",
+// after the program's own files ("Config.cfg.XXXXXX", "Params1.cfg.XXXXXX", "Snoozed.cfg.XXXXXX",
 // "Tasks/Bin3.XXXXXX", ...) and the folders of an interrupted task-library save (also those
 // under "Tasks.damaged", where a save moves task files it must not delete). Nothing that
 // does not carry one of these names is touched.

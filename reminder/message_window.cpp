@@ -8,12 +8,16 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTimer>
 
 #include <algorithm>
 #include <limits>
 
 namespace {
+
+// Between the Snooze and the Close button.
+constexpr int ButtonGap = 7;
 
 // The close delay in milliseconds; 0 (or less) means the window stays. Delays beyond what a
 // timer can hold are capped rather than wrapped round into a short or negative interval.
@@ -44,17 +48,86 @@ int wholeLinesHeight(const QLabel *label)
 
 MessageWindow::MessageWindow(const Services &services, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::MessageWindow>()), m_services(services),
-      m_closeTimer(new QTimer(this))
+      m_closeTimer(new QTimer(this)), m_snoozeMenu(new QMenu(this))
 {
     ui->setupUi(this);
     m_closeTimer->setObjectName(QStringLiteral("closeTimer"));
     m_closeTimer->setSingleShot(true);
     connect(m_closeTimer, &QTimer::timeout, this, &MessageWindow::closeOnTimer);
     connect(ui->closeButton, &QPushButton::clicked, this, &MessageWindow::closeWindow);
+
+    m_snoozeMenu->setObjectName(QStringLiteral("snoozeMenu"));
+    m_snoozeMenu->setAccessibleName(QStringLiteral("Snooze for"));
+    for (const SnoozeChoice choice : snoozeChoices()) {
+        QAction *item = m_snoozeMenu->addAction(snoozeChoiceCaption(choice));
+        // The mark shows what a plain click on the button does.
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, choice] { snoozeFor(choice); });
+    }
+    connect(m_snoozeMenu, &QMenu::aboutToShow, this, &MessageWindow::markSnoozeChoice);
+    ui->snoozeButton->setMenu(m_snoozeMenu);
+    ui->snoozeButton->setVisible(false);
+    connect(ui->snoozeButton, &QToolButton::clicked, this, &MessageWindow::snoozeAgain);
+    // Another window may have changed the remembered choice: its tool tip is read when shown.
+    ui->snoozeButton->installEventFilter(this);
     setUpWindow();
 }
 
 MessageWindow::~MessageWindow() = default;
+
+void MessageWindow::setSnoozer(ISnoozer *snoozer)
+{
+    m_snoozer = snoozer;
+    ui->snoozeButton->setVisible(snoozer != nullptr);
+    showSnoozeChoice();
+}
+
+void MessageWindow::showSnoozeChoice()
+{
+    if (!m_snoozer)
+        return;
+    // The button says what a plain click does.
+    const QString caption = snoozeChoiceCaption(m_snoozer->lastSnoozeChoice());
+    ui->snoozeButton->setToolTip(QStringLiteral("Snooze: %1").arg(caption.toHtmlEscaped()));
+    ui->snoozeButton->setAccessibleDescription(
+        QStringLiteral("Shows this reminder again in %1; the arrow offers other times")
+            .arg(caption.toLower()));
+}
+
+bool MessageWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->snoozeButton && event->type() == QEvent::ToolTip)
+        showSnoozeChoice();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MessageWindow::markSnoozeChoice()
+{
+    if (!m_snoozer)
+        return;
+    const QList<QAction *> items = m_snoozeMenu->actions();
+    const QList<SnoozeChoice> choices = snoozeChoices();
+    for (qsizetype i = 0; i < items.size() && i < choices.size(); ++i)
+        items[i]->setChecked(choices[i] == m_snoozer->lastSnoozeChoice());
+}
+
+void MessageWindow::snoozeAgain()
+{
+    if (m_snoozer)
+        snoozeFor(m_snoozer->lastSnoozeChoice());
+}
+
+void MessageWindow::snoozeFor(SnoozeChoice choice)
+{
+    if (!m_snoozer)
+        return;
+    const Snooze message{QDateTime(),  m_title,   m_text,     m_iconIndex,
+                         m_soundIndex, m_soundOn, m_closeSecs};
+    if (m_snoozer->snoozeMessage(message, choice))
+        close();
+    else
+        showSnoozeChoice();
+}
 
 void MessageWindow::setUpWindow()
 {
@@ -65,6 +138,13 @@ void MessageWindow::setUpWindow()
     ui->titleLabel->setFont(pixelFont(font(), 16, true));
     ui->textLabel->setFont(pixelFont(font(), 13));
     ui->closeButton->setIcon(builtInIcon(QStringLiteral(":/ui/btn-close.png")));
+    ui->snoozeButton->setIcon(builtInIcon(QStringLiteral(":/ui/btn-snooze.png")));
+    // The Snooze button sits left of Close, as wide as its text, glyph and arrow need (at least
+    // as wide as Close); the window keeps its size.
+    const QRect close = ui->closeButton->geometry();
+    const int width = std::max(close.width(), ui->snoozeButton->sizeHint().width());
+    ui->snoozeButton->setGeometry(close.left() - ButtonGap - width, close.top(), width,
+                                  close.height());
 
     // A long text is cut at the bottom of its area; show whole lines only, never the top of a
     // line sliced through.

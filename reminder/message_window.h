@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/services.h"
+#include "core/snoozes.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 
+class QMenu;
 class QTimer;
 
 namespace Ui {
@@ -17,6 +19,9 @@ class MessageWindow;
 // optional automatic close. It stays above other windows without taking the focus, carries its
 // own taskbar entry, and deletes itself however it is closed. Any number may be open at once.
 // The values are handed over before the window is shown and read once, on the first show.
+// Given a snoozer, the window offers to put the reminder off: its Snooze button repeats the
+// remembered choice, and its menu offers them all; once snoozed, the window closes. Without one
+// (the task editor's preview) there is no Snooze button.
 class MessageWindow : public QWidget
 {
     Q_OBJECT
@@ -30,11 +35,18 @@ public:
     void setSoundIndex(quint8 sound) { m_soundIndex = sound; }
     void setSoundOn(bool soundOn) { m_soundOn = soundOn; }
     void setCloseSeconds(qint32 closeSecs) { m_closeSecs = closeSecs; }
+    void setSnoozer(ISnoozer *snoozer);
 
     void closeWindow();
     void closeOnTimer();
+    // Snoozes the reminder for the remembered choice, or for `choice`; the window closes when it
+    // was kept (when not, the snoozer has told why and the window stays).
+    void snoozeAgain();
+    void snoozeFor(SnoozeChoice choice);
+    QMenu *snoozeMenu() const { return m_snoozeMenu; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -42,10 +54,14 @@ protected:
 private:
     void setUpWindow();
     void showContents();
+    void showSnoozeChoice();
+    void markSnoozeChoice();
 
     std::unique_ptr<Ui::MessageWindow> ui;
     Services m_services;
     QTimer *m_closeTimer;
+    QMenu *m_snoozeMenu;
+    ISnoozer *m_snoozer = nullptr;
     bool m_shown = false;
 
     bool m_soundOn = false;

@@ -507,6 +507,8 @@ void TestConfig::leftoversRemoved_data()
 
     QTest::newRow("settings temporary") << "Config.cfg.Ab3dE9" << true;
     QTest::newRow("password temporary") << "Params1.cfg.x1y2z3" << true;
+    QTest::newRow("snoozes temporary") << "Snoozed.cfg.q9W8e7" << true;
+    QTest::newRow("snoozes kept aside") << "Snoozed.damaged.cfg" << false;
     QTest::newRow("writability probe") << ".chronelle-probe-AbCdEf" << true;
     QTest::newRow("task file temporary") << "Tasks/Str12.QWERTY" << true;
     QTest::newRow("interrupted library save") << "Tasks.new-q1w2e3/" << true;

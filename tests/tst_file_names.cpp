@@ -44,6 +44,7 @@ void TestFileNames::recognised_data()
     row("Bin3.a1B-c3", -1, false, false, "-", false);
     row("Config.cfg.a1B2c3", -1, false, true, "-", false);
     row("Params1.cfg.QWERTY", -1, false, true, "-", false);
+    row("Snoozed.cfg.x1Y2z3", -1, false, true, "-", false);
     row(".chronelle-probe-000000", -1, false, true, "-", false);
     row("Config.cfg", -1, false, false, "-", false);
     row("Config.cfg.a1B2c3.bak", -1, false, false, "-", false);

@@ -3,25 +3,31 @@
 #include "fakes/fake_tray.h"
 #include "fakes/window_fakes.h"
 #include "platform/tray_icon.h"
+#include "reminder/message_window.h"
 #include "ui/find_window.h"
 #include "ui/theme_engine.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
-// The menu as "caption" lines, submenu items indented, separators as "-".
+// The menu as "caption" lines, submenu items indented, separators as "-"; hidden items are left
+// out, as the user does not see them.
 QStringList describe(const QMenu *menu, const QString &indent = {})
 {
     QStringList lines;
     for (QAction *a : menu->actions()) {
+        if (!a->isVisible())
+            continue;
         lines << indent + (a->isSeparator() ? QStringLiteral("-") : a->text());
         if (a->menu())
             lines << describe(a->menu(), indent + "  ");
@@ -65,6 +71,8 @@ private slots:
     void tasksLeftOutTold();
     void findFormHandle();
     void minuteTimerDrivesTheScheduler();
+    void snoozedRemindersInTheTray();
+    void snoozeFromTheMessageWindow();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -424,6 +432,141 @@ void TestMainWindow::minuteTimerDrivesTheScheduler()
 
     main.close();
     QVERIFY(!m_fakes.minuteTimer.isActive());
+}
+
+void TestMainWindow::snoozedRemindersInTheTray()
+{
+    m_fakes.time.setWallClock(QDateTime(QDate(2026, 1, 1), QTime(12, 0)));
+    FakeTray tray;
+    ThemeEngine engine;
+    auto main = std::make_unique<MainWindow>(m_state, services(), windows(), &tray, &engine);
+    main->start();
+    QVERIFY(!describe(main->trayMenu()).contains("Snoozed reminders"));
+
+    Snooze tea;
+    tea.due = QDateTime(QDate(2026, 1, 1), QTime(12, 30));
+    tea.title = "Tea & cake";
+    tea.text = "The pot is on.";
+    tea.soundOn = true;
+    tea.sound = 3;
+    Snooze call = tea;
+    call.due = QDateTime(QDate(2026, 1, 2), QTime(9, 5));
+    call.title = "Call";
+    QString error;
+    QVERIFY(main->addSnooze(call, &error));
+    QVERIFY(main->addSnooze(tea, &error));
+    QCOMPARE(main->pendingSnoozes().size(), 2);
+    QCOMPARE(main->pendingSnoozes().first().title, "Tea & cake");
+
+    const QStringList withBoth{"Setup Program",
+                               "-",
+                               "Themes",
+                               "Password",
+                               "Help",
+                               "  Contents",
+                               "  License",
+                               "  Readme",
+                               "  A tip a day",
+                               "  -",
+                               "  Homepage",
+                               "  Feedback",
+                               "  Technical support",
+                               "  -",
+                               "  About",
+                               "Snoozed reminders",
+                               "  12:30  Tea && cake",
+                               "    Show now",
+                               "    Dismiss",
+                               "  Fri 2 Jan 09:05  Call",
+                               "    Show now",
+                               "    Dismiss",
+                               "-",
+                               "Exit"};
+    QCOMPARE(describe(main->trayMenu()), withBoth);
+    QCOMPARE(tray.hint, "Chronelle 1.0 Vaved Aviz\nSnoozed: Tea & cake at 12:30 (1 more)");
+
+    // Kept across a restart.
+    main->close();
+    main = std::make_unique<MainWindow>(m_state, services(), windows(), &tray, &engine);
+    main->start();
+    QCOMPARE(describe(main->trayMenu()), withBoth);
+
+    // Show now: the message window at once, and the snooze is gone.
+    m_fakes.sound.played.clear();
+    item(main->trayMenu(), "Show now")->trigger();
+    QList<MessageWindow *> shown = findWindows<MessageWindow>();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0]->findChild<QLabel *>("titleLabel")->text(), "Tea & cake");
+    QCOMPARE(m_fakes.sound.played, QStringList{":/sounds/boing.wav"});
+    qDeleteAll(shown);
+    QCOMPARE(describe(main->trayMenu()).mid(15, 4),
+             (QStringList{"Snoozed reminders", "  Fri 2 Jan 09:05  Call", "    Show now",
+                          "    Dismiss"}));
+    QCOMPARE(tray.hint, "Chronelle 1.0 Vaved Aviz\nSnoozed: Call at Fri 2 Jan 09:05");
+
+    // Dismiss: gone without a window; with none left the submenu goes too.
+    item(main->trayMenu(), "Dismiss")->trigger();
+    QVERIFY(findWindows<MessageWindow>().isEmpty());
+    QVERIFY(main->pendingSnoozes().isEmpty());
+    QVERIFY(!describe(main->trayMenu()).contains("Snoozed reminders"));
+    QCOMPARE(tray.hint, "Chronelle 1.0 Vaved Aviz");
+    main->close();
+    main = std::make_unique<MainWindow>(m_state, services(), windows(), &tray, &engine);
+    main->start();
+    QVERIFY(main->pendingSnoozes().isEmpty());
+    QVERIFY(m_fakes.notices.shown.isEmpty());
+}
+
+void TestMainWindow::snoozeFromTheMessageWindow()
+{
+    // A reminder at 12:01 is snoozed for 10 minutes from its window, and comes back at 12:11.
+    TaskList tasks(1);
+    tasks[0].Enabled = 1;
+    tasks[0].Frequency = Frequency::Daily;
+    tasks[0].Hour = 12;
+    tasks[0].Minute = 1;
+    tasks[0].MsgTitle = "Stretch";
+    QVERIFY(saveTasks(tasks, m_state.data.AppPath));
+    m_state.config.ShowMode = ShowMode::None;
+    m_fakes.time.setWallClock(QDateTime(QDate(2026, 1, 1), QTime(12, 0)));
+    FakeTray tray;
+    ThemeEngine engine;
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
+    main.start();
+
+    auto tickAt = [&](int minute) {
+        m_fakes.time.advanceMs(m_fakes.minuteTimer.armedAt -
+                               m_fakes.time.now().toMSecsSinceEpoch());
+        QCOMPARE(m_fakes.time.now().time().minute(), minute);
+        m_fakes.minuteTimer.fire();
+    };
+    tickAt(1);
+    QList<MessageWindow *> shown = findWindows<MessageWindow>();
+    QCOMPARE(shown.size(), 1);
+    QPointer<MessageWindow> window = shown[0];
+    auto *snooze = window->findChild<QToolButton *>("snoozeButton");
+    QVERIFY(snooze->isVisible());
+    item(snooze->menu(), "10 minutes")->trigger();
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(main.pendingSnoozes().size(), 1);
+    QCOMPARE(main.pendingSnoozes()[0].due.time(), QTime(12, 11));
+    QVERIFY(describe(main.trayMenu()).contains("  12:11  Stretch"));
+
+    for (int minute = 2; minute < 11; ++minute)
+        tickAt(minute);
+    QVERIFY(findWindows<MessageWindow>().isEmpty());
+    tickAt(11);
+    shown = findWindows<MessageWindow>();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0]->findChild<QLabel *>("titleLabel")->text(), "Stretch");
+    QVERIFY(main.pendingSnoozes().isEmpty());
+    // The choice is remembered: a plain click on the next window's button snoozes 10 minutes.
+    QTest::mouseClick(shown[0]->findChild<QToolButton *>("snoozeButton"), Qt::LeftButton, {},
+                      QPoint(10, 10));
+    QCOMPARE(main.pendingSnoozes().size(), 1);
+    QCOMPARE(main.pendingSnoozes()[0].due.time(), QTime(12, 21));
+    qDeleteAll(findWindows<MessageWindow>());
+    main.close();
 }
 
 QTEST_MAIN(TestMainWindow)

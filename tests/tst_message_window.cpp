@@ -7,13 +7,16 @@
 #include "ui/find_window.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <limits>
@@ -33,11 +36,14 @@ private slots:
     void everyCloseDeletes_data();
     void everyCloseDeletes();
     void severalAtOnce();
+    void snoozeButtonBesideClose();
+    void snoozing_data();
+    void snoozing();
 
 private:
-    // Opens a window through the launcher and returns it.
+    // Opens a window through the launcher and returns it; with a snoozer, one that can snooze.
     MessageWindow *launch(const QString &title, const QString &text, quint8 icon, quint8 sound,
-                          bool soundOn, qint32 closeSecs);
+                          bool soundOn, qint32 closeSecs, ISnoozer *snoozer = nullptr);
 
     FakeServices m_fakes;
     Services services() { return m_fakes.services(); }
@@ -58,13 +64,29 @@ template <class T> T *part(QWidget *form, const char *name)
     return child;
 }
 
+// Remembers what the windows asked to snooze; refuses when told to.
+class RecordingSnoozer : public ISnoozer
+{
+public:
+    SnoozeChoice lastSnoozeChoice() const override { return last; }
+    bool snoozeMessage(const Snooze &message, SnoozeChoice choice) override
+    {
+        asked << std::make_pair(message, choice);
+        return succeed;
+    }
+    SnoozeChoice last = SnoozeChoice::Minutes15;
+    bool succeed = true;
+    QList<std::pair<Snooze, SnoozeChoice>> asked;
+};
+
 } // namespace
 
 MessageWindow *TestMessageWindow::launch(const QString &title, const QString &text, quint8 icon,
-                                         quint8 sound, bool soundOn, qint32 closeSecs)
+                                         quint8 sound, bool soundOn, qint32 closeSecs,
+                                         ISnoozer *snoozer)
 {
     const QList<MessageWindow *> before = openWindows();
-    showMessageWindow(services(), title, text, icon, sound, soundOn, closeSecs);
+    showMessageWindow(services(), title, text, icon, sound, soundOn, closeSecs, snoozer);
     for (MessageWindow *form : openWindows())
         if (!before.contains(form))
             return form;
@@ -259,6 +281,107 @@ void TestMessageWindow::severalAtOnce()
     QTRY_VERIFY(first.isNull());
     QVERIFY(second && second->isVisible());
     QCOMPARE(part<QLabel>(second, "titleLabel")->text(), QStringLiteral("Second"));
+}
+
+void TestMessageWindow::snoozeButtonBesideClose()
+{
+    // A preview (no snoozer) has no Snooze button.
+    MessageWindow *preview = launch("Preview", "", 0, 0, false, 0);
+    QVERIFY(!part<QToolButton>(preview, "snoozeButton")->isVisible());
+
+    RecordingSnoozer snoozer;
+    MessageWindow *form = launch("Tea", "Ready.", 0, 0, false, 0, &snoozer);
+    auto *snooze = part<QToolButton>(form, "snoozeButton");
+    auto *close = part<QPushButton>(form, "closeButton");
+    QVERIFY(snooze->isVisible());
+    // Beside Close, on its line, inside the window, which keeps its size.
+    QCOMPARE(form->size(), QSize(342, 216));
+    QCOMPARE(close->geometry(), QRect(240, 176, 81, 25));
+    QCOMPARE(snooze->geometry().top(), close->geometry().top());
+    QCOMPARE(snooze->height(), close->height());
+    QVERIFY(snooze->geometry().right() < close->geometry().left());
+    QVERIFY(snooze->geometry().left() > part<QLabel>(form, "iconLabel")->geometry().right());
+    QVERIFY(snooze->sizeHint().width() <= snooze->width());
+    QVERIFY(!snooze->icon().isNull());
+    QVERIFY(!(snooze->focusPolicy() & Qt::TabFocus));
+    QCOMPARE(snooze->popupMode(), QToolButton::MenuButtonPopup);
+    QCOMPARE(snooze->toolTip(), QStringLiteral("Snooze: 15 minutes"));
+    // Changed meanwhile (from another window): the tool tip says so when it is shown.
+    snoozer.last = SnoozeChoice::Tomorrow;
+    QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), snooze->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(snooze, &tip);
+    QCOMPARE(snooze->toolTip(), QStringLiteral("Snooze: Tomorrow at this time"));
+
+    // Every control is named for assistive technology.
+    QCOMPARE(snooze->accessibleName(), QStringLiteral("Snooze"));
+    QCOMPARE(close->accessibleName(), QStringLiteral("Close"));
+    QVERIFY(!snooze->menu()->accessibleName().isEmpty());
+    QStringList captions;
+    for (QAction *item : snooze->menu()->actions())
+        captions << item->text();
+    QCOMPARE(captions, (QStringList{"5 minutes", "10 minutes", "15 minutes", "30 minutes", "1 hour",
+                                    "Tomorrow at this time"}));
+    // Opened, the menu marks the remembered choice.
+    snoozer.last = SnoozeChoice::Minutes30;
+    emit snooze->menu()->aboutToShow();
+    QStringList marked;
+    for (QAction *item : snooze->menu()->actions())
+        if (item->isChecked())
+            marked << item->text();
+    QCOMPARE(marked, QStringList{"30 minutes"});
+}
+
+void TestMessageWindow::snoozing_data()
+{
+    QTest::addColumn<QString>("how");         // "click" the button, or a menu item's caption
+    QTest::addColumn<SnoozeChoice>("chosen"); // what the snoozer is asked for
+    QTest::addColumn<bool>("kept");           // the snoozer keeps it
+
+    QTest::newRow("a plain click repeats the last choice")
+        << "click" << SnoozeChoice::Minutes15 << true;
+    QTest::newRow("5 minutes") << "5 minutes" << SnoozeChoice::Minutes5 << true;
+    QTest::newRow("1 hour") << "1 hour" << SnoozeChoice::Hour1 << true;
+    QTest::newRow("tomorrow") << "Tomorrow at this time" << SnoozeChoice::Tomorrow << true;
+    QTest::newRow("not kept: the window stays") << "30 minutes" << SnoozeChoice::Minutes30 << false;
+}
+
+void TestMessageWindow::snoozing()
+{
+    QFETCH(QString, how);
+    QFETCH(SnoozeChoice, chosen);
+    QFETCH(bool, kept);
+
+    RecordingSnoozer snoozer;
+    snoozer.succeed = kept;
+    QPointer<MessageWindow> form =
+        launch("Tea & cake", "Line one\nline two", 17, 4, true, 45, &snoozer);
+    auto *button = part<QToolButton>(form, "snoozeButton");
+    if (how == "click") {
+        // On the button's face, left of its arrow.
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, button->height() / 2));
+    } else {
+        QAction *item = nullptr;
+        for (QAction *a : button->menu()->actions())
+            if (a->text() == how)
+                item = a;
+        QVERIFY(item);
+        item->trigger();
+    }
+    QCOMPARE(snoozer.asked.size(), 1);
+    QCOMPARE(snoozer.asked[0].second, chosen);
+    const Snooze &message = snoozer.asked[0].first;
+    QCOMPARE(message.title, QStringLiteral("Tea & cake"));
+    QCOMPARE(message.text, QStringLiteral("Line one\nline two"));
+    QCOMPARE(message.icon, 17);
+    QCOMPARE(message.sound, 4);
+    QVERIFY(message.soundOn);
+    QCOMPARE(message.closeSecs, 45);
+    if (kept) {
+        QTRY_VERIFY(form.isNull());
+    } else {
+        QCoreApplication::processEvents();
+        QVERIFY(form && form->isVisible());
+    }
 }
 
 QTEST_MAIN(TestMessageWindow)

@@ -435,6 +435,13 @@ void drawClose(QPainter &p, int)
     stroke(p, QPointF(11, 5), QPointF(5, 11), Qt::white, 2, Qt::SquareCap);
 }
 
+void drawSnooze(QPainter &p, int)
+{
+    // Put off until later: a sleeper's "z" on a night-coloured badge.
+    drawRoundBadge(p, plum1, plum2, plum3);
+    shape(p, textPath(QStringLiteral("z"), 11, QPointF(8, 8.5)), Qt::white, Qt::white, 0);
+}
+
 void drawPlay(QPainter &p, int)
 {
     shape(p, polygonPath({{4.5, 2.5}, {13.5, 8}, {4.5, 13.5}}), vgrad(2, 14, green1, green3),
@@ -638,6 +645,7 @@ void generateUiIcons(Output &out)
         {"btn-enable", drawEnable},
         {"btn-disable", drawDisable},
         {"btn-close", drawClose},
+        {"btn-snooze", drawSnooze},
         {"btn-play", drawPlay},
         {"btn-browse", drawFolder},
     };
