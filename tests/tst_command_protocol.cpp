@@ -58,6 +58,7 @@ private slots:
     void requestRoundTrip_data();
     void requestRoundTrip();
     void answerRoundTrip();
+    void longAnswerIsCut();
     void frames_data();
     void frames();
     void malformedRequests_data();
@@ -127,6 +128,24 @@ void TestCommandProtocol::answerRoundTrip()
         QCOMPARE(decoded->ok, answer.ok);
         QCOMPARE(decoded->lines, answer.lines);
     }
+}
+
+void TestCommandProtocol::longAnswerIsCut()
+{
+    // A list longer than a frame holds: the lines that fit, then how many were left out.
+    QStringList lines;
+    for (int i = 0; i < 5000; ++i)
+        lines << QStringLiteral("2026-12-16 16:30\tmessage\tTask number %1").arg(i);
+    const QByteArray bytes = answerFrame(Answer::success(lines));
+    QVERIFY(bytes.size() <= CommandFrame::HeaderSize + CommandFrame::MaxPayload);
+    const FrameRead read = readFrame(bytes);
+    QCOMPARE(read.status, FrameRead::Status::Complete);
+    const std::optional<Answer> answer = decodeAnswer(read.payload, nullptr);
+    QVERIFY(answer && answer->ok);
+    const qsizetype kept = answer->lines.size() - 1;
+    QVERIFY(kept > 1000);
+    QCOMPARE(answer->lines.mid(0, kept), lines.mid(0, kept));
+    QCOMPARE(answer->lines.last(), QStringLiteral("(%1 more lines left out)").arg(5000 - kept));
 }
 
 void TestCommandProtocol::frames_data()
