@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/command_protocol.h"
+#include "core/command_times.h"
 
 #include <QDateTime>
 #include <QString>

@@ -5,6 +5,7 @@
 #include "fuzz_check.h"
 
 #include "core/command_protocol.h"
+#include "core/command_times.h"
 
 #include <QByteArray>
 

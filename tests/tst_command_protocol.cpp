@@ -1,5 +1,6 @@
 #include "core/command_line.h"
 #include "core/command_protocol.h"
+#include "core/command_times.h"
 #include "core/product.h"
 
 #include <QTest>
