@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QPointer>
 
-void showClockWindow(const Services &services, Config &config, bool show)
+namespace {
+
+void closeClockWindows()
 {
     // Collected first: deleting a window also deletes its menus, which are top-level too.
     QList<QPointer<ClockWindow>> open;
@@ -20,7 +22,22 @@ void showClockWindow(const Services &services, Config &config, bool show)
         clock->close();
         delete clock.data(); // gone now, not at the next turn of the event loop
     }
+}
+
+} // namespace
+
+void showClockWindow(const Services &services, Config &config, bool show)
+{
+    closeClockWindows();
     // A mode without a window (3, or a damaged value) shows nothing.
     if (show && showModeOf(config.ShowMode) != ShowMode::None)
         (new ClockWindow(services, config))->show();
+}
+
+ClockWindow *showClockRun(const Services &services, Config &config, const ClockRun &run)
+{
+    closeClockWindows();
+    auto *clock = new ClockWindow(services, config, run);
+    clock->show();
+    return clock;
 }

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/power_off_launcher.h"
 #include "app/task_editor_launcher.h"
+#include "core/command_line.h"
 #include "core/config.h"
 #include "core/notices.h"
 #include "core/product.h"
@@ -35,10 +36,39 @@
 namespace {
 // Long enough for the first paint of the clock and the tray's first request for its icon.
 constexpr int ResourceReleaseDelayMs = 5000;
+
+void printTo(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    if (!text.endsWith(QLatin1Char('\n')))
+        std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+void printAnswer(const Answer &answer)
+{
+    if (answer.ok && !answer.lines.isEmpty())
+        printTo(stdout, answer.lines.join(QLatin1Char('\n')));
+    else if (!answer.ok)
+        printTo(stderr, QStringLiteral("chronelle: ") + answer.lines.join(QLatin1Char('\n')));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // The command line first: --help, --version and bad input need no display, and start nothing.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine = parseCommandLine(arguments, QDateTime::currentDateTime());
+    switch (commandLine.outcome) {
+    case CommandLine::Outcome::Print: printTo(stdout, commandLine.text); return 0;
+    case CommandLine::Outcome::Fail: printTo(stderr, commandLine.text); return BadInputExitCode;
+    case CommandLine::Outcome::Run: break;
+    }
+
     // On a Wayland session, through XWayland: only X11 lets the clock sit at fixed coordinates,
     // on top and out of the taskbar. Decided before the application object picks its platform.
     const QByteArray platform = preferredQtPlatform([](const char *name) { return qgetenv(name); });
@@ -52,6 +82,21 @@ int main(int argc, char *argv[])
     // Qt's plugins and its qt.conf come from beside the executable only when nobody else can
     // write that folder: settled before the application object loads the platform plugin.
     keepPluginsInTrustedFolders(executableFolder());
+
+    // A later copy hands the running one its command (or says that it was started) and leaves,
+    // having touched no file; only a plain start that gets no answer needs the display, to say so.
+    SingleInstance instance;
+    const LaterCopyOutput output{
+        [](const QString &text) { printTo(stdout, text); },
+        [](const QString &text) { printTo(stderr, QStringLiteral("chronelle: ") + text); },
+        [&argc, argv](const QString &text) {
+            printTo(stderr, text);
+            QApplication app(argc, argv);
+            QMessageBox::critical(nullptr, QLatin1String(Product::Name), text);
+        }};
+    if (const std::optional<int> exitCode = startAsOnlyCopy(instance, commandLine.request, output))
+        return *exitCode;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QLatin1String(Product::Name));
     // No application display name: Qt would append it to every window title, and the
@@ -59,13 +104,8 @@ int main(int argc, char *argv[])
     // Message windows come and go; only "Exit" (or the session) ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // A later copy tells the running one and leaves without touching any file.
-    SingleInstance instance;
-    if (const std::optional<int> exitCode = startAsOnlyCopy(instance, [](const QString &text) {
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-            QMessageBox::critical(nullptr, QLatin1String(Product::Name), text);
-        }))
-        return *exitCode;
+    // This is the running copy: later copies reach it from now on.
+    instance.listen();
 
     QString stateProblem;
     AppState state;
@@ -104,8 +144,8 @@ int main(int argc, char *argv[])
     TaskEditorLauncher taskEditor(services);
     const WindowServices windows{prompter, dialogs, taskEditor};
     MainWindow mainWindow(state, services, windows, &tray, &engine);
-    QObject::connect(&instance, &SingleInstance::anotherCopyStarted, &mainWindow,
-                     &MainWindow::showAlreadyRunning);
+    instance.setRequestHandler(
+        [&mainWindow](const Request &request) { return carryOut(mainWindow, request); });
     QObject::connect(&mainWindow, &MainWindow::finished, &app, &QApplication::quit);
 
     // The session ending and termination signals end the program at once, asking nothing: a
@@ -121,6 +161,9 @@ int main(int argc, char *argv[])
     // of the built-in files it mapped to read them are handed back once the windows are up.
     QTimer::singleShot(ResourceReleaseDelayMs, &app,
                        [] { releaseResourcePages(builtInResourceSpan()); });
+    // No copy ran: this one carries out its own command now that it runs.
+    if (commandLine.request)
+        printAnswer(carryOut(mainWindow, *commandLine.request));
     const int status = app.exec();
     // The settings are written as the main window closes; a failure must not end in silence.
     if (!mainWindow.closeError().isEmpty()) {

@@ -3,6 +3,7 @@
 #include "app/window_launchers.h"
 #include "core/app_state.h"
 #include "core/codes.h"
+#include "core/command_protocol.h"
 #include "core/notices.h"
 #include "core/reminder_scheduler.h"
 #include "core/scheduler.h"
@@ -30,9 +31,9 @@ struct WindowServices {
 };
 
 // The hidden main window: owns the task list, the snoozed reminders, the theme engine, the tray
-// icon with its menu and the minute timer. It is never shown, so it never maps a window of its
-// own.
-class MainWindow : public QWidget, private ISetupHost, private ISnoozer
+// icon with its menu and the minute timer, and carries out what later copies ask of it. It is
+// never shown, so it never maps a window of its own.
+class MainWindow : public QWidget, private ISetupHost, private ISnoozer, public ICommandTarget
 {
     Q_OBJECT
 public:
@@ -80,6 +81,14 @@ public:
 
     const TaskList &tasks() const { return m_state.tasks; }
     QMenu *trayMenu() const { return m_trayMenu; }
+
+    // Requests from the command line, handed over by a later copy or given to this one at its
+    // start (main_window_commands.cpp).
+    Answer anotherCopyStarted() override;
+    Answer startCountdown(qint32 seconds) override;
+    Answer startStopwatch() override;
+    Answer remind(const Request &request) override;
+    Answer list() override;
 
 signals:
     // The program is about to end (after the settings were written).

@@ -7,7 +7,9 @@
 
 #include <QString>
 
+class ClockWindow;
 struct AppPaths;
+struct ClockRun;
 struct Config;
 struct SetupWindowServices;
 
@@ -40,6 +42,9 @@ private:
 // Closes an open clock window (it frees itself), then, when show is set, opens a new one built
 // from `config`, which the window keeps using (it writes its position there when dragged).
 void showClockWindow(const Services &services, Config &config, bool show);
+// Closes an open clock window and opens one that shows `run` instead of the settings' mode, also
+// when the settings show no clock window. It keeps its position in `config` like any other.
+ClockWindow *showClockRun(const Services &services, Config &config, const ClockRun &run);
 
 // The setup window: modeless, one at a time (refused while one is open). It edits its own copy of
 // `tasks`, and reads `liveConfig` when shown and again when saving.

@@ -24,13 +24,26 @@ std::unique_ptr<Ui::ClockWindow> setUpUi(QWidget *window)
     return ui;
 }
 
+std::unique_ptr<Config> runConfig(const Config &config, const std::optional<ClockRun> &run)
+{
+    if (!run)
+        return nullptr;
+    auto shown = std::make_unique<Config>(config);
+    shown->ShowMode = run->mode;
+    if (run->mode == ShowMode::Countdown)
+        shown->CountdownStart = run->countdownSeconds;
+    return shown;
+}
+
 } // namespace
 
-ClockWindow::ClockWindow(const Services &services, Config &config, QWidget *parent)
+ClockWindow::ClockWindow(const Services &services, Config &config, std::optional<ClockRun> run,
+                         QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus),
-      ui(setUpUi(this)), m_config(config), m_painter(config),
-      m_ticker(services.time, services.sound, config, *this, this),
+      ui(setUpUi(this)), m_runConfig(runConfig(config, run)),
+      m_config(m_runConfig ? *m_runConfig : config), m_painter(m_config),
+      m_ticker(services.time, services.sound, m_config, *this, this),
       m_menus(this,
               {ui->startStopwatchAction, ui->pauseResumeStopwatchAction, ui->resetStopwatchAction,
                ui->startCountdownAction, ui->resetCountdownAction},
@@ -44,6 +57,30 @@ ClockWindow::ClockWindow(const Services &services, Config &config, QWidget *pare
 }
 
 ClockWindow::~ClockWindow() = default;
+
+ShowMode ClockWindow::mode() const
+{
+    return showModeOf(m_config.ShowMode);
+}
+
+bool ClockWindow::startRun()
+{
+    switch (mode()) {
+    case ShowMode::Stopwatch:
+        if (!ui->startStopwatchAction->isEnabled())
+            return false;
+        ui->startStopwatchAction->trigger();
+        return true;
+    case ShowMode::Countdown:
+        if (!ui->startCountdownAction->isEnabled())
+            return false;
+        ui->startCountdownAction->trigger();
+        return true;
+    case ShowMode::Clock:
+    case ShowMode::None: break;
+    }
+    return false;
+}
 
 void ClockWindow::showEvent(QShowEvent *event)
 {

@@ -9,11 +9,19 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 struct Config;
 namespace Ui {
 class ClockWindow;
 }
+
+// A run asked for from outside the settings (the command line): the stopwatch, or a countdown of
+// its own length, shown instead of the mode that the settings choose.
+struct ClockRun {
+    ShowMode mode = ShowMode::Stopwatch; // Stopwatch or Countdown
+    qint32 countdownSeconds = 0;
+};
 
 // The small skinned clock window on the desktop: an analog face or a digital clock, a stopwatch
 // or a countdown, by ShowMode. An unowned, frameless, always-on-top window with no taskbar or
@@ -23,8 +31,16 @@ class ClockWindow : public QWidget, private ClockDisplay
 {
     Q_OBJECT
 public:
-    ClockWindow(const Services &services, Config &config, QWidget *parent = nullptr);
+    // With `run`, the window shows that run instead of the settings' mode; it still keeps its
+    // position in `config` when dragged.
+    ClockWindow(const Services &services, Config &config, std::optional<ClockRun> run = {},
+                QWidget *parent = nullptr);
     ~ClockWindow() override;
+
+    ShowMode mode() const;
+    // The Start of the stopwatch's or the countdown's menu, as a click on it; false when that
+    // item is disabled (the run has started already) or the window shows the clock.
+    bool startRun();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -50,6 +66,8 @@ private:
     void repaintArea(const QRect &area);
 
     std::unique_ptr<Ui::ClockWindow> ui;
+    // The settings with the run's mode and length in place of the stored ones.
+    std::unique_ptr<Config> m_runConfig;
     Config &m_config;
     ClockPainter m_painter;
     ClockTicker m_ticker;

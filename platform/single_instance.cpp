@@ -21,11 +21,9 @@ Q_LOGGING_CATEGORY(lcInstance, "chronelle.instance")
 
 namespace {
 
-constexpr char Running[] = "running\n";
-constexpr char Ack[] = "ok\n";
-constexpr int MaxLine = 64;
-constexpr int ConnectionIdleMs = 2000; // a copy that connects and says nothing is let go
+constexpr int ConnectionIdleMs = 2000; // a copy that connects and does not finish is let go
 constexpr int ConnectRetryMs = 20;
+constexpr qsizetype MaxFrame = CommandFrame::HeaderSize + CommandFrame::MaxPayload;
 
 QString reason(int error)
 {
@@ -44,56 +42,107 @@ bool socketAddress(const QString &path, sockaddr_un *address)
     return true;
 }
 
-// One later copy's connection to the first: reads its line, answers it and closes. It never
-// blocks: the socket is non-blocking and read when the notifier says so.
+// Receives into `into` what fits up to one whole frame; the count, 0 at the end, -1 on an error
+// (errno says which).
+ssize_t receiveSome(int fd, QByteArray *into)
+{
+    char buffer[4096];
+    const qsizetype room = qMin<qsizetype>(sizeof buffer, MaxFrame + 1 - into->size());
+    const ssize_t n = ::recv(fd, buffer, size_t(room), MSG_DONTWAIT);
+    if (n > 0)
+        into->append(buffer, n);
+    return n;
+}
+
+// One later copy's connection to the first: reads its request, answers it and closes. It never
+// blocks: the socket is non-blocking, read and written when its notifiers say so.
 class Connection : public QObject
 {
 public:
     Connection(int fd, SingleInstance *owner)
-        : QObject(owner), m_fd(fd), m_notifier(fd, QSocketNotifier::Read, this)
+        : QObject(owner), m_fd(fd), m_owner(owner), m_reader(fd, QSocketNotifier::Read, this),
+          m_writer(fd, QSocketNotifier::Write, this)
     {
-        connect(&m_notifier, &QSocketNotifier::activated, this, [this, owner] { read(owner); });
-        QTimer::singleShot(ConnectionIdleMs, this, [this] { finish(); });
+        m_writer.setEnabled(false);
+        connect(&m_reader, &QSocketNotifier::activated, this, [this] { read(); });
+        connect(&m_writer, &QSocketNotifier::activated, this, [this] { write(); });
+        m_idle.setSingleShot(true);
+        connect(&m_idle, &QTimer::timeout, this, [this] { finish(); });
+        m_idle.start(ConnectionIdleMs);
     }
     ~Connection() override
     {
-        m_notifier.setEnabled(false);
+        m_reader.setEnabled(false);
+        m_writer.setEnabled(false);
         ::close(m_fd);
     }
 
 private:
-    void read(SingleInstance *owner)
+    void read()
     {
-        char buffer[MaxLine];
-        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        const ssize_t n = receiveSome(m_fd, &m_in);
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
             return;
-        if (n <= 0) {
-            finish();
+        const FrameRead frame = readFrame(m_in);
+        switch (frame.status) {
+        case FrameRead::Status::Incomplete:
+            if (n <= 0)
+                finish(); // gone before its request was whole
+            return;
+        case FrameRead::Status::Invalid:
+            qCInfo(lcInstance).noquote() << "a request refused:" << frame.error;
+            reply(Answer::failure(frame.error));
+            return;
+        case FrameRead::Status::Complete: break;
+        }
+        QString error;
+        const std::optional<Request> request = decodeRequest(frame.payload, &error);
+        if (!request) {
+            qCInfo(lcInstance).noquote() << "a request refused:" << error;
+            reply(Answer::failure(error));
             return;
         }
-        m_line.append(buffer, n);
-        if (!m_line.contains('\n')) {
-            if (m_line.size() >= MaxLine)
-                finish();
-            return;
-        }
-        if (m_line == Running) {
-            // A fresh socket's buffer always takes these few bytes.
-            (void)!::send(m_fd, Ack, sizeof Ack - 1, MSG_NOSIGNAL);
-            emit owner->anotherCopyStarted();
+        reply(m_owner->answer(*request));
+    }
+    void reply(const Answer &answer)
+    {
+        m_reader.setEnabled(false);
+        m_out = answerFrame(answer);
+        m_idle.start(ConnectionIdleMs);
+        m_writer.setEnabled(true);
+        write();
+    }
+    void write()
+    {
+        while (m_sent < m_out.size()) {
+            const ssize_t n = ::send(m_fd, m_out.constData() + m_sent,
+                                     size_t(m_out.size() - m_sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno == EAGAIN)
+                return; // the notifier says when there is room
+            if (n <= 0)
+                break; // the later copy has gone
+            m_sent += n;
         }
         finish();
     }
     void finish()
     {
-        m_notifier.setEnabled(false);
+        m_reader.setEnabled(false);
+        m_writer.setEnabled(false);
+        m_idle.stop();
         deleteLater();
     }
 
     int m_fd;
-    QSocketNotifier m_notifier;
-    QByteArray m_line;
+    SingleInstance *m_owner;
+    QSocketNotifier m_reader;
+    QSocketNotifier m_writer;
+    QTimer m_idle;
+    QByteArray m_in;
+    QByteArray m_out;
+    qsizetype m_sent = 0;
 };
 
 } // namespace
@@ -132,6 +181,14 @@ QString SingleInstance::socketPath() const
 
 SingleInstance::Status SingleInstance::acquire()
 {
+    const Status status = lock();
+    if (status == Status::Acquired)
+        listen();
+    return status;
+}
+
+SingleInstance::Status SingleInstance::lock()
+{
     if (m_folder.isEmpty()) {
         m_error = QStringLiteral("no private folder for the lock: %1").arg(m_error);
         return Status::Failed;
@@ -153,18 +210,17 @@ SingleInstance::Status SingleInstance::acquire()
         return Status::Failed;
     }
     m_lockFd = fd;
-    if (!listen()) {
-        // Still the only copy; later copies just cannot tell this one that they started.
-        qCWarning(lcInstance).noquote() << "cannot listen for later copies:" << m_error;
-    }
     return Status::Acquired;
 }
 
 bool SingleInstance::listen()
 {
+    if (m_lockFd < 0 || m_serverFd >= 0)
+        return m_serverFd >= 0; // only the holder of the lock listens, and only once
     sockaddr_un address;
     if (!socketAddress(socketPath(), &address)) {
         m_error = QStringLiteral("%1: the path is too long for a socket").arg(socketPath());
+        qCWarning(lcInstance).noquote() << "cannot listen for later copies:" << m_error;
         return false;
     }
     // Whatever is at the path was left by a copy that is gone: the lock is held here.
@@ -175,6 +231,8 @@ bool SingleInstance::listen()
         m_error = QStringLiteral("%1: %2").arg(socketPath(), reason(errno));
         if (fd >= 0)
             ::close(fd);
+        // Still the only copy; later copies just cannot reach this one.
+        qCWarning(lcInstance).noquote() << "cannot listen for later copies:" << m_error;
         return false;
     }
     m_serverFd = fd;
@@ -194,22 +252,39 @@ void SingleInstance::acceptConnections()
     }
 }
 
-bool SingleInstance::notifyRunningCopy(int timeoutMs)
+void SingleInstance::setRequestHandler(std::function<Answer(const Request &)> handler)
+{
+    m_handler = std::move(handler);
+}
+
+Answer SingleInstance::answer(const Request &request)
+{
+    if (!m_handler)
+        return Answer::failure(QStringLiteral("the running copy takes no requests yet"));
+    return m_handler(request);
+}
+
+std::optional<Answer> SingleInstance::sendRequest(const Request &request, int timeoutMs)
 {
     sockaddr_un address;
     if (!socketAddress(socketPath(), &address)) {
         m_error = QStringLiteral("%1: the path is too long for a socket").arg(socketPath());
-        return false;
+        return std::nullopt;
     }
+    const QByteArray out = frame(encodeRequest(request));
     // The first copy takes the lock a moment before its socket listens: connecting is retried
     // until the deadline.
     const QDeadlineTimer deadline(timeoutMs);
+    const auto waitFor = [&deadline](int fd, short events) {
+        pollfd wait{fd, events, 0};
+        return ::poll(&wait, 1, int(deadline.remainingTime())) > 0;
+    };
     QString lastError;
     while (!deadline.hasExpired()) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) {
             m_error = reason(errno);
-            return false;
+            return std::nullopt;
         }
         if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
             lastError = reason(errno);
@@ -217,35 +292,54 @@ bool SingleInstance::notifyRunningCopy(int timeoutMs)
             ::poll(nullptr, 0, int(qMin<qint64>(ConnectRetryMs, deadline.remainingTime())));
             continue;
         }
-        QByteArray answer;
-        if (::send(fd, Running, sizeof Running - 1, MSG_NOSIGNAL) == ssize_t(sizeof Running - 1)) {
-            pollfd wait{fd, POLLIN, 0};
-            while (!answer.contains('\n') && answer.size() < MaxLine &&
-                   ::poll(&wait, 1, int(deadline.remainingTime())) > 0) {
-                char buffer[MaxLine];
-                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-                if (n <= 0)
-                    break;
-                answer.append(buffer, n);
-            }
+        qsizetype sent = 0;
+        while (sent < out.size()) {
+            const ssize_t n = ::send(fd, out.constData() + sent, size_t(out.size() - sent),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0)
+                sent += n;
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else if (n < 0 && errno == EAGAIN && waitFor(fd, POLLOUT))
+                continue;
+            else
+                break;
+        }
+        // The answer, read until it is whole, refused, ended or late.
+        QByteArray in;
+        FrameRead answer;
+        while (sent == out.size() && answer.status == FrameRead::Status::Incomplete &&
+               waitFor(fd, POLLIN)) {
+            const ssize_t n = receiveSome(fd, &in);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR))
+                continue;
+            if (n <= 0)
+                break;
+            answer = readFrame(in);
         }
         ::close(fd);
-        if (answer == Ack)
-            return true;
-        m_error = answer.isEmpty() ? QStringLiteral("no answer from the running copy")
-                                   : QStringLiteral("an unexpected answer from the running copy");
-        return false;
+        if (answer.status == FrameRead::Status::Complete) {
+            QString why;
+            if (std::optional<Answer> decoded = decodeAnswer(answer.payload, &why))
+                return decoded;
+            m_error = QStringLiteral("an unexpected answer from the running copy: %1").arg(why);
+        } else if (answer.status == FrameRead::Status::Invalid) {
+            m_error =
+                QStringLiteral("an unexpected answer from the running copy: %1").arg(answer.error);
+        } else {
+            m_error = QStringLiteral("no answer from the running copy");
+        }
+        return std::nullopt;
     }
     m_error = QStringLiteral("cannot reach the running copy at %1: %2")
                   .arg(socketPath(), lastError.isEmpty() ? QStringLiteral("timed out") : lastError);
-    return false;
+    return std::nullopt;
 }
 
-std::optional<int> startAsOnlyCopy(SingleInstance &instance,
-                                   const std::function<void(const QString &)> &tellUser,
-                                   int timeoutMs)
+std::optional<int> startAsOnlyCopy(SingleInstance &instance, const std::optional<Request> &command,
+                                   const LaterCopyOutput &output, int timeoutMs)
 {
-    switch (instance.acquire()) {
+    switch (instance.lock()) {
     case SingleInstance::Status::Acquired: return std::nullopt;
     case SingleInstance::Status::Failed:
         qCWarning(lcInstance).noquote()
@@ -253,10 +347,27 @@ std::optional<int> startAsOnlyCopy(SingleInstance &instance,
         return std::nullopt;
     case SingleInstance::Status::AlreadyRunning: break;
     }
-    if (instance.notifyRunningCopy(timeoutMs))
-        return 0;
-    qCWarning(lcInstance).noquote() << instance.errorString();
-    tellUser(QStringLiteral("Chronelle is already running but does not answer. Close it (or end "
-                            "its process) and start Chronelle again."));
-    return 1;
+    const std::optional<Answer> answer =
+        instance.sendRequest(command.value_or(Request::of(Request::Kind::Started)), timeoutMs);
+    if (!command) {
+        if (answer && answer->ok)
+            return 0;
+        qCWarning(lcInstance).noquote()
+            << (answer ? answer->lines.join(QLatin1Char(' ')) : instance.errorString());
+        output.tellUser(QStringLiteral("Chronelle is already running but does not answer. Close "
+                                       "it (or end its process) and start Chronelle again."));
+        return 1;
+    }
+    if (!answer) {
+        output.printError(QStringLiteral("Chronelle is running but did not answer (%1).")
+                              .arg(instance.errorString()));
+        return 1;
+    }
+    if (!answer->ok) {
+        output.printError(answer->lines.join(QLatin1Char('\n')));
+        return 1;
+    }
+    if (!answer->lines.isEmpty())
+        output.printOut(answer->lines.join(QLatin1Char('\n')));
+    return 0;
 }

@@ -100,6 +100,8 @@ private slots:
     void rightClickMenu_data();
     void rightClickMenu();
     void draggingWritesPosition();
+    void runAskedForReplacesTheMode_data();
+    void runAskedForReplacesTheMode();
     void launcherKeepsOneWindow();
     void damagedSettings_data();
     void damagedSettings();
@@ -423,6 +425,51 @@ void TestClockWindow::rightClickMenu()
     if (popup)
         popup->close();
     QCOMPARE(w->pos(), before);
+}
+
+void TestClockWindow::runAskedForReplacesTheMode_data()
+{
+    QTest::addColumn<int>("storedMode");
+    QTest::addColumn<int>("runMode");
+    QTest::addColumn<QString>("display"); // after Start and a tick 1 s later
+    QTest::newRow("countdown over the clock") << 0 << 2 << "00:09:59";
+    QTest::newRow("countdown over another countdown") << 2 << 2 << "00:09:59";
+    QTest::newRow("countdown over no window") << 3 << 2 << "00:09:59";
+    QTest::newRow("stopwatch over the clock") << 0 << 1 << "00:00:01:00";
+}
+
+void TestClockWindow::runAskedForReplacesTheMode()
+{
+    // A run from the command line shows instead of the stored mode, starts as its menu's Start
+    // does, and leaves the settings as they were but for the position that dragging writes.
+    QFETCH(int, storedMode);
+    QFETCH(int, runMode);
+    QFETCH(QString, display);
+    m_config.ShowMode = ShowMode(storedMode);
+    m_config.CountdownStart = 65;
+    m_config.Stopwatch2dp = 1;
+    const Config stored = m_config;
+    m_window =
+        std::make_unique<ClockWindow>(*m_services, m_config, ClockRun{ShowMode(runMode), 600});
+    ClockWindow *w = m_window.get();
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    QCOMPARE(w->mode(), ShowMode(runMode));
+    QCOMPARE(w->size(), QSize(runMode == 2 ? 128 : 176, 21));
+    QVERIFY(w->startRun());
+    QVERIFY(!w->startRun()); // started already: the menu's Start is disabled
+    QCOMPARE(menuOnRightClick(w), runMode == 2 ? QStringLiteral("-Start|Reset")
+                                               : QStringLiteral("-Start|Pause/Resume|-Reset"));
+    m_time.advanceMs(1003);
+    QMetaObject::invokeMethod(tickTimer(w), "timeout");
+    QCOMPARE(paintedCells(w, 0), display);
+    QCOMPARE(m_config, stored);
+
+    sendMouse(w, QEvent::MouseButtonPress, Qt::LeftButton, {105, 105});
+    sendMouse(w, QEvent::MouseMove, Qt::LeftButton, {155, 125});
+    sendMouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, {160, 130});
+    QCOMPARE(QPoint(m_config.ClockLeft, m_config.ClockTop), QPoint(150, 120));
+    QCOMPARE(m_config.ShowMode, ShowMode(storedMode));
 }
 
 void TestClockWindow::draggingWritesPosition()

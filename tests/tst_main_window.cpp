@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "clock/clock_window.h"
 #include "core/config.h"
 #include "fakes/fake_tray.h"
 #include "fakes/window_fakes.h"
@@ -62,6 +63,9 @@ private slots:
     void helpItemsOpenDocuments_data();
     void helpItemsOpenDocuments();
     void secondCopyBalloon();
+    void commandsRunTheClockWindow_data();
+    void commandsRunTheClockWindow();
+    void listGivesTheNextRuns();
     void exitWritesSettingsOnce();
     void failedExitSaveReported();
     void stateProblemShownInTray();
@@ -232,6 +236,108 @@ void TestMainWindow::secondCopyBalloon()
         (QStringList{"Error",
                      "Chronelle 1.0 is already running.\nPlease right click the Vaved Aviz icon.",
                      "error"}));
+}
+
+void TestMainWindow::commandsRunTheClockWindow_data()
+{
+    QTest::addColumn<int>("storedMode");
+    QTest::newRow("clock") << 0;
+    QTest::newRow("stopwatch") << 1;
+    QTest::newRow("no clock window") << 3;
+}
+
+void TestMainWindow::commandsRunTheClockWindow()
+{
+    // Requests reach the clock window, which shows and starts what was asked for, while the
+    // settings keep their mode (they are written at exit).
+    QFETCH(int, storedMode);
+    m_state.config.ShowMode = ShowMode(storedMode);
+    QFile f(m_state.data.AppPath + "Config.cfg");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char *>(&m_state.config), sizeof m_state.config);
+    f.close();
+    FakeTray tray;
+    ThemeEngine engine;
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
+    main.start();
+    const auto onlyClock = [] {
+        const QList<ClockWindow *> open = findWindows<ClockWindow>();
+        return open.size() == 1 && open[0]->isVisible() ? open[0] : nullptr;
+    };
+
+    QCOMPARE(carryOut(main, Request::countdownOf(5400)),
+             Answer::success({"Countdown of 01:30:00 started."}));
+    ClockWindow *clock = onlyClock();
+    QVERIFY(clock);
+    QCOMPARE(clock->mode(), ShowMode::Countdown);
+    QVERIFY(!clock->startRun()); // running
+
+    QCOMPARE(carryOut(main, Request::of(Request::Kind::Stopwatch)),
+             Answer::success({"Stopwatch started."}));
+    clock = onlyClock();
+    QVERIFY(clock);
+    QCOMPARE(clock->mode(), ShowMode::Stopwatch);
+    QVERIFY(!clock->startRun());
+    // Asked again, the stopwatch that runs is kept.
+    const Answer again = carryOut(main, Request::of(Request::Kind::Stopwatch));
+    QVERIFY(again.ok);
+    QVERIFY(again.lines.join(' ').contains("started already"));
+    QCOMPARE(onlyClock(), clock);
+
+    QCOMPARE(m_state.config.ShowMode, ShowMode(storedMode));
+    QCOMPARE(m_fakes.notices.shown.size(), 0);
+    QCOMPARE(carryOut(main, Request::of(Request::Kind::Started)), Answer::success());
+    QCOMPARE(m_fakes.notices.shown.size(), 1);
+    main.exitProgram();
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(quint8(f.readAll().at(8)), quint8(storedMode));
+}
+
+void TestMainWindow::listGivesTheNextRuns()
+{
+    // The fake clock reads 2026-01-01 12:00.
+    TaskList tasks(5);
+    const auto daily = [](Task &t, int hour, const QString &name) {
+        t.Enabled = 1;
+        t.Frequency = Frequency::Daily;
+        t.Hour = quint8(hour);
+        t.TaskName = name;
+    };
+    daily(tasks[0], 9, "Tab\tin the name");
+    daily(tasks[1], 13, QString());
+    tasks[1].MsgTitle = "Lunch";
+    daily(tasks[2], 18, "Off");
+    tasks[2].Enabled = 0;
+    daily(tasks[3], 12, "Power");
+    tasks[3].Action = TaskAction::ShutDown;
+    daily(tasks[4], 10, "Gone");
+    tasks[4].Frequency = Frequency::Once; // on a day that has passed
+    tasks[4].Year = 2025;
+    tasks[4].Month = 6;
+    tasks[4].Day = 1;
+    QVERIFY(saveTasks(tasks, m_state.data.AppPath));
+    FakeTray tray;
+    ThemeEngine engine;
+    MainWindow main(m_state, services(), windows(), &tray, &engine);
+    main.start();
+    QCOMPARE(carryOut(main, Request::of(Request::Kind::List)),
+             Answer::success({"2026-01-01 13:00\tmessage\tLunch",
+                              "2026-01-02 09:00\tmessage\tTab in the name",
+                              "2026-01-02 12:00\tshut down\tPower"}));
+    // A one-off reminder joins the snoozes (not the library) and is listed first.
+    Request remind = Request::of(Request::Kind::Remind);
+    remind.title = "Tea";
+    remind.text = "Ready";
+    remind.due = QDateTime(QDate(2026, 1, 1), QTime(12, 5));
+    remind.sound = ReminderSound::Off;
+    QCOMPARE(carryOut(main, remind),
+             Answer::success({"Reminder \"Tea\" set for 2026-01-01 12:05."}));
+    QCOMPARE(main.pendingSnoozes().size(), 1);
+    QCOMPARE(main.pendingSnoozes().first().text, "Ready");
+    QVERIFY(!main.pendingSnoozes().first().soundOn);
+    QCOMPARE(main.tasks().size(), 5);
+    QCOMPARE(carryOut(main, Request::of(Request::Kind::List)).lines.first(),
+             "2026-01-01 12:05\tsnoozed\tTea");
 }
 
 void TestMainWindow::exitWritesSettingsOnce()

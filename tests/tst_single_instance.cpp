@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +12,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -46,6 +46,52 @@ int listenAt(const QString &path)
     return fd;
 }
 
+// The first copy's side: counts the plain starts and keeps the other requests, answering each
+// command with a line that names it and refusing a reminder.
+struct FirstCopyAnswers {
+    int started = 0;
+    QList<Request> requests;
+    void attachTo(SingleInstance &first)
+    {
+        first.setRequestHandler([this](const Request &request) {
+            if (request.kind == Request::Kind::Started) {
+                ++started;
+                return Answer::success();
+            }
+            requests << request;
+            if (request.kind == Request::Kind::Remind)
+                return Answer::failure(QStringLiteral("not available"));
+            return Answer::success(
+                {QStringLiteral("done %1").arg(int(request.kind)), QStringLiteral("second\tline")});
+        });
+    }
+};
+
+// One frame sent on a socket of its own, as a foreign program could; what comes back, up to the
+// first 64 KiB.
+QByteArray exchangeRaw(const QString &socketPath, const QByteArray &bytes)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(socketPath);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QByteArray answer;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+        ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size()) {
+        char buffer[4096];
+        pollfd wait{fd, POLLIN, 0};
+        while (answer.size() < 65536 && ::poll(&wait, 1, 5000) > 0) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            answer.append(buffer, n);
+        }
+    }
+    ::close(fd);
+    return answer;
+}
+
 // A later copy started beside the test's first copy. It blocks while it waits for the answer,
 // as a separate process would, so it runs on a thread of its own; the first copy answers from the
 // test's event loop.
@@ -56,7 +102,9 @@ public:
         : m_thread([this, folder] {
               SingleInstance second(folder);
               const bool refused = second.acquire() == SingleInstance::Status::AlreadyRunning;
-              m_result = refused && second.notifyRunningCopy() ? 1 : 0;
+              const std::optional<Answer> answer =
+                  refused ? second.sendRequest(Request::of(Request::Kind::Started)) : std::nullopt;
+              m_result = answer && answer->ok ? 1 : 0;
           })
     {
     }
@@ -77,6 +125,11 @@ class TestSingleInstance : public QObject
 
 private slots:
     void secondCopyIsRefusedAndAnnounced();
+    void commandsAreAnswered_data();
+    void commandsAreAnswered();
+    void badRequestsAreAnsweredWithErrors_data();
+    void badRequestsAreAnsweredWithErrors();
+    void stalledCopyBlocksNoOther();
     void leftoversDoNotBlock_data();
     void leftoversDoNotBlock();
     void killedHolderDoesNotBlock();
@@ -95,26 +148,154 @@ void TestSingleInstance::secondCopyIsRefusedAndAnnounced()
     Folder folder;
     SingleInstance first(folder.path());
     QCOMPARE(first.acquire(), SingleInstance::Status::Acquired);
-    QSignalSpy started(&first, &SingleInstance::anotherCopyStarted);
+    FirstCopyAnswers answers;
+    answers.attachTo(first);
 
     {
         LaterCopy later(folder.path());
         QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 10000);
         QVERIFY(later.acknowledged());
     }
-    QCOMPARE(started.count(), 1);
+    QCOMPARE(answers.started, 1);
 
     // The later copy goes with a status of 0 and a word to nobody.
-    bool told = false;
+    std::atomic<bool> told = false;
     std::optional<int> exitCode;
+    const auto tell = [&](const QString &) { told = true; };
     std::thread later([&] {
         SingleInstance second(folder.path());
-        exitCode = startAsOnlyCopy(second, [&](const QString &) { told = true; });
+        exitCode = startAsOnlyCopy(second, std::nullopt, {tell, tell, tell});
     });
-    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(answers.started, 2, 10000);
     later.join();
     QCOMPARE(exitCode, std::optional<int>(0));
     QVERIFY(!told);
+    QVERIFY(answers.requests.isEmpty());
+}
+
+void TestSingleInstance::commandsAreAnswered_data()
+{
+    QTest::addColumn<Request>("request");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    Request remind = Request::of(Request::Kind::Remind);
+    remind.title = QStringLiteral("Tea\\n=ready");
+    remind.text = QStringLiteral("two\nlines");
+    remind.due = QDateTime(QDate(2026, 12, 16), QTime(16, 30));
+    remind.sound = ReminderSound::Off;
+    QTest::newRow("countdown") << Request::countdownOf(600) << 0 << "done 1\nsecond\tline"
+                               << "";
+    QTest::newRow("list") << Request::of(Request::Kind::List) << 0 << "done 4\nsecond\tline"
+                          << "";
+    QTest::newRow("refused reminder") << remind << 1 << ""
+                                      << "not available";
+}
+
+void TestSingleInstance::commandsAreAnswered()
+{
+    QFETCH(Request, request);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    Folder folder;
+    SingleInstance first(folder.path());
+    QCOMPARE(first.acquire(), SingleInstance::Status::Acquired);
+    FirstCopyAnswers answers;
+    answers.attachTo(first);
+
+    QString printed;
+    QString failed;
+    std::atomic<bool> done = false;
+    std::optional<int> status;
+    std::thread later([&] {
+        SingleInstance second(folder.path());
+        status = startAsOnlyCopy(
+            second, request,
+            {[&](const QString &t) { printed += t; }, [&](const QString &t) { failed += t; },
+             [&](const QString &t) { failed += QStringLiteral("told ") + t; }});
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    later.join();
+    QCOMPARE(status, std::optional<int>(exitCode));
+    QCOMPARE(printed, out);
+    QCOMPARE(failed, err);
+    // The request arrived as it was sent, and it is no plain start.
+    QCOMPARE(answers.requests.size(), 1);
+    QVERIFY(answers.requests.first() == request);
+    QCOMPARE(answers.started, 0);
+}
+
+void TestSingleInstance::badRequestsAreAnsweredWithErrors_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    QByteArray huge("CHR\x01\xff\xff\xff\xff", 8);
+    QTest::newRow("the old plain line") << QByteArray("running\n") << "not a Chronelle command";
+    QTest::newRow("length of 4 GiB") << huge << "too long";
+    QTest::newRow("version 9") << QByteArray("CHR\x09\0\0\0\0", 8) << "version 9";
+    QTest::newRow("unknown request") << frame("request=format-disk\n") << "unknown request";
+    QTest::newRow("countdown of 0 s") << frame("request=countdown\nseconds=0\n") << "from 1";
+    QTest::newRow("a second frame behind")
+        << frame("request=list\n") + frame("request=list\n") << "follow";
+}
+
+void TestSingleInstance::badRequestsAreAnsweredWithErrors()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    Folder folder;
+    SingleInstance first(folder.path());
+    QCOMPARE(first.acquire(), SingleInstance::Status::Acquired);
+    FirstCopyAnswers answers;
+    answers.attachTo(first);
+
+    QByteArray received;
+    std::atomic<bool> done = false;
+    std::thread peer([&] {
+        received = exchangeRaw(first.socketPath(), bytes);
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    peer.join();
+    const FrameRead read = readFrame(received);
+    QCOMPARE(read.status, FrameRead::Status::Complete);
+    const std::optional<Answer> answer = decodeAnswer(read.payload, nullptr);
+    QVERIFY(answer);
+    QVERIFY(!answer->ok);
+    QVERIFY2(answer->lines.join(' ').contains(error), qPrintable(answer->lines.join(' ')));
+    QVERIFY(answers.requests.isEmpty());
+    QCOMPARE(answers.started, 0);
+
+    // The running copy goes on answering.
+    LaterCopy later(folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 10000);
+    QVERIFY(later.acknowledged());
+}
+
+void TestSingleInstance::stalledCopyBlocksNoOther()
+{
+    // A copy that connects and sends half a header, then hangs, holds up nobody: the running copy
+    // reads only what is there.
+    Folder folder;
+    SingleInstance first(folder.path());
+    QCOMPARE(first.acquire(), SingleInstance::Status::Acquired);
+    FirstCopyAnswers answers;
+    answers.attachTo(first);
+    const int stalled = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(first.socketPath());
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    QCOMPARE(::connect(stalled, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::send(stalled, "CHR", 3, MSG_NOSIGNAL), ssize_t(3));
+
+    LaterCopy later(folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 10000);
+    QVERIFY(later.acknowledged());
+    QCOMPARE(answers.started, 1);
+    ::close(stalled);
 }
 
 void TestSingleInstance::leftoversDoNotBlock_data()
@@ -154,11 +335,12 @@ void TestSingleInstance::leftoversDoNotBlock()
 
     SingleInstance first(folder.path());
     QCOMPARE(first.acquire(), SingleInstance::Status::Acquired);
-    QSignalSpy started(&first, &SingleInstance::anotherCopyStarted);
+    FirstCopyAnswers answers;
+    answers.attachTo(first);
     LaterCopy later(folder.path());
     QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 10000);
     QVERIFY(later.acknowledged());
-    QCOMPARE(started.count(), 1);
+    QCOMPARE(answers.started, 1);
     if (foreign >= 0)
         ::close(foreign);
 }
@@ -194,26 +376,36 @@ void TestSingleInstance::killedHolderDoesNotBlock()
 
     SingleInstance next(folder.path());
     QCOMPARE(next.acquire(), SingleInstance::Status::Acquired);
-    QSignalSpy started(&next, &SingleInstance::anotherCopyStarted);
+    FirstCopyAnswers answers;
+    answers.attachTo(next);
     LaterCopy later(folder.path());
     QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 10000);
     QVERIFY(later.acknowledged());
-    QCOMPARE(started.count(), 1);
+    QCOMPARE(answers.started, 1);
 }
 
 void TestSingleInstance::unansweredSecondCopyIsReported_data()
 {
     QTest::addColumn<QString>("atSocket"); // what stands where the first copy should listen
-    QTest::newRow("nothing") << QString();
-    QTest::newRow("plain file") << QStringLiteral("file");
-    QTest::newRow("listener that never answers") << QStringLiteral("silent");
-    QTest::newRow("listener that answers something else") << QStringLiteral("wrong");
+    QTest::addColumn<bool>("command");     // a command, else a plain start
+    for (const bool command : {false, true}) {
+        const char *what = command ? "command" : "plain start";
+        QTest::addRow("%s: nothing", what) << QString() << command;
+        QTest::addRow("%s: plain file", what) << QStringLiteral("file") << command;
+        QTest::addRow("%s: listener that never answers", what)
+            << QStringLiteral("silent") << command;
+        QTest::addRow("%s: listener that answers something else", what)
+            << QStringLiteral("wrong") << command;
+        QTest::addRow("%s: listener that announces 4 GiB", what)
+            << QStringLiteral("huge") << command;
+    }
 }
 
 void TestSingleInstance::unansweredSecondCopyIsReported()
 {
     // The lock is held by a copy that does not answer: hung, or not this program at all.
     QFETCH(QString, atSocket);
+    QFETCH(bool, command);
     Folder folder;
     SingleInstance probe(folder.path());
     const int lock =
@@ -228,12 +420,14 @@ void TestSingleInstance::unansweredSecondCopyIsReported()
     } else if (!atSocket.isEmpty()) {
         listener = listenAt(probe.socketPath());
         QVERIFY(listener >= 0);
-        if (atSocket == "wrong") {
-            answering = std::thread([listener] {
+        if (atSocket == "wrong" || atSocket == "huge") {
+            const QByteArray reply =
+                atSocket == "wrong" ? QByteArray("ok\n") : QByteArray("CHR\x01\xff\xff\xff\xff", 8);
+            answering = std::thread([listener, reply] {
                 const int peer = ::accept(listener, nullptr, nullptr);
                 char buffer[16];
                 (void)!::read(peer, buffer, sizeof buffer);
-                (void)!::write(peer, "no\n", 3);
+                (void)!::write(peer, reply.constData(), size_t(reply.size()));
                 ::close(peer);
             });
         }
@@ -241,12 +435,24 @@ void TestSingleInstance::unansweredSecondCopyIsReported()
 
     SingleInstance second(folder.path());
     QString told;
+    QString printed;
+    QString failed;
     const std::optional<int> exitCode = startAsOnlyCopy(
-        second, [&](const QString &text) { told = text; }, 300);
+        second, command ? std::optional<Request>(Request::of(Request::Kind::List)) : std::nullopt,
+        {[&](const QString &text) { printed = text; }, [&](const QString &text) { failed = text; },
+         [&](const QString &text) { told = text; }},
+        300);
     if (answering.joinable())
         answering.join();
     QCOMPARE(exitCode, std::optional<int>(1));
-    QVERIFY2(told.contains("already running but does not answer"), qPrintable(told));
+    QVERIFY(printed.isEmpty());
+    if (command) {
+        QVERIFY(told.isEmpty());
+        QVERIFY2(failed.contains("did not answer"), qPrintable(failed));
+    } else {
+        QVERIFY(failed.isEmpty());
+        QVERIFY2(told.contains("already running but does not answer"), qPrintable(told));
+    }
     QVERIFY(!second.errorString().isEmpty());
     // Touched no file: the socket path holds what it held.
     QCOMPARE(QFile::exists(probe.socketPath()), !atSocket.isEmpty());
@@ -290,7 +496,9 @@ void TestSingleInstance::noLockStillStarts()
     SingleInstance instance(base.path() + "/missing");
     bool told = false;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot make sure that only one copy"));
-    QCOMPARE(startAsOnlyCopy(instance, [&](const QString &) { told = true; }), std::nullopt);
+    const auto tell = [&](const QString &) { told = true; };
+    QCOMPARE(startAsOnlyCopy(instance, Request::of(Request::Kind::List), {tell, tell, tell}),
+             std::nullopt);
     QVERIFY(!told);
 }
 
@@ -334,6 +542,8 @@ void TestSingleInstance::privateFolder()
     // The folder holds a working lock and socket.
     SingleInstance first(*folder);
     QCOMPARE(first.acquire(), SingleInstance::Status::Acquired);
+    FirstCopyAnswers answers;
+    answers.attachTo(first);
     LaterCopy later(*folder);
     QTRY_VERIFY_WITH_TIMEOUT(later.finished(), 10000);
     QVERIFY(later.acknowledged());
