@@ -878,7 +878,7 @@ void TestDialogs::tipWindowGoneWhileReading()
 void TestDialogs::shippedTipsFit()
 {
     const QStringList tips = loadTips(QStringLiteral(SHIPPED_TIPS));
-    QCOMPARE(tips.size(), 31);
+    QCOMPARE(tips.size(), 33);
     Config config;
     TipDialog dialog(config, QStringLiteral(SHIPPED_TIPS));
     dialog.show();

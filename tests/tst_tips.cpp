@@ -121,11 +121,11 @@ void TestTips::missingFile()
     QCOMPARE(loadTips(path), error);
 }
 
-// The shipped file: 31 tips, each with a title and a text.
+// The shipped file: 33 tips, each with a title and a text.
 void TestTips::shippedTips()
 {
     const QStringList tips = loadTips(QStringLiteral(SHIPPED_TIPS));
-    QCOMPARE(tips.size(), 31);
+    QCOMPARE(tips.size(), 33);
     for (const QString &line : tips) {
         const Tip tip = splitTip(line);
         QVERIFY2(!tip.title.isEmpty() && !tip.text.isEmpty(), qPrintable(line));
