@@ -2,22 +2,52 @@
 
 #include "core/resource_names.h"
 
-#include <cmath>
+#include <array>
 
 namespace {
 
 constexpr double Pi = 3.142; // the face's own value of pi, kept so every end point stays put
 
-// Nearest integer, a half going to the even neighbour.
+// sin(x) and cos(x) for 0 <= x <= 1.6 by their series, to the last bit of a double. Evaluated
+// while the program is compiled: the hands need no maths library on the tick (a library call per
+// hand each second, and its pages resident for good).
+constexpr double series(double x, double first, int firstPower)
+{
+    double term = first, sum = first;
+    for (int n = firstPower + 1; n <= firstPower + 24; n += 2) {
+        term *= -x * x / double(n * (n + 1));
+        sum += term;
+    }
+    return sum;
+}
+
+struct DegreeTable {
+    std::array<double, 91> sine{}, cosine{};
+};
+
+// sin and cos of d / 180 * Pi for the whole degrees d = 0 .. 90.
+constexpr DegreeTable Degrees = [] {
+    DegreeTable table;
+    for (int d = 0; d <= 90; ++d) {
+        const double r = d / 180.0 * Pi;
+        table.sine[size_t(d)] = series(r, r, 1);
+        table.cosine[size_t(d)] = series(r, 1.0, 0);
+    }
+    return table;
+}();
+
+// Nearest integer, a half going to the even neighbour (for the hands' lengths, far inside int).
 int roundHalfEven(double value)
 {
-    const double down = std::floor(value);
+    int down = int(value);
+    if (double(down) > value)
+        --down; // int() went towards zero from a negative value
     const double fraction = value - down;
     if (fraction > 0.5)
-        return int(down) + 1;
+        return down + 1;
     if (fraction < 0.5)
-        return int(down);
-    return std::fmod(down, 2.0) == 0.0 ? int(down) : int(down) + 1;
+        return down;
+    return down % 2 == 0 ? down : down + 1;
 }
 
 } // namespace
@@ -33,9 +63,8 @@ HandStroke drawHand(int width, int length, int angle, quint32 colour)
     case 3: d = 270 - a; break;
     default: d = a - 270; break;
     }
-    const double r = d / 180.0 * Pi;
-    const int u = roundHalfEven(length * std::sin(r));
-    const int v = roundHalfEven(length * std::cos(r));
+    const int u = roundHalfEven(length * Degrees.sine[size_t(d)]);
+    const int v = roundHalfEven(length * Degrees.cosine[size_t(d)]);
     QPoint end;
     switch (quadrant) {
     case 1: end = {FaceCentre + v, FaceCentre - u}; break;

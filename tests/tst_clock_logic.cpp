@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 #include <limits>
 
 namespace {
@@ -48,6 +50,7 @@ private slots:
     void handEnds_data();
     void handEnds();
     void handsInDrawingOrder();
+    void everyHandEndAsComputedWithTheMathsLibrary();
     void dateLabels_data();
     void dateLabels();
     void digitalLayouts_data();
@@ -100,6 +103,30 @@ void TestClockLogic::handEnds()
     QFETCH(QPoint, end);
     const QList<HandStroke> hands = pointerHands(time.hour(), time.minute(), time.second(), true);
     QCOMPARE(hands.value(stroke).End, end);
+}
+
+// The face works from a table of sines made at compile time; every end point of every hand length
+// at every angle is the one that the maths library's sin and cos give, rounded half to even.
+void TestClockLogic::everyHandEndAsComputedWithTheMathsLibrary()
+{
+    const auto roundHalfEven = [](double value) { return int(std::nearbyint(value)); };
+    for (const int length : {6, 8, 12, 30, 40, 50}) {
+        for (int angle = 0; angle < 720; ++angle) {
+            const int a = angle % 360, quadrant = a / 90 + 1;
+            const int d = quadrant == 1   ? 90 - a
+                          : quadrant == 2 ? a - 90
+                          : quadrant == 3 ? 270 - a
+                                          : a - 270;
+            const double r = d / 180.0 * 3.142;
+            const int u = roundHalfEven(length * std::sin(r)),
+                      v = roundHalfEven(length * std::cos(r));
+            const QPoint expected = quadrant == 1   ? QPoint(FaceCentre + v, FaceCentre - u)
+                                    : quadrant == 2 ? QPoint(FaceCentre + v, FaceCentre + u)
+                                    : quadrant == 3 ? QPoint(FaceCentre - v, FaceCentre + u)
+                                                    : QPoint(FaceCentre - v, FaceCentre - u);
+            QCOMPARE(drawHand(1, length, angle, 0).End, expected);
+        }
+    }
 }
 
 void TestClockLogic::handsInDrawingOrder()

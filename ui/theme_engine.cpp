@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 // The style sheets are compiled into this library; a static library needs them registered by
 // hand. Registering again is harmless.
@@ -116,9 +115,25 @@ QString sheetResource(const char *path)
     return withoutComments(QString::fromUtf8(file.readAll()));
 }
 
+// x^2.4 for 0 < x <= 1, as x squared times the fifth root of x squared, the root by Newton's
+// method from above. Plain arithmetic: the themes are resolved at start, and the maths library's
+// pow would stay paged in for good for a few dozen colours.
+double power2point4(double x)
+{
+    const double square = x * x;
+    double root = 1.0;
+    for (;;) {
+        const double fourth = root * root * root * root;
+        const double next = (4.0 * root + square / fourth) / 5.0;
+        if (next >= root)
+            return square * root;
+        root = next;
+    }
+}
+
 double channelLuminance(double v)
 {
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    return v <= 0.04045 ? v / 12.92 : power2point4((v + 0.055) / 1.055);
 }
 
 double luminance(const QColor &c)
@@ -315,7 +330,8 @@ QColor ThemeEngine::shifted(const QColor &c, int deltaHue, int deltaBrightness)
     const QColor hsl = c.toHsl();
     float hue = hsl.hslHueF(); // negative for a grey: it has no hue to turn
     if (hue >= 0) {
-        hue = std::fmod(hue + float(deltaHue) * 1.8f / 360.0f, 1.0f);
+        hue += float(deltaHue) * 1.8f / 360.0f; // within (-0.5, 1.5): its whole part goes
+        hue -= float(int(hue));
         if (hue < 0)
             hue += 1.0f;
     }
