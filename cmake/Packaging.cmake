@@ -47,12 +47,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.chronelle.app")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries the program and its audio module link (Qt Core, GUI, Widgets, D-Bus, Concurrent,
-# Multimedia, libsodium, xcb), found by dpkg-shlibdeps. The X11 platform plugin comes with Qt
-# GUI's package, and Qt Multimedia plays the sounds through PulseAudio itself (its GStreamer
-# plugin is not loaded for them). What no library names: the DejaVu fonts, which the clock's
-# lettering asks for by name; Droid Sans Fallback for the characters DejaVu lacks; and a sound
-# server.
+# Multimedia, xcb), found by dpkg-shlibdeps. The X11 platform plugin comes with Qt GUI's package,
+# and Qt Multimedia plays the sounds through PulseAudio itself (its GStreamer plugin is not
+# loaded for them). What no link names: libsodium, opened when a password is first needed; the
+# DejaVu fonts, which the windows' lettering asks for by name; Droid Sans Fallback for the
+# characters DejaVu lacks; and a sound server.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsodium23, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-droid-fallback, pulseaudio | pipewire-pulse")
 include(CPack)

@@ -3,9 +3,14 @@
 #include "atomic_file.h"
 #include "state_folder.h"
 
+#include <QLibrary>
+
 #include <sodium.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <sys/random.h>
 
 namespace {
 
@@ -40,12 +45,18 @@ struct StoredHash {
     Hash hash;
 };
 
+// Writes zeros over a secret; the write is not left out as a store to memory nobody reads.
+void wipe(void *bytes, size_t size)
+{
+    ::explicit_bzero(bytes, size);
+}
+
 // The password's bytes, wiped when they go out of scope.
 class SecretBytes
 {
 public:
     explicit SecretBytes(const QString &plain) : m_bytes(plain.toUtf8()) {}
-    ~SecretBytes() { sodium_memzero(m_bytes.data(), size_t(m_bytes.size())); }
+    ~SecretBytes() { wipe(m_bytes.data(), size_t(m_bytes.size())); }
     SecretBytes(const SecretBytes &) = delete;
     SecretBytes &operator=(const SecretBytes &) = delete;
     const char *data() const { return m_bytes.constData(); }
@@ -55,21 +66,69 @@ private:
     QByteArray m_bytes;
 };
 
+// libsodium is opened when a password is first set or typed, not with the program: most
+// sessions never need it, and a library linked in is mapped and relocated at every start.
+struct Sodium {
+    decltype(&::sodium_init) init = nullptr;
+    decltype(&::crypto_pwhash) pwhash = nullptr;
+};
+
+const Sodium *sodium()
+{
+    // Opened once, from whichever thread asks first (a function's static is made thread-safely).
+    static const Sodium opened = [] {
+        Sodium found;
+        QLibrary library(QStringLiteral("sodium"), 23);
+        if (!library.load()) {
+            qCWarning(lcFiles).noquote()
+                << "the password hash is unavailable:" << library.errorString();
+            return found;
+        }
+        found.init = reinterpret_cast<decltype(found.init)>(library.resolve("sodium_init"));
+        found.pwhash = reinterpret_cast<decltype(found.pwhash)>(library.resolve("crypto_pwhash"));
+        if (!found.init || !found.pwhash || found.init() < 0) {
+            qCWarning(lcFiles) << "the password hash is unavailable: libsodium did not start";
+            found = {};
+        }
+        return found; // the library stays loaded: QLibrary does not unload on destruction
+    }();
+    return opened.pwhash ? &opened : nullptr;
+}
+
 bool ready()
 {
-    // Safe to call from any thread, any number of times.
-    if (sodium_init() < 0) {
-        qCWarning(lcFiles) << "the password hash is unavailable: libsodium did not start";
-        return false;
-    }
-    return true;
+    return sodium() != nullptr;
 }
 
 bool hashOf(const QString &plain, const Salt &salt, PasswordCost cost, Hash &hash)
 {
     const SecretBytes bytes(plain);
-    return crypto_pwhash(hash.data(), hash.size(), bytes.data(), bytes.size(), salt.data(),
-                         cost.operations, size_t(cost.memoryBytes), Algorithm) == 0;
+    return sodium()->pwhash(hash.data(), hash.size(), bytes.data(), bytes.size(), salt.data(),
+                            cost.operations, size_t(cost.memoryBytes), Algorithm) == 0;
+}
+
+// Whether two hashes are equal, in a time that does not depend on where they differ.
+bool sameHash(const Hash &a, const Hash &b)
+{
+    unsigned char difference = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+// A random salt from the kernel's generator.
+bool randomSalt(Salt &salt)
+{
+    size_t filled = 0;
+    while (filled < salt.size()) {
+        const ssize_t n = ::getrandom(salt.data() + filled, salt.size() - filled, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        filled += size_t(n);
+    }
+    return true;
 }
 
 template <std::size_t N> void appendBytes(QString &line, const std::array<unsigned char, N> &bytes)
@@ -145,7 +204,10 @@ std::optional<QString> encodePassword(const QString &plain, PasswordCost cost)
     if (!ready())
         return std::nullopt;
     Salt salt;
-    randombytes_buf(salt.data(), salt.size());
+    if (!randomSalt(salt)) {
+        qCWarning(lcFiles) << "no random salt for the password:" << std::strerror(errno);
+        return std::nullopt;
+    }
     Hash hash;
     if (!hashOf(plain, salt, cost, hash)) {
         qCWarning(lcFiles) << "the password could not be hashed (out of memory?)";
@@ -158,7 +220,7 @@ std::optional<QString> encodePassword(const QString &plain, PasswordCost cost)
     line += QStringLiteral("%1").arg(cost.memoryBytes, LimitDigits, 10, QLatin1Char('0'));
     appendBytes(line, salt);
     appendBytes(line, hash);
-    sodium_memzero(hash.data(), hash.size());
+    wipe(hash.data(), hash.size());
     return line;
 }
 
@@ -188,8 +250,8 @@ bool passwordMatches(const QString &plain, const QString &stored)
         qCWarning(lcFiles) << "the typed password could not be hashed (out of memory?)";
         return false;
     }
-    const bool same = sodium_memcmp(typed.data(), parsed->hash.data(), typed.size()) == 0;
-    sodium_memzero(typed.data(), typed.size());
+    const bool same = sameHash(typed, parsed->hash);
+    wipe(typed.data(), typed.size());
     return same;
 }
 
