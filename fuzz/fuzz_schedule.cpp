@@ -13,6 +13,7 @@
 // before the tick's own may run a shut-down with it.
 
 #include "fuzz_check.h"
+#include "fuzz_zones.h"
 
 #include "core/message_sink.h"
 #include "core/notices.h"
@@ -123,22 +124,10 @@ void checkTaskDue(FuzzedDataProvider &in)
                (messages.shown == 0 && power.powerOffs == 0 && shell.opened.isEmpty()));
 }
 
-const QList<QTimeZone> &zones()
-{
-    static const QList<QTimeZone> list = {
-        QTimeZone::utc(),
-        QTimeZone("Europe/Berlin"),
-        QTimeZone("America/New_York"),
-        QTimeZone("Australia/Lord_Howe"), // daylight saving of half an hour
-        QTimeZone("Asia/Kolkata"),
-        QTimeZone("Pacific/Apia"), // skipped a whole day in 2011
-    };
-    return list;
-}
-
 void checkMinuteTracker(FuzzedDataProvider &in)
 {
-    const QTimeZone zone = zones()[in.ConsumeIntegralInRange<int>(0, int(zones().size()) - 1)];
+    const QTimeZone zone =
+        fuzzZones()[in.ConsumeIntegralInRange<int>(0, int(fuzzZones().size()) - 1)];
     constexpr qint64 kMinMs = -2'208'988'800'000; // 1900
     constexpr qint64 kMaxMs = 7'258'118'400'000;  // 2200
     constexpr qint64 kMinute = 60'000;
@@ -226,7 +215,7 @@ void checkMinuteTracker(FuzzedDataProvider &in)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     QuietLogging();
-    zones();
+    fuzzZones();
     return 0;
 }
 

@@ -7,6 +7,7 @@
 // "tomorrow" one to two days on.
 
 #include "fuzz_check.h"
+#include "fuzz_zones.h"
 
 #include "core/snoozes.h"
 
@@ -16,18 +17,6 @@
 #include <cstring>
 
 namespace {
-
-const QList<QTimeZone> &zones()
-{
-    static const QList<QTimeZone> list = {
-        QTimeZone::utc(),
-        QTimeZone("Europe/Berlin"),
-        QTimeZone("America/New_York"),
-        QTimeZone("Australia/Lord_Howe"), // daylight saving of half an hour
-        QTimeZone("Pacific/Apia"),        // skipped a whole day in 2011
-    };
-    return list;
-}
 
 int minutesOf(SnoozeChoice choice)
 {
@@ -50,7 +39,7 @@ void checkDue(const uint8_t *data, size_t size)
     std::memcpy(&raw, data, 8);
     // 1970 .. about 2100, to the millisecond.
     const qint64 ms = qint64(raw % (qint64(130) * 365 * 24 * 3600 * 1000));
-    const QTimeZone &zone = zones()[data[8] % zones().size()];
+    const QTimeZone &zone = fuzzZones()[data[8] % fuzzZones().size()];
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(ms, zone);
     const QDateTime nowMinute = wallClockMinute(now);
     for (const SnoozeChoice choice : snoozeChoices()) {

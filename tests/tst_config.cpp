@@ -3,6 +3,7 @@
 #include "core/tasks.h"
 #include "fakes/core_fakes.h"
 #include "fixtures/child_process.h"
+#include "fixtures/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,19 +37,6 @@ void putLE(QByteArray &image, int offset, int width, qint64 value)
 {
     for (int i = 0; i < width; ++i)
         image[offset + i] = char((value >> (8 * i)) & 0xFF);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 #define FIELD(name)                                                                                \

@@ -2,6 +2,7 @@
 #include "core/reminder_scheduler.h"
 #include "core/snoozes.h"
 #include "fakes/core_fakes.h"
+#include "fixtures/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,19 +45,6 @@ Snooze snooze(const QString &due, const QString &title, const QString &text = "t
     s.soundOn = true;
     s.closeSecs = 30;
     return s;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 QStringList titles(const QList<Snooze> &snoozes)

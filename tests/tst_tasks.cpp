@@ -2,6 +2,7 @@
 #include "core/state_folder.h"
 #include "core/tasks.h"
 #include "fixtures/child_process.h"
+#include "fixtures/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,19 +33,6 @@ const std::map<QString, std::function<qint64(const TaskFixed &)>> kFields = {
     FIELD(ShutSound),  FIELD(ShutSoundOn), FIELD(ShutMsgOn), FIELD(ShutLeadMins),
 };
 #undef FIELD
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 Task makeTask(int n)
 {

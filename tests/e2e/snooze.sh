@@ -2,9 +2,10 @@
 # Snoozing in the real program: a reminder due in the minute the program starts comes at the
 # next minute's tick; a real click on its Snooze menu's "5 minutes" closes it and keeps it in
 # Snoozed.cfg (for the user alone). The program is killed and started again: the snooze is still
-# there, and the tray menu's "Snoozed reminders" > "Show now" brings the window back at once and
-# takes the snooze out. A plain click on that window's Snooze button repeats "5 minutes". Runs on
-# a private Xvfb desktop with openbox and tint2; every wait is bounded.
+# there, and the window comes back at the chosen minute (this check waits those five minutes). A
+# plain click on its Snooze button repeats "5 minutes", and the tray menu's "Snoozed reminders" >
+# "Show now" brings the window back at once and takes the snooze out. Runs on a private Xvfb
+# desktop with openbox and tint2; every wait is bounded.
 #   snooze.sh PATH-TO-CHRONELLE
 set -euo pipefail
 exe=$1
@@ -15,6 +16,8 @@ source "$here/private_desktop.sh"
 # shellcheck source=x11_checks.sh
 source "$here/x11_checks.sh"
 
+shots=/tmp/e2e-shots
+mkdir -p "$shots"
 app_dir=$work/app
 mkdir -m 700 "$app_dir" "$work/runtime"
 cp "$exe" "$app_dir/chronelle"
@@ -53,7 +56,7 @@ check "Snoozed.cfg keeps it for 5 minutes on" \
 check "Snoozed.cfg remembers the choice" grep -qx 'last	5m' "$app_dir/Snoozed.cfg"
 check "Snoozed.cfg is the user's alone" equal "$(stat -c %a "$app_dir/Snoozed.cfg")" 600
 
-# --- Killed and started again: still snoozed, and shown at once from the tray menu -----------
+# --- Killed and started again: still snoozed, and back at its minute ---------------------------
 kill -9 "$app"
 wait "$app" 2>/dev/null || true
 start_program
@@ -62,6 +65,21 @@ check "the tray icon is back" test -n "$icon"
 [[ -n "$icon" ]] || exit 1
 sleep 0.5
 check "the snooze survived the restart" \
+    equal "$(snoozed_lines)" "snooze	$expected	0	0	0	0	Tea is ready"
+due=$(date -d "${expected/T/ } " +%s)
+back=$(find_window "$app" "Chronelle Message" $((due - $(date +%s) + 20)))
+check "the snoozed reminder comes back" test -n "$back"
+check "at the chosen minute" equal "$(date +%Y-%m-%dT%H:%M)" "$expected"
+check "and is no longer kept" equal "$(snoozed_lines)" ""
+[[ -n "$back" ]] || { tail -20 "$work/log"; exit 1; }
+import -window root "$shots/snooze-back.png" 2>/dev/null || true
+
+# --- A plain click repeats the remembered choice; the tray's Show now brings it back at once ---
+clicked_at=$(date +%s)
+xdotool mousemove --window "$back" 180 188 click 1
+check "a plain click on Snooze closes the window" gone "$back"
+expected=$(date -d "@$((clicked_at / 60 * 60 + 300))" +%Y-%m-%dT%H:%M)
+check "and snoozes it for the remembered 5 minutes" \
     equal "$(snoozed_lines)" "snooze	$expected	0	0	0	0	Tea is ready"
 xdotool mousemove --window "$icon" 11 11 click 3
 sleep 0.7
@@ -74,15 +92,5 @@ xdotool key Return
 again=$(find_window "$app" "Chronelle Message" 5)
 check "Show now brings the message window back" test -n "$again"
 check "and takes the snooze out" equal "$(snoozed_lines)" ""
-
-# --- A plain click repeats the remembered choice ------------------------------------------------
-if [[ -n "$again" ]]; then
-    clicked_at=$(date +%s)
-    xdotool mousemove --window "$again" 180 188 click 1
-    check "a plain click on Snooze closes the window" gone "$again"
-    expected=$(date -d "@$((clicked_at / 60 * 60 + 300))" +%Y-%m-%dT%H:%M)
-    check "and snoozes it for the remembered 5 minutes" \
-        equal "$(snoozed_lines)" "snooze	$expected	0	0	0	0	Tea is ready"
-fi
 
 ((failures == 0)) || { tail -20 "$work/log"; exit 1; }
