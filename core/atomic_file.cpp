@@ -73,7 +73,10 @@ bool FileIo::writeNewFile(int dirFd, const QByteArray &name, const QByteArray &b
         done += ok ? n : 0;
     }
     // The data must be on disk before the file takes the place of the old one: a rename can
-    // reach the disk before the blocks it names.
+    // reach the disk before the blocks it names. A caller that flushes later gets the writing
+    // started now, so that its flush finds the data on the way out already.
+    if (ok && !flush)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); // a hint: its failure changes nothing
     ok = ok && (!flush || ::fsync(fd) == 0);
     if (!ok)
         why = lastError();

@@ -57,8 +57,9 @@ QString lastError();
 bool failed(QString *error, const QString &text);
 // Creates the new file `name` in the folder `dirFd` (it must not exist yet; links are not
 // followed), readable by the user alone whatever the umask, writes `bytes` and flushes them to
-// disk; with `flush` false the caller flushes (many files are flushed at once faster than one
-// by one). On failure the partial file is removed and `why` holds the reason.
+// disk; with `flush` false the data is only sent on its way to the disk and the caller flushes
+// the file before relying on it (many files are flushed together faster than one by one). On
+// failure the partial file is removed and `why` holds the reason.
 [[nodiscard]] bool writeNewFile(int dirFd, const QByteArray &name, const QByteArray &bytes,
                                 QString &why, bool flush = true);
 // Six random letters and digits, as in a mkstemp() name.

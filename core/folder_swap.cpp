@@ -7,12 +7,17 @@
 #include <QFile>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -70,9 +75,11 @@ void removeReplacedFolder(int parentFd, const QByteArray &name, const QString &t
 }
 
 // Puts the file `link.source` into the folder `dirFd` under `link.name`: a hard link, or, on a
-// file system without them, a copy (flushed with the folder's other files).
-bool linkFile(int dirFd, const FolderLink &link, QString &why)
+// file system without them, a copy, which `copied` then says, to be flushed with the folder's
+// written files.
+bool linkFile(int dirFd, const FolderLink &link, QString &why, bool &copied)
 {
+    copied = false;
     const QByteArray source = QFile::encodeName(link.source);
     if (::linkat(AT_FDCWD, source.constData(), dirFd, link.name.constData(), 0) == 0)
         return true;
@@ -95,10 +102,97 @@ bool linkFile(int dirFd, const FolderLink &link, QString &why)
             if (n < 0)
                 why = FileIo::lastError();
             ::close(fd);
-            return n == 0 && FileIo::writeNewFile(dirFd, link.name, bytes, why, false);
+            copied = n == 0 && FileIo::writeNewFile(dirFd, link.name, bytes, why, false);
+            return copied;
         }
         bytes.append(buffer, n);
     }
+}
+
+// Whether the file `file.same` holds exactly `file.bytes` and may stand for them: a regular file
+// (a symbolic link in its place is not followed) of the user's own and for the user alone, as
+// every file the program writes is. What it was before it was read goes to `seen`.
+bool holdsSameBytes(const FolderFile &file, struct stat &seen)
+{
+    const int fd = ::open(QFile::encodeName(file.same).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool same = ::fstat(fd, &seen) == 0 && S_ISREG(seen.st_mode) && seen.st_uid == ::geteuid() &&
+                (seen.st_mode & 077) == 0 && seen.st_size == file.bytes.size();
+    char buffer[65536];
+    for (qsizetype done = 0; same && done < file.bytes.size();) {
+        const size_t want = size_t(std::min<qsizetype>(sizeof buffer, file.bytes.size() - done));
+        const ssize_t n = ::pread(fd, buffer, want, off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        same = n > 0 && std::memcmp(buffer, file.bytes.constData() + done, size_t(n)) == 0;
+        done += same ? n : 0;
+    }
+    ::close(fd);
+    return same;
+}
+
+// Whether the file `path` holds exactly `bytes`, as holdsSameBytes() tells.
+bool holdsBytes(const QString &path, const QByteArray &bytes)
+{
+    struct stat seen;
+    return holdsSameBytes({{}, bytes, path}, seen);
+}
+
+// Hard-links `file.same` into the folder `dirFd` as `file.name` when it holds the file's bytes.
+// False, leaving nothing behind, when it does not, when it cannot be linked, or when it was
+// replaced or written to between the comparison and the link: the file is then written instead.
+bool linkSameFile(int dirFd, const FolderFile &file)
+{
+    struct stat seen, linked;
+    if (!holdsSameBytes(file, seen) || ::linkat(AT_FDCWD, QFile::encodeName(file.same).constData(),
+                                                dirFd, file.name.constData(), 0) != 0)
+        return false;
+    if (::fstatat(dirFd, file.name.constData(), &linked, AT_SYMLINK_NOFOLLOW) == 0 &&
+        linked.st_dev == seen.st_dev && linked.st_ino == seen.st_ino &&
+        linked.st_size == seen.st_size && linked.st_mtim.tv_sec == seen.st_mtim.tv_sec &&
+        linked.st_mtim.tv_nsec == seen.st_mtim.tv_nsec)
+        return true;
+    ::unlinkat(dirFd, file.name.constData(), 0);
+    return false;
+}
+
+// Flushes the files `names` of the folder `dirFd` to disk, their data and their own details, and
+// only these: other programs' writes are not waited for. The flushes run on several threads at
+// once, so that the file system gathers them into a few journal commits instead of one per file.
+// Returns false, with the first failure's reason in `why`, when any file was not flushed.
+bool flushFiles(int dirFd, const QList<QByteArray> &names, QString &why)
+{
+    std::atomic<qsizetype> next = 0;
+    std::atomic<bool> failed = false;
+    QString firstWhy;
+    std::atomic_flag whyTaken;
+    const auto work = [&] {
+        for (qsizetype i; !failed && (i = next++) < names.size();) {
+            const int fd = ::openat(dirFd, names[i].constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            const bool ok = fd >= 0 && ::fsync(fd) == 0;
+            const QString error = ok ? QString() : FileIo::lastError();
+            if (fd >= 0)
+                ::close(fd);
+            if (!ok && !whyTaken.test_and_set()) {
+                firstWhy = QStringLiteral("%1: %2").arg(QFile::decodeName(names[i]), error);
+                failed = true;
+            }
+        }
+    };
+    // On ext4 each flush ends in a flush of the disk's cache; flushes that wait together are
+    // merged into one.
+    constexpr qsizetype Threads = 32;
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < std::min(Threads, names.size()); ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (failed)
+        why = firstWhy;
+    return !failed;
 }
 
 } // namespace
@@ -134,24 +228,42 @@ bool replaceFolderAtomically(const QString &parent, const QString &name,
         ::openat(parentFd, freshName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (freshFd < 0)
         return discard(FileIo::lastError());
-    for (const auto &[fileName, bytes] : files) {
+    QList<QByteArray> written; // what this save wrote, to be flushed
+    for (const FolderFile &file : files) {
+        if (!file.same.isEmpty() && linkSameFile(freshFd, file))
+            continue;
         QString why;
-        if (!FileIo::writeNewFile(freshFd, fileName, bytes, why, false)) {
+        if (!FileIo::writeNewFile(freshFd, file.name, file.bytes, why, false)) {
             ::close(freshFd);
-            return discard(QStringLiteral("%1: %2").arg(QFile::decodeName(fileName), why));
+            return discard(QStringLiteral("%1: %2").arg(QFile::decodeName(file.name), why));
         }
+        written << file.name;
     }
     for (const FolderLink &link : links) {
         QString why;
-        if (!linkFile(freshFd, link, why)) {
+        bool copied = false;
+        if (!linkFile(freshFd, link, why, copied)) {
             ::close(freshFd);
             return discard(QStringLiteral("%1 could not be kept: %2").arg(link.source, why));
         }
+        if (copied)
+            written << link.name;
     }
-    // The files and the folder's entries must be on disk before it takes the place of the old
-    // one. One flush of the file system for all of them: a flush per file costs a journal
-    // commit each, seconds for a library of a thousand tasks.
-    const bool synced = ::syncfs(freshFd) == 0 && ::fsync(freshFd) == 0;
+    // What was written, the folder's entries and the folder's own name in `parent` must be on
+    // disk before it takes the place of the old one; nothing else is flushed. A linked file needs
+    // no flush of its data: the link adds a name, not bytes, to the very file the old folder
+    // holds, whose data is as durable as it was there. The files a save writes were flushed when
+    // it wrote them, so a file linked from the library is on disk already; a file carried over
+    // (one the program did not write) is neither more nor less durable for its new name. The
+    // names themselves are made durable by the folder's flush.
+    // One flush per written file, not one of the whole file system: syncfs() also waits for every
+    // other program's writes (with 500 MB being written meanwhile, a 1,000-task save after one
+    // edit took 280 ms that way and 220 ms this way; on a quiet disk both take as long).
+    if (QString why; !flushFiles(freshFd, written, why)) {
+        ::close(freshFd);
+        return discard(why);
+    }
+    const bool synced = ::fsync(freshFd) == 0 && ::fsync(parentFd) == 0;
     const QString syncError = FileIo::lastError();
     ::close(freshFd);
     if (!synced)
@@ -191,6 +303,28 @@ bool replaceFolderAtomically(const QString &parent, const QString &name,
         removeReplacedFolder(parentFd, setAside ? aside : freshName, target);
     ::close(parentFd);
     return true;
+}
+
+bool folderHolds(const QString &parent, const QString &name, const QList<FolderFile> &files)
+{
+    const QByteArray folder = QFile::encodeName(QDir(parent).filePath(name));
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool holds = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+    const QString prefix = QFile::decodeName(folder) + QLatin1Char('/');
+    for (qsizetype i = 0; holds && i < files.size(); ++i)
+        holds = holdsBytes(prefix + QFile::decodeName(files[i].name), files[i].bytes);
+    if (holds) {
+        const int parentFd =
+            ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        holds = parentFd >= 0 && ::fsync(fd) == 0 && ::fsync(parentFd) == 0;
+        if (parentFd >= 0)
+            ::close(parentFd);
+    }
+    ::close(fd);
+    return holds;
 }
 
 void waitForFolderRemovals()

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -44,6 +45,7 @@ struct LibraryScan {
     QMap<int, QString> unread;             // the numbers among them that did not load, and why
     QMap<int, std::pair<bool, bool>> past; // at or after `end`: number -> Bin there, Str there
     QStringList names;                     // every file of the folder
+    QHash<QByteArray, int> strings;        // without a list read: the loaded pairs' Str bytes
 };
 
 // A line break inside a string would shift every later line of the file; it becomes a space.
@@ -75,8 +77,9 @@ bool holdsFourLines(const QByteArray &bytes)
 // too short to hold the task's own fixed part has lost it: the pair does not load (zeros in its
 // place would make another task of it, and the next save would write that one over it). A file
 // over its limit, a folder or a FIFO is not read at all, and `why` names it ("Str4: larger than
-// 64 KiB"). Without `task`, only whether it would load.
-bool loadTask(const QString &appPath, int i, Task *task, QString *why = nullptr)
+// 64 KiB"). Without `task`, only whether it would load; `strBytes` then gets the Str file's bytes.
+bool loadTask(const QString &appPath, int i, Task *task, QString *why = nullptr,
+              QByteArray *strBytes = nullptr)
 {
     const auto refused = [&](const FileRead &file, const char *kind) {
         if (why)
@@ -94,8 +97,11 @@ bool loadTask(const QString &appPath, int i, Task *task, QString *why = nullptr)
         return refused(str, "Str");
     if (str.status != FileRead::Read)
         return false;
-    if (!task)
+    if (!task) {
+        if (strBytes)
+            *strBytes = str.bytes;
         return holdsFourLines(str.bytes);
+    }
     Task read;
     if (!decodeTaskStrings(str.bytes, read))
         return false;
@@ -112,10 +118,13 @@ LibraryScan scanLibrary(const QString &appPath, TaskList *tasks)
     for (int i = 0; i < scan.end; ++i) {
         Task task;
         QString why;
-        if (!loadTask(appPath, i, tasks ? &task : nullptr, &why))
+        QByteArray strBytes;
+        if (!loadTask(appPath, i, tasks ? &task : nullptr, &why, &strBytes))
             scan.unread.insert(i, why);
         else if (tasks)
             tasks->append(task);
+        else
+            scan.strings.insert(strBytes, i);
     }
     scan.names = QDir(appPath + QStringLiteral("Tasks"))
                      .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -276,37 +285,69 @@ bool saveTasks(const TaskList &list, const QString &appPath, QString *error, con
         return FileIo::failed(error, QStringLiteral("%1 was not saved: it holds more than %2 tasks")
                                          .arg(library)
                                          .arg(MaxTasks));
+    // A file of the old library that holds exactly what is to be written is linked into the new
+    // one instead (replaceFolderAtomically() compares the bytes): Bin<i> with its own number, as
+    // its length tells i, and a Str file under any number, so that the tasks after a deleted or
+    // inserted one keep theirs. Bin<i> holds tasks 0..i, so an edit of task k still writes Bin<k>
+    // and every Bin after it, but of the Str files only Str<k>; a task added at the end writes
+    // its own pair alone.
+    const int count = int(list.size());
+    LibraryScan old = scanLibrary(appPath, nullptr);
+    const QDir oldDir(library);
     QList<FolderFile> files;
-    QByteArray fixedParts; // grows over the whole save: Bin<i> holds tasks 0..i
-    for (int i = 0; i < list.size(); ++i) {
+    files.reserve(2 * qsizetype(count));
+    // Every task's fixed part in order: Bin<i> is its first i + 1 records, handed on without a
+    // copy of its own (the files are written before this function returns).
+    QByteArray fixedParts(qsizetype(count) * TaskFixedSize, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i)
+        std::memcpy(fixedParts.data() + qsizetype(i) * TaskFixedSize,
+                    static_cast<const TaskFixed *>(&list[i]), TaskFixedSize);
+    for (int i = 0; i < count; ++i) {
         const Task &task = list[i];
-        fixedParts.append(reinterpret_cast<const char *>(static_cast<const TaskFixed *>(&task)),
-                          TaskFixedSize);
         const QByteArray number = QByteArray::number(i);
-        files.append({"Bin" + number, fixedParts});
-        files.append({"Str" + number, encodeTaskStrings(task)});
-        if (files.last().second.size() > TaskStringsFileLimit)
+        const bool loaded = i < old.end && !old.unread.contains(i);
+        files.append(
+            {"Bin" + number,
+             QByteArray::fromRawData(fixedParts.constData(), qsizetype(i + 1) * TaskFixedSize),
+             loaded ? oldDir.filePath(QLatin1String("Bin") + QLatin1String(number)) : QString()});
+        QByteArray strings = encodeTaskStrings(task);
+        if (strings.size() > TaskStringsFileLimit)
             return FileIo::failed(
                 error, QStringLiteral("%1 was not saved: the texts of task \"%2\" are "
                                       "longer than %3")
                            .arg(library, task.TaskName.left(40), sizeText(TaskStringsFileLimit)));
+        // Each old file stands for one new file at most: two tasks with the same texts get a
+        // file each.
+        QString same;
+        if (const auto found = old.strings.find(strings); found != old.strings.end()) {
+            same = oldDir.filePath(QStringLiteral("Str%1").arg(*found));
+            old.strings.erase(found);
+        }
+        files.append({"Str" + number, std::move(strings), same});
     }
 
     // The pairs of the old library that loaded are the list's tasks: written anew under their
-    // new numbers, or gone with the tasks the user deleted. Every other file is kept: carried
-    // under its name, or moved aside when the new library would take or reach its number.
-    const int count = int(list.size());
-    const LibraryScan old = scanLibrary(appPath, nullptr);
-    const QDir oldDir(library);
+    // new numbers (or linked, above), or gone with the tasks the user deleted. Every other file is
+    // kept: carried under its name, or moved aside when the new library would take or reach its
+    // number.
     QList<FolderLink> carried, aside;
+    bool droppedTemp = false; // a temporary file an older version's interrupted write left
     for (const QString &name : old.names) {
         const int n = FileNames::taskPairNumber(name);
-        if ((n >= 0 && n < old.end && !old.unread.contains(n)) ||
-            FileNames::isTaskFileTemporary(name))
+        if (n >= 0 && n < old.end && !old.unread.contains(n))
             continue;
+        if (FileNames::isTaskFileTemporary(name)) {
+            droppedTemp = true;
+            continue;
+        }
         const bool taken = n >= 0 && (n < count || (n >= old.end && count > old.end));
         (taken ? aside : carried).append({QFile::encodeName(name), oldDir.filePath(name)});
     }
+    // A library that holds exactly the list's tasks already, with nothing of its own to drop or
+    // move, stays as it is: a save of unchanged tasks writes nothing.
+    if (aside.isEmpty() && old.end == count && old.unread.isEmpty() && !droppedTemp &&
+        folderHolds(appPath, QStringLiteral("Tasks"), files))
+        return true;
     if (aside.isEmpty())
         return replaceFolderAtomically(appPath, QStringLiteral("Tasks"), files, error, carried);
 

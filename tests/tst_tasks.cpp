@@ -9,10 +9,12 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <string>
@@ -73,6 +75,28 @@ std::map<QString, QByteArray> filesOf(const QString &folder)
     return files;
 }
 
+// The inode of every file of the folder, by name.
+std::map<QString, ino_t> inodesOf(const QString &folder)
+{
+    std::map<QString, ino_t> inodes;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(folder + "/" + name).constData(), &st) == 0)
+            inodes[name] = st.st_ino;
+    }
+    return inodes;
+}
+
+// The files a save of `list` writes into a folder of its own.
+std::map<QString, QByteArray> freshFilesOf(const TaskList &list)
+{
+    QTemporaryDir elsewhere;
+    const QString app = elsewhere.path() + "/";
+    if (!saveTasks(list, app))
+        return {};
+    return filesOf(app + "Tasks");
+}
+
 // Bytes as random as a damaged disk block gives, without a line break: no number of lines.
 QByteArray noise(int size)
 {
@@ -104,6 +128,7 @@ void damage(const QString &path, const QString &how)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Task)
 Q_DECLARE_METATYPE(UnreadPair)
 Q_DECLARE_METATYPE(TaskGap)
 Q_DECLARE_METATYPE(TaskLoadReport)
@@ -136,6 +161,10 @@ private slots:
     void loadNotice();
     void killedSaveLeavesOldOrNew_data();
     void killedSaveLeavesOldOrNew();
+    void saveFlushesWhatItWrote_data();
+    void saveFlushesWhatItWrote();
+    void changedFileWrittenAnew_data();
+    void changedFileWrittenAnew();
     void failedSaveKeepsOldLibrary_data();
     void failedSaveKeepsOldLibrary();
     void replacedLibraryRemoved();
@@ -781,11 +810,18 @@ void TestTasks::killedSaveLeavesOldOrNew_data()
     QTest::addColumn<int>("before"); // -1: no Tasks folder yet
     QTest::addColumn<int>("after");
     QTest::addColumn<int>("damaged"); // the old library's pair with a damaged Str file; -1: none
-    QTest::newRow("growing") << 2 << 3 << -1;
-    QTest::newRow("shrinking") << 3 << 1 << -1;
-    QTest::newRow("first save") << -1 << 2 << -1;
-    QTest::newRow("damaged pair moved aside") << 3 << 3 << 1;
-    QTest::newRow("damaged pair carried") << 4 << 1 << 3;
+    // The new library's first task: other tasks than the old ones (20), or the same tasks, which
+    // the save links in where they are unchanged (0).
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("edited"); // a task of the new library edited; -1: none
+    QTest::newRow("growing") << 2 << 3 << -1 << 20 << -1;
+    QTest::newRow("shrinking") << 3 << 1 << -1 << 20 << -1;
+    QTest::newRow("first save") << -1 << 2 << -1 << 20 << -1;
+    QTest::newRow("damaged pair moved aside") << 3 << 3 << 1 << 20 << -1;
+    QTest::newRow("damaged pair carried") << 4 << 1 << 3 << 20 << -1;
+    QTest::newRow("one task edited, the rest linked") << 4 << 4 << -1 << 0 << 1;
+    QTest::newRow("one task added, the rest linked") << 3 << 4 << -1 << 0 << -1;
+    QTest::newRow("linked beside a damaged pair carried") << 4 << 2 << 3 << 0 << -1;
 }
 
 void TestTasks::killedSaveLeavesOldOrNew()
@@ -793,8 +829,12 @@ void TestTasks::killedSaveLeavesOldOrNew()
     QFETCH(int, before);
     QFETCH(int, after);
     QFETCH(int, damaged);
+    QFETCH(int, first);
+    QFETCH(int, edited);
     TaskList oldList = libraryOf(std::max(before, 0), 0);
-    const TaskList newList = libraryOf(after, 20);
+    TaskList newList = libraryOf(after, first);
+    if (edited >= 0)
+        newList[edited].MsgText = "edited";
     // The old library's files, laid down afresh before every run.
     std::map<QString, QByteArray> oldFiles;
     if (before >= 0) {
@@ -818,8 +858,10 @@ void TestTasks::killedSaveLeavesOldOrNew()
         QDir().mkpath(m_app);
         if (before >= 0)
             QDir().mkpath(m_app + "Tasks");
-        for (const auto &[name, bytes] : oldFiles)
+        for (const auto &[name, bytes] : oldFiles) {
             writeFile(m_app + "Tasks/" + name, bytes);
+            QFile::setPermissions(m_app + "Tasks/" + name, QFile::ReadOwner | QFile::WriteOwner);
+        }
         const auto outcome = ChildProcess::runKilledAt(
             [&] {
                 TaskList list = newList;
@@ -870,6 +912,160 @@ void TestTasks::killedSaveLeavesOldOrNew()
     QCOMPARE(mixed, 0);
     QCOMPARE(leftoversKept, 0);
     QCOMPARE(lost, 0);
+}
+
+void TestTasks::saveFlushesWhatItWrote_data()
+{
+    QTest::addColumn<int>("before");    // tasks 0.. of the old library; -1: no Tasks folder yet
+    QTest::addColumn<QString>("extra"); // a file of the old library's folder besides its tasks
+    QTest::addColumn<TaskList>("after");
+    // What the save writes and flushes, the rest being linked; "kept": the library stays.
+    QTest::addColumn<QStringList>("written");
+    const TaskList three = libraryOf(3, 0);
+    TaskList edited = three;
+    edited[1].Hour = 9;
+    edited[1].MsgText = "changed";
+    const QString notes = "notes.txt";
+    QTest::newRow("first save") << -1 << QString() << libraryOf(2, 20)
+                                << QStringList{"Bin0", "Bin1", "Str0", "Str1"};
+    QTest::newRow("other tasks, over a file of the user's")
+        << 3 << notes << libraryOf(2, 20) << QStringList{"Bin0", "Bin1", "Str0", "Str1"};
+    QTest::newRow("nothing changed") << 3 << notes << three << QStringList{"kept"};
+    // The temporary file an interrupted write of an older version left goes with a new library.
+    QTest::newRow("nothing changed, a temporary file left")
+        << 3 << "Bin1.Ab12Cd" << three << QStringList{};
+    // Bin<i> holds tasks 0..i: an edit changes its own Bin and every one after it.
+    QTest::newRow("the middle task edited")
+        << 3 << notes << edited << QStringList{"Bin1", "Bin2", "Str1"};
+    QTest::newRow("a task added at the end")
+        << 3 << notes << libraryOf(4, 0) << QStringList{"Bin3", "Str3"};
+    // The texts of the tasks after a deleted one move to lower numbers and are linked there.
+    QTest::newRow("the first task deleted")
+        << 3 << notes << three.mid(1) << QStringList{"Bin0", "Bin1"};
+    // Each task has a file of its own, even with the same texts as another.
+    QTest::newRow("a task copied to the end")
+        << 3 << notes << three + TaskList{three[0]} << QStringList{"Bin3", "Str3"};
+}
+
+// What a save flushes, watched at the system calls: every file it wrote, then the new folder and
+// the folder holding it, all before the new folder takes the library's name, and that folder
+// again after; nothing else, neither the files it linked in nor the file system. The files not
+// written are the old library's, linked, one for each, and the library holds what a save into an
+// empty folder writes, byte for byte. A library that holds the tasks already is only flushed.
+void TestTasks::saveFlushesWhatItWrote()
+{
+    QFETCH(int, before);
+    QFETCH(QString, extra);
+    QFETCH(TaskList, after);
+    QFETCH(QStringList, written);
+    if (before >= 0) {
+        QVERIFY(saveTasks(libraryOf(before, 0), m_app));
+        writeFile(m_app + "Tasks/" + extra, "the user's own");
+    }
+    const std::map<QString, ino_t> oldInodes = inodesOf(m_app + "Tasks");
+    const QStringList calls =
+        ChildProcess::recordFlushes([&] { static_cast<void>(saveTasks(after, m_app)); });
+    if (calls == QStringList{"(untraceable)"})
+        QSKIP("this system does not let a test trace its child processes");
+
+    // The new folder's name is random: one name for it in what is compared.
+    const QString app = QDir(m_app).canonicalPath();
+    QStringList seen = calls;
+    seen.replaceInStrings(QRegularExpression("/Tasks\\.new-[A-Za-z0-9]{6}"), "/Tasks.new");
+    const bool kept = written == QStringList{"kept"};
+    if (kept) {
+        QCOMPARE(seen, QStringList({"fsync " + app + "/Tasks", "fsync " + app}));
+        QCOMPARE(inodesOf(m_app + "Tasks"), oldInodes);
+        written.clear();
+    } else {
+        QCOMPARE(seen.count("rename"), 1);
+        const qsizetype rename = seen.indexOf("rename");
+        QVERIFY(rename >= 2);
+        QStringList files = seen.mid(0, rename - 2);
+        files.sort();
+        QStringList expected;
+        for (const QString &name : std::as_const(written))
+            expected << "fsync " + app + "/Tasks.new/" + name;
+        QCOMPARE(files, expected);
+        QCOMPARE(seen.mid(rename - 2), QStringList({"fsync " + app + "/Tasks.new", "fsync " + app,
+                                                    "rename", "fsync " + app}));
+    }
+
+    std::map<QString, QByteArray> library = filesOf(m_app + "Tasks");
+    if (extra == "notes.txt")
+        QCOMPARE(library[extra], QByteArray("the user's own"));
+    library.erase("notes.txt");
+    QCOMPARE(library, freshFilesOf(after));
+    std::map<ino_t, QString> oldNames;
+    for (const auto &[name, inode] : oldInodes)
+        oldNames[inode] = name;
+    QSet<ino_t> used;
+    for (const auto &[name, inode] : inodesOf(m_app + "Tasks")) {
+        QVERIFY2(!used.contains(inode), qPrintable(name + " shares its file"));
+        used.insert(inode);
+        const bool linked = oldNames.count(inode) > 0;
+        QVERIFY2(linked != written.contains(name) || name == extra, qPrintable(name));
+    }
+    TaskList loaded;
+    QVERIFY(loadTasks(loaded, m_app));
+    QCOMPARE(loaded, after);
+}
+
+void TestTasks::changedFileWrittenAnew_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a record of Bin2 changed in place, its time put back") << "record";
+    QTest::newRow("Str1 made readable by others") << "mode";
+    QTest::newRow("Bin1 a symbolic link to its own bytes") << "symlink";
+}
+
+// A file of the old library stands for a new one only when it holds the very bytes, is a
+// regular file and is the user's alone: any doubt, and the save writes it. Loading reads a
+// Bin file's last record only, so a change to an earlier record goes unnoticed until then.
+void TestTasks::changedFileWrittenAnew()
+{
+    QFETCH(QString, change);
+    const TaskList list = libraryOf(3, 0);
+    QVERIFY(saveTasks(list, m_app));
+    const QString tasks = m_app + "Tasks/";
+    QTemporaryDir outside;
+    const QString target = outside.path() + "/Bin1";
+    if (change == "record") {
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(tasks + "Bin2").constData(), &st) == 0);
+        QFile file(tasks + "Bin2");
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(36 + 4)); // task 1's month
+        QVERIFY(file.write("\x0B", 1) == 1);
+        file.close();
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(tasks + "Bin2").constData(), times, 0) ==
+                0);
+        TaskList loaded;
+        QVERIFY(loadTasks(loaded, m_app));
+        QCOMPARE(loaded, list);
+    } else if (change == "mode") {
+        QVERIFY(::chmod(QFile::encodeName(tasks + "Str1").constData(), 0644) == 0);
+    } else {
+        QVERIFY(QFile::copy(tasks + "Bin1", target));
+        QVERIFY(QFile::remove(tasks + "Bin1"));
+        QVERIFY(QFile::link(target, tasks + "Bin1"));
+    }
+    const std::map<QString, ino_t> oldInodes = inodesOf(tasks);
+
+    QVERIFY(saveTasks(list, m_app));
+    QCOMPARE(filesOf(tasks), freshFilesOf(list));
+    const std::map<QString, ino_t> newInodes = inodesOf(tasks);
+    const QString rewritten = change == "record" ? "Bin2" : change == "mode" ? "Str1" : "Bin1";
+    for (const auto &[name, inode] : newInodes) {
+        struct stat st;
+        QVERIFY(::lstat(QFile::encodeName(tasks + name).constData(), &st) == 0);
+        QVERIFY2(S_ISREG(st.st_mode), qPrintable(name));
+        QCOMPARE(st.st_mode & 0777, 0600u);
+        QCOMPARE(inode != oldInodes.at(name), name == rewritten);
+    }
+    if (change == "symlink")
+        QCOMPARE(readFile(target), freshFilesOf(list)["Bin1"]);
 }
 
 void TestTasks::failedSaveKeepsOldLibrary_data()

@@ -1,9 +1,11 @@
 // Times what a large task library costs, with 1,000 tasks:
 //   open      the setup window made, its task list set and the window shown (first paint done)
 //   fill      the Reminder page's list given the tasks and painted
-//   save      every task written by saveTasks over a library of as many tasks (the whole library
-//             replaced; the replaced one is deleted on a thread of its own, not timed)
-//   save-new  the same into a folder with no library yet (nothing to delete)
+//   save      saveTasks over a library holding the same tasks: nothing changed (the replaced
+//             library is deleted on a thread of its own, not timed)
+//   save-edit the same with one task in the middle edited, as after the setup window's editor
+//   save-add  the same with one task added at the end (over the library of the first 999)
+//   save-new  every task into a folder with no library yet (nothing to delete)
 //   tick      one scheduler minute tick over the library (nothing due, as in most minutes)
 //   tick-due  a tick in which 10 tasks show a message
 //   tooltip   one row's tool tip (its next three occurrences), asked for when the mouse rests
@@ -87,7 +89,7 @@ TaskList makeTasks(const QDateTime &dueAt = {})
 
 void report(const char *name, const QList<double> &runs, double goal)
 {
-    std::printf("%-9s median %8.3f ms  (min %8.3f, max %8.3f)  goal < %g ms\n", name, median(runs),
+    std::printf("%-10s median %8.3f ms  (min %8.3f, max %8.3f)  goal < %g ms\n", name, median(runs),
                 *std::min_element(runs.begin(), runs.end()),
                 *std::max_element(runs.begin(), runs.end()), goal);
 }
@@ -106,7 +108,12 @@ int main(int argc, char *argv[])
     QuietHost host;
     const Config config;
 
-    QList<double> open, fill, save, saveNew, tick, tickDue, toolTip;
+    TaskList edited = tasks;
+    edited[TaskCount / 2].Minute = quint8((edited[TaskCount / 2].Minute + 1) % 60);
+    edited[TaskCount / 2].MsgText += QStringLiteral(" Edited.");
+    const TaskList allButLast = tasks.mid(0, TaskCount - 1);
+
+    QList<double> open, fill, save, saveEdit, saveAdd, saveNew, tick, tickDue, toolTip;
     for (int run = 0; run < runs; ++run) {
         open << timeMs([&] {
             SetupWindow window(
@@ -143,14 +150,24 @@ int main(int argc, char *argv[])
             if (!saveTasks(tasks, appPath, &error))
                 qFatal("save failed: %s", qPrintable(error));
         });
-        // Now a library is there, as on every save but the first.
-        save << timeMs([&] {
+        // Now a library is there, as on every save but the first. `before` is laid down
+        // untimed; the replaced library is deleted before the next save is timed, and before its
+        // folder goes.
+        const auto timeSave = [&](const TaskList &before, const TaskList &after) {
             QString error;
-            if (!saveTasks(tasks, appPath, &error))
+            if (!before.isEmpty() && !saveTasks(before, appPath, &error))
                 qFatal("save failed: %s", qPrintable(error));
-        });
-        // The replaced library is deleted before its folder goes, and before the next run.
-        waitForFolderRemovals();
+            waitForFolderRemovals();
+            const double ms = timeMs([&] {
+                if (!saveTasks(after, appPath, &error))
+                    qFatal("save failed: %s", qPrintable(error));
+            });
+            waitForFolderRemovals();
+            return ms;
+        };
+        save << timeSave({}, tasks);
+        saveEdit << timeSave(tasks, edited);
+        saveAdd << timeSave(allButLast, tasks);
     }
 
     // The ticks: a minute apart on the fake clock, timed together and divided.
@@ -184,7 +201,9 @@ int main(int argc, char *argv[])
     std::printf("%d tasks, %d runs\n", TaskCount, runs);
     report("open", open, 200);
     report("fill", fill, 200);
-    report("save", save, 200);
+    report("save", save, 150);
+    report("save-edit", saveEdit, 150);
+    report("save-add", saveAdd, 150);
     report("save-new", saveNew, 200);
     report("tick", tick, 1);
     report("tick-due", tickDue, 1);
