@@ -4,6 +4,7 @@
 #include "core/codes.h"
 #include "core/config.h"
 #include "platform/window_states.h"
+#include "platform/x11_window_surface.h"
 #include "ui/pictures.h"
 #include "ui_clock_window.h"
 
@@ -58,6 +59,21 @@ ClockWindow::ClockWindow(const Services &services, Config &config, std::optional
 
 ClockWindow::~ClockWindow() = default;
 
+void ClockWindow::useSurface(std::unique_ptr<IWindowSurface> surface)
+{
+    m_surface = std::move(surface);
+    m_frame = QImage();
+    // Qt paints nothing of this window and keeps no backing store for it: an exposure arrives
+    // as a paint event that the window answers from its own picture.
+    setAttribute(Qt::WA_PaintOnScreen, m_surface != nullptr);
+    setAttribute(Qt::WA_NoSystemBackground, m_surface != nullptr);
+}
+
+QPaintEngine *ClockWindow::paintEngine() const
+{
+    return m_surface ? nullptr : QWidget::paintEngine();
+}
+
 ShowMode ClockWindow::mode() const
 {
     return showModeOf(m_config.ShowMode);
@@ -93,6 +109,8 @@ void ClockWindow::showEvent(QShowEvent *event)
 
 void ClockWindow::setUpForMode()
 {
+    if (!m_surface)
+        useSurface(X11WindowSurface::create(winId()));
     const ShowMode mode = showModeOf(m_config.ShowMode);
     switch (mode) {
     case ShowMode::Clock:
@@ -170,12 +188,51 @@ void ClockWindow::showCells(const CellList &cells)
 
 void ClockWindow::repaintArea(const QRect &area)
 {
-    if (!area.isEmpty())
+    if (area.isEmpty())
+        return;
+    if (!m_surface) {
         repaint(area);
+        return;
+    }
+    composeFrame(area);
+    showFrame(area);
+}
+
+void ClockWindow::composeFrame(const QRect &area)
+{
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    QRect changed = area & rect();
+    if (m_frame.size() != pixels || m_frame.devicePixelRatio() != dpr) {
+        m_frame = QImage(pixels, QImage::Format_RGB32);
+        m_frame.setDevicePixelRatio(dpr);
+        changed = rect();
+    }
+    if (changed.isEmpty())
+        return;
+    // Clipped to the area: a hand that crosses its edge must not be inked twice outside it.
+    QPainter painter(&m_frame);
+    painter.setClipRect(changed);
+    m_painter.paint(painter, changed, rect(), dpr);
+}
+
+void ClockWindow::showFrame(const QRect &area)
+{
+    const qreal dpr = m_frame.devicePixelRatio();
+    const QRect pixels =
+        QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr).toAlignedRect();
+    m_surface->show({m_frame.constBits(), m_frame.bytesPerLine(), m_frame.size()}, pixels);
 }
 
 void ClockWindow::paintEvent(QPaintEvent *event)
 {
+    // A paint that Qt redirects (grab(), render()) is painted as always; an exposure of a
+    // window with a surface is answered from the window's own picture.
+    if (m_surface && !redirected(nullptr)) {
+        composeFrame({});
+        showFrame(event->rect());
+        return;
+    }
     QPainter painter(this);
     m_painter.paint(painter, event->rect(), rect(), devicePixelRatioF());
 }
