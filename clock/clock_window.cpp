@@ -194,11 +194,10 @@ void ClockWindow::repaintArea(const QRect &area)
         repaint(area);
         return;
     }
-    composeFrame(area);
-    showFrame(area);
+    showFrame(composeFrame(area));
 }
 
-void ClockWindow::composeFrame(const QRect &area)
+QRect ClockWindow::composeFrame(const QRect &area)
 {
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
@@ -209,11 +208,12 @@ void ClockWindow::composeFrame(const QRect &area)
         changed = rect();
     }
     if (changed.isEmpty())
-        return;
+        return changed;
     // Clipped to the area: a hand that crosses its edge must not be inked twice outside it.
     QPainter painter(&m_frame);
     painter.setClipRect(changed);
     m_painter.paint(painter, changed, rect(), dpr);
+    return changed;
 }
 
 void ClockWindow::showFrame(const QRect &area)
@@ -229,8 +229,7 @@ void ClockWindow::paintEvent(QPaintEvent *event)
     // A paint that Qt redirects (grab(), render()) is painted as always; an exposure of a
     // window with a surface is answered from the window's own picture.
     if (m_surface && !redirected(nullptr)) {
-        composeFrame({});
-        showFrame(event->rect());
+        showFrame(composeFrame({}) | event->rect());
         return;
     }
     QPainter painter(this);

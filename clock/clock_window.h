@@ -76,9 +76,9 @@ private:
     // Painted at once, within the tick: a deferred update would wake the event loop a second
     // time for every tick, a hundred times a second for the hundredths.
     void repaintArea(const QRect &area);
-    // The window's picture with `area` (logical pixels) painted anew; all of it when the
-    // picture was made anew for the window's size or pixel ratio.
-    void composeFrame(const QRect &area);
+    // The window's picture with `area` (logical pixels) painted anew, or all of it when the
+    // picture is made anew for the window's size or pixel ratio; returns what was painted.
+    QRect composeFrame(const QRect &area);
     // Sends `area` (logical pixels) of the picture to the surface.
     void showFrame(const QRect &area);
 
