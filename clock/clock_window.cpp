@@ -62,6 +62,7 @@ ClockWindow::~ClockWindow() = default;
 void ClockWindow::useSurface(std::unique_ptr<IWindowSurface> surface)
 {
     m_surface = std::move(surface);
+    m_framePainter.reset();
     m_frame = QImage();
     // Qt paints nothing of this window and keeps no backing store for it: an exposure arrives
     // as a paint event that the window answers from its own picture.
@@ -111,6 +112,8 @@ void ClockWindow::setUpForMode()
 {
     if (!m_surface)
         useSurface(X11WindowSurface::create(winId()));
+    // A new screen may have another pixel ratio: the picture is made anew at the next change.
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { m_dpr = 0; });
     const ShowMode mode = showModeOf(m_config.ShowMode);
     switch (mode) {
     case ShowMode::Clock:
@@ -199,20 +202,30 @@ void ClockWindow::repaintArea(const QRect &area)
 
 QRect ClockWindow::composeFrame(const QRect &area)
 {
-    const qreal dpr = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    // The pixel ratio is read again at each exposure and change of screen, not at every tick:
+    // finding it walks from the widget to its screen.
+    if (m_dpr <= 0)
+        m_dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * m_dpr).toSize();
     QRect changed = area & rect();
-    if (m_frame.size() != pixels || m_frame.devicePixelRatio() != dpr) {
+    if (m_frame.size() != pixels || m_frame.devicePixelRatio() != m_dpr) {
+        m_framePainter.reset();
         m_frame = QImage(pixels, QImage::Format_RGB32);
-        m_frame.setDevicePixelRatio(dpr);
+        m_frame.setDevicePixelRatio(m_dpr);
         changed = rect();
     }
     if (changed.isEmpty())
         return changed;
-    // Clipped to the area: a hand that crosses its edge must not be inked twice outside it.
-    QPainter painter(&m_frame);
+    // One painter stays open on the picture: a tick pays no painter set-up. Each paint is
+    // clipped to its area (a hand that crosses the edge must not be inked twice outside it) and
+    // leaves the painter as it found it.
+    if (!m_framePainter)
+        m_framePainter.emplace(&m_frame);
+    QPainter &painter = *m_framePainter;
+    painter.save();
     painter.setClipRect(changed);
-    m_painter.paint(painter, changed, rect(), dpr);
+    m_painter.paint(painter, changed, rect(), m_dpr);
+    painter.restore();
     return changed;
 }
 
@@ -229,6 +242,7 @@ void ClockWindow::paintEvent(QPaintEvent *event)
     // A paint that Qt redirects (grab(), render()) is painted as always; an exposure of a
     // window with a surface is answered from the window's own picture.
     if (m_surface && !redirected(nullptr)) {
+        m_dpr = devicePixelRatioF();
         showFrame(composeFrame({}) | event->rect());
         return;
     }

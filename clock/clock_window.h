@@ -8,6 +8,7 @@
 #include "core/window_surface.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <memory>
@@ -93,4 +94,6 @@ private:
     bool m_formShown = false;
     std::unique_ptr<IWindowSurface> m_surface;
     QImage m_frame; // what the surface shows, in device pixels
+    std::optional<QPainter> m_framePainter;
+    qreal m_dpr = 0; // the screen's pixel ratio; 0: to be read
 };
