@@ -4,6 +4,7 @@
 #include "core/codes.h"
 #include "core/config.h"
 #include "platform/window_states.h"
+#include "platform/x11_window_surface.h"
 #include "ui/pictures.h"
 #include "ui_clock_window.h"
 
@@ -58,6 +59,22 @@ ClockWindow::ClockWindow(const Services &services, Config &config, std::optional
 
 ClockWindow::~ClockWindow() = default;
 
+void ClockWindow::useSurface(std::unique_ptr<IWindowSurface> surface)
+{
+    m_surface = std::move(surface);
+    m_framePainter.reset();
+    m_frame = QImage();
+    // Qt paints nothing of this window and keeps no backing store for it: an exposure arrives
+    // as a paint event that the window answers from its own picture.
+    setAttribute(Qt::WA_PaintOnScreen, m_surface != nullptr);
+    setAttribute(Qt::WA_NoSystemBackground, m_surface != nullptr);
+}
+
+QPaintEngine *ClockWindow::paintEngine() const
+{
+    return m_surface ? nullptr : QWidget::paintEngine();
+}
+
 ShowMode ClockWindow::mode() const
 {
     return showModeOf(m_config.ShowMode);
@@ -93,6 +110,10 @@ void ClockWindow::showEvent(QShowEvent *event)
 
 void ClockWindow::setUpForMode()
 {
+    if (!m_surface)
+        useSurface(X11WindowSurface::create(winId()));
+    // A new screen may have another pixel ratio: the picture is made anew at the next change.
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { m_dpr = 0; });
     const ShowMode mode = showModeOf(m_config.ShowMode);
     switch (mode) {
     case ShowMode::Clock:
@@ -170,12 +191,61 @@ void ClockWindow::showCells(const CellList &cells)
 
 void ClockWindow::repaintArea(const QRect &area)
 {
-    if (!area.isEmpty())
+    if (area.isEmpty())
+        return;
+    if (!m_surface) {
         repaint(area);
+        return;
+    }
+    showFrame(composeFrame(area));
+}
+
+QRect ClockWindow::composeFrame(const QRect &area)
+{
+    // The pixel ratio is read again at each exposure and change of screen, not at every tick:
+    // finding it walks from the widget to its screen.
+    if (m_dpr <= 0)
+        m_dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * m_dpr).toSize();
+    QRect changed = area & rect();
+    if (m_frame.size() != pixels || m_frame.devicePixelRatio() != m_dpr) {
+        m_framePainter.reset();
+        m_frame = QImage(pixels, QImage::Format_RGB32);
+        m_frame.setDevicePixelRatio(m_dpr);
+        changed = rect();
+    }
+    if (changed.isEmpty())
+        return changed;
+    // One painter stays open on the picture: a tick pays no painter set-up. Each paint is
+    // clipped to its area (a hand that crosses the edge must not be inked twice outside it) and
+    // leaves the painter as it found it.
+    if (!m_framePainter)
+        m_framePainter.emplace(&m_frame);
+    QPainter &painter = *m_framePainter;
+    painter.save();
+    painter.setClipRect(changed);
+    m_painter.paint(painter, changed, rect(), m_dpr);
+    painter.restore();
+    return changed;
+}
+
+void ClockWindow::showFrame(const QRect &area)
+{
+    const qreal dpr = m_frame.devicePixelRatio();
+    const QRect pixels =
+        QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr).toAlignedRect();
+    m_surface->show({m_frame.constBits(), m_frame.bytesPerLine(), m_frame.size()}, pixels);
 }
 
 void ClockWindow::paintEvent(QPaintEvent *event)
 {
+    // A paint that Qt redirects (grab(), render()) is painted as always; an exposure of a
+    // window with a surface is answered from the window's own picture.
+    if (m_surface && !redirected(nullptr)) {
+        m_dpr = devicePixelRatioF();
+        showFrame(composeFrame({}) | event->rect());
+        return;
+    }
     QPainter painter(this);
     m_painter.paint(painter, event->rect(), rect(), devicePixelRatioF());
 }

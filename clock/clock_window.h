@@ -5,7 +5,10 @@
 #include "clock/window_drag.h"
 #include "core/clock_ticker.h"
 #include "core/services.h"
+#include "core/window_surface.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <memory>
@@ -27,6 +30,11 @@ struct ClockRun {
 // or a countdown, by ShowMode. An unowned, frameless, always-on-top window with no taskbar or
 // pager entry that never takes the focus; the left button drags it, the right button opens the
 // mode's menu, a double-click starts, pauses or resumes. It frees itself when closed.
+//
+// On X11 the window keeps its own picture and writes it to the screen itself: a tick paints only
+// what changed into the picture and sends that rectangle through the window's surface, and an
+// exposure sends the exposed part. Qt then keeps no backing store for it and runs no paint pass
+// per tick. Elsewhere (another platform, no usable surface) it paints as any widget does.
 class ClockWindow : public QWidget, private ClockDisplay
 {
     Q_OBJECT
@@ -41,6 +49,11 @@ public:
     // The Start of the stopwatch's or the countdown's menu, as a click on it; false when that
     // item is disabled (the run has started already) or the window shows the clock.
     bool startRun();
+
+    // Draws through `surface` from now on instead of Qt's paint pass; called before the window
+    // is first shown (on show the window finds its X11 surface itself when it has none).
+    void useSurface(std::unique_ptr<IWindowSurface> surface);
+    QPaintEngine *paintEngine() const override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -64,6 +77,11 @@ private:
     // Painted at once, within the tick: a deferred update would wake the event loop a second
     // time for every tick, a hundred times a second for the hundredths.
     void repaintArea(const QRect &area);
+    // The window's picture with `area` (logical pixels) painted anew, or all of it when the
+    // picture is made anew for the window's size or pixel ratio; returns what was painted.
+    QRect composeFrame(const QRect &area);
+    // Sends `area` (logical pixels) of the picture to the surface.
+    void showFrame(const QRect &area);
 
     std::unique_ptr<Ui::ClockWindow> ui;
     // The settings with the run's mode and length in place of the stored ones.
@@ -74,4 +92,8 @@ private:
     ClockMenus m_menus;
     WindowDrag m_drag;
     bool m_formShown = false;
+    std::unique_ptr<IWindowSurface> m_surface;
+    QImage m_frame; // what the surface shows, in device pixels
+    std::optional<QPainter> m_framePainter;
+    qreal m_dpr = 0; // the screen's pixel ratio; 0: to be read
 };

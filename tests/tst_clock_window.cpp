@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +78,36 @@ void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, QPoint glo
     QApplication::sendEvent(w, &event);
 }
 
+// The screen behind a window surface: what the surface was last shown, and where.
+struct SurfaceScreen {
+    QImage picture;
+    QList<QRect> shown; // each area, in device pixels
+};
+
+// A window surface that keeps what it is shown, as the X server would: pixels outside every
+// area shown stay magenta.
+class ScreenSurface : public IWindowSurface
+{
+public:
+    explicit ScreenSurface(SurfaceScreen &screen) : m_screen(screen) {}
+    void show(const PixelRows &picture, const QRect &area) override
+    {
+        const QImage source(picture.bits, picture.size.width(), picture.size.height(),
+                            picture.bytesPerLine, QImage::Format_RGB32);
+        if (m_screen.picture.size() != picture.size) {
+            m_screen.picture = QImage(picture.size, QImage::Format_RGB32);
+            m_screen.picture.fill(Qt::magenta);
+        }
+        QPainter painter(&m_screen.picture);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(area.topLeft(), source, area);
+        m_screen.shown << area;
+    }
+
+private:
+    SurfaceScreen &m_screen;
+};
+
 } // namespace
 
 class TestClockWindow : public QObject
@@ -97,6 +128,8 @@ private slots:
     void analogFaceFollowsTime_data();
     void analogFaceFollowsTime();
     void digitalCellsPainted();
+    void surfaceShowsThePicture_data();
+    void surfaceShowsThePicture();
     void rightClickMenu_data();
     void rightClickMenu();
     void draggingWritesPosition();
@@ -400,6 +433,89 @@ void TestClockWindow::digitalCellsPainted()
     // Each tick shows its second.
     runTicks(w, 1);
     QCOMPARE(paintedCells(w, 2), "?P01:05:09");
+}
+
+void TestClockWindow::surfaceShowsThePicture_data()
+{
+    QTest::addColumn<QString>("fields"); // ShowMode, PointerStyle, ShowDate, ShowSecond, Hour24
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QStringList>("steps"); // "dbl", or "+ms": time passes, armed ticks fire
+    QTest::addColumn<int>("tickWidth");     // the widest area a later tick may show
+
+    const QDate day(2026, 1, 7);
+    QTest::newRow("analog across midnight") << "01101" << QDateTime(day, QTime(23, 59, 58, 5))
+                                            << QStringList{"+1000", "+1000", "+1000"} << 130;
+    QTest::newRow("analog, seconds")
+        << "01011" << QDateTime(day, QTime(3, 0, 20, 5)) << QStringList{"+1000", "+1000"} << 80;
+    QTest::newRow("digital, 12 hours, across midnight")
+        << "00110" << QDateTime(day, QTime(23, 59, 58, 5)) << QStringList{"+1000", "+1000", "+1000"}
+        << 160;
+    QTest::newRow("digital, a second")
+        << "00011" << QDateTime(day, QTime(13, 5, 8, 5)) << QStringList{"+1000"} << 16;
+    QTest::newRow("stopwatch, hundredths") << "10000" << QDateTime(day, QTime(9, 0))
+                                           << QStringList{"dbl", "+10", "+10", "+10"} << 2 * 16;
+    QTest::newRow("countdown") << "20000" << QDateTime(day, QTime(9, 0))
+                               << QStringList{"dbl", "+1003", "+1000"} << 2 * 16;
+}
+
+void TestClockWindow::surfaceShowsThePicture()
+{
+    // A window drawn through its surface shows what the same window shows through Qt's paint
+    // pass, after every tick and after an exposure; a tick shows only the area it changed.
+    QFETCH(QString, fields);
+    QFETCH(QDateTime, start);
+    QFETCH(QStringList, steps);
+    QFETCH(int, tickWidth);
+    m_config.ShowMode = ShowMode(fields[0].digitValue());
+    m_config.PointerStyle = fields[1] == '1';
+    m_config.ShowDate = fields[2] == '1';
+    m_config.ShowSecond = fields[3] == '1';
+    m_config.Hour24 = fields[4] == '1';
+    m_config.PointerSkin = 1;
+    m_config.DigitalSkin = m_config.StopwatchSkin = m_config.CountdownSkin = 2;
+    m_config.Stopwatch2dp = 1;
+    m_config.CountdownStart = 65;
+    m_time.current = start;
+
+    SurfaceScreen screen;
+    m_window = std::make_unique<ClockWindow>(*m_services, m_config);
+    ClockWindow *drawn = m_window.get();
+    drawn->setAttribute(Qt::WA_DeleteOnClose, false);
+    drawn->useSurface(std::make_unique<ScreenSurface>(screen));
+    auto painted = std::make_unique<ClockWindow>(*m_services, m_config);
+    painted->setAttribute(Qt::WA_DeleteOnClose, false);
+    drawn->show();
+    painted->show();
+    const auto matches = [&] {
+        const QImage expected = painted->grab().toImage();
+        return picturesMatch(screen.picture, expected)
+                   ? QString()
+                   : pictureDifference(screen.picture, expected);
+    };
+    QCOMPARE(matches(), QString());
+
+    for (const QString &step : steps) {
+        screen.shown.clear();
+        if (step == "dbl") {
+            QTest::mouseDClick(drawn, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseDClick(painted.get(), Qt::LeftButton, {}, QPoint(5, 5));
+        } else {
+            m_time.advanceMs(step.mid(1).toLongLong());
+            for (ClockWindow *w : {drawn, painted.get()}) {
+                if (tickTimer(w)->isActive())
+                    QMetaObject::invokeMethod(tickTimer(w), "timeout");
+            }
+            for (const QRect &area : std::as_const(screen.shown))
+                QVERIFY2(area.width() <= tickWidth, qPrintable(step));
+        }
+        QVERIFY2(matches().isEmpty(), qPrintable(step + ": " + matches()));
+    }
+
+    // An exposure shows the whole window again.
+    screen.picture.fill(Qt::magenta);
+    QVERIFY(QTest::qWaitForWindowExposed(drawn));
+    drawn->repaint();
+    QVERIFY2(matches().isEmpty(), qPrintable(matches()));
 }
 
 void TestClockWindow::rightClickMenu_data()
