@@ -223,6 +223,20 @@ bool isControl(QChar c)
     return c.unicode() < 0x20 || c.unicode() == 0x7f;
 }
 
+// A message's fields, its first one (`firstKey`, which names the kind of request or answer)
+// already taken into `firstValue`; nullopt with `error` set when the message does not read.
+std::optional<Fields> messageFields(QByteArrayView payload, const char *firstKey,
+                                    QString *firstValue, QString *error)
+{
+    std::optional<QList<Field>> list = fieldsOf(payload, error);
+    if (!list)
+        return std::nullopt;
+    Fields fields(std::move(*list));
+    if (!fields.first(firstKey, firstValue, error))
+        return std::nullopt;
+    return fields;
+}
+
 } // namespace
 
 FrameRead readFrame(QByteArrayView received)
@@ -342,12 +356,9 @@ std::optional<Request> decodeRequest(QByteArrayView payload, QString *error)
     QString ignored;
     if (!error)
         error = &ignored;
-    std::optional<QList<Field>> list = fieldsOf(payload, error);
-    if (!list)
-        return std::nullopt;
-    Fields fields(std::move(*list));
     QString kindName;
-    if (!fields.first("request", &kindName, error))
+    std::optional<Fields> fields = messageFields(payload, "request", &kindName, error);
+    if (!fields)
         return std::nullopt;
     Request request;
     bool known = false;
@@ -364,7 +375,7 @@ std::optional<Request> decodeRequest(QByteArrayView payload, QString *error)
     error->clear();
     switch (request.kind) {
     case Request::Kind::Countdown: {
-        const std::optional<QString> seconds = fields.take("seconds", error);
+        const std::optional<QString> seconds = fields->take("seconds", error);
         if (!seconds) {
             if (error->isEmpty())
                 *error = QStringLiteral("the countdown has no seconds");
@@ -377,13 +388,13 @@ std::optional<Request> decodeRequest(QByteArrayView payload, QString *error)
         break;
     }
     case Request::Kind::Remind: {
-        const std::optional<QString> title = fields.take("title", error);
+        const std::optional<QString> title = fields->take("title", error);
         const std::optional<QString> due =
-            error->isEmpty() ? fields.take("due", error) : std::nullopt;
+            error->isEmpty() ? fields->take("due", error) : std::nullopt;
         const std::optional<QString> text =
-            error->isEmpty() ? fields.take("text", error) : std::nullopt;
+            error->isEmpty() ? fields->take("text", error) : std::nullopt;
         const std::optional<QString> sound =
-            error->isEmpty() ? fields.take("sound", error) : std::nullopt;
+            error->isEmpty() ? fields->take("sound", error) : std::nullopt;
         if (!error->isEmpty())
             return std::nullopt;
         if (!title || !due) {
@@ -421,7 +432,7 @@ std::optional<Request> decodeRequest(QByteArrayView payload, QString *error)
     case Request::Kind::Stopwatch:
     case Request::Kind::List: break;
     }
-    if (!fields.allTaken(error))
+    if (!fields->allTaken(error))
         return std::nullopt;
     return request;
 }
@@ -431,19 +442,16 @@ std::optional<Answer> decodeAnswer(QByteArrayView payload, QString *error)
     QString ignored;
     if (!error)
         error = &ignored;
-    std::optional<QList<Field>> list = fieldsOf(payload, error);
-    if (!list)
-        return std::nullopt;
-    Fields fields(std::move(*list));
     QString status;
-    if (!fields.first("answer", &status, error))
+    std::optional<Fields> fields = messageFields(payload, "answer", &status, error);
+    if (!fields)
         return std::nullopt;
     if (status != QLatin1String("ok") && status != QLatin1String("error")) {
         *error = QStringLiteral("the answer is neither ok nor error");
         return std::nullopt;
     }
-    Answer answer{status == QLatin1String("ok"), fields.takeAll("line")};
-    if (!fields.allTaken(error))
+    Answer answer{status == QLatin1String("ok"), fields->takeAll("line")};
+    if (!fields->allTaken(error))
         return std::nullopt;
     return answer;
 }

@@ -74,6 +74,10 @@ void SystemTrayIcon::setIcon(const QIcon &icon)
 
 void SystemTrayIcon::setHint(const QString &hint)
 {
+    // Set again at every minute's tick; an unchanged hint is not sent to the panel again (over
+    // D-Bus, a NewToolTip signal each time).
+    if (hint == m_hint)
+        return;
     m_hint = hint;
     if (m_tray)
         m_tray->setToolTip(hint);
