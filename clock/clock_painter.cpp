@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QPainter>
 
+#include <cstring>
+
 namespace {
 
 // The labels on the dial's date box and over the digital clock's first cell.
@@ -89,6 +91,7 @@ void ClockPainter::useDigits(const QPixmap &strip)
 {
     m_face = Face::Digits;
     m_digitStrip = strip;
+    m_stripPixels = strip.toImage();
 }
 
 QStringList ClockPainter::labels() const
@@ -113,6 +116,10 @@ QRect ClockPainter::showAnalogTime(const QDateTime &now)
             dirty |= strokeBox(hands[i]);
     }
     m_hands = std::move(hands);
+    // The labels are made again only when the day changes, not at every tick.
+    if (now.date() == m_analogLabelsDay)
+        return dirty;
+    m_analogLabelsDay = now.date();
     const QString date = m_config.ShowDate ? dayOfMonth(now.date()) : QString();
     const QString day = m_config.ShowDate ? weekDay(now.date()) : QString();
     if (date != m_analogDate || day != m_analogDay) {
@@ -125,6 +132,9 @@ QRect ClockPainter::showAnalogTime(const QDateTime &now)
 
 QRect ClockPainter::showDigitalLabels(const QDateTime &now)
 {
+    if (now.date() == m_digitalLabelsDay)
+        return {};
+    m_digitalLabelsDay = now.date();
     const QString date = m_config.ShowDate ? dayOfMonth(now.date()) : QString();
     const QString day = m_config.ShowDate ? weekDay(now.date()) : QString();
     if (date == m_digitalDate && day == m_digitalDay)
@@ -198,6 +208,43 @@ void ClockPainter::paintPointer(QPainter &painter, const QRect &area, qreal dpr)
         painter.setPen(QPen(QColor(QRgb(h.Colour)), h.Width, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(QPoint(FaceCentre, FaceCentre), h.End);
     }
+}
+
+bool ClockPainter::copyCells(QImage &frame, const QRect &area) const
+{
+    // A hundredths' tick changes one or two cells: row copies out of the strip cost a fraction
+    // of a painter's set-up, clipping and blending for the same pixels. Only an opaque strip of
+    // the frame's pixel ratio copies exactly as it paints; the labels over the first cell, the
+    // black beyond the cells and any scaling are left to paint().
+    if (m_face != Face::Digits || m_stripPixels.format() != frame.format() ||
+        m_stripPixels.hasAlphaChannel())
+        return false;
+    const qreal dpr = frame.devicePixelRatio();
+    const int scale = int(dpr);
+    if (scale < 1 || scale != dpr || m_stripPixels.devicePixelRatio() != dpr ||
+        m_stripPixels.width() < StripCells * CellWidth * scale ||
+        m_stripPixels.height() < CellHeight * scale || frame.height() < CellHeight * scale ||
+        frame.width() < int(m_cells.size()) * CellWidth * scale)
+        return false;
+    const QRect cells(0, 0, int(m_cells.size()) * CellWidth, CellHeight);
+    const bool labelled = !(m_digitalDate.isEmpty() && m_digitalDay.isEmpty());
+    if (area.isEmpty() || !cells.contains(area) || (labelled && area.intersects(cellRect(0))))
+        return false;
+    for (int i = 0; i < m_cells.size(); ++i) {
+        if (area.intersects(cellRect(i)) && (m_cells[i] < 0 || m_cells[i] >= StripCells))
+            return false;
+    }
+    const qsizetype rowBytes = qsizetype(CellWidth) * scale * 4;
+    for (int i = 0; i < m_cells.size(); ++i) {
+        if (!area.intersects(cellRect(i)))
+            continue;
+        const qsizetype from = qsizetype(m_cells[i]) * rowBytes;
+        const qsizetype to = qsizetype(i) * rowBytes;
+        for (int y = 0; y < CellHeight * scale; ++y)
+            std::memcpy(frame.scanLine(y) + to, m_stripPixels.constScanLine(y) + from,
+                        size_t(rowBytes));
+    }
+    return true;
 }
 
 void ClockPainter::paintDigits(QPainter &painter, const QRect &area, const QRect &window)

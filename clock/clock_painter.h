@@ -3,6 +3,8 @@
 #include "core/clock_face.h"
 #include "core/digit_layouts.h"
 
+#include <QDate>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QStringList>
@@ -35,6 +37,10 @@ public:
 
     // Paints `area` of a window `window` whose screen has the pixel ratio `dpr`.
     void paint(QPainter &painter, const QRect &area, const QRect &window, qreal dpr);
+    // Copies the digit cells inside `area` from the strip straight into `frame`, a picture of
+    // the whole window, where nothing else is drawn there and the strip has the frame's pixels
+    // (format and pixel ratio). False, leaving `frame` as it was, where `area` needs paint().
+    bool copyCells(QImage &frame, const QRect &area) const;
 
     const CellList &cells() const { return m_cells; }
     // The analog face's date and weekday, then the digital clock's.
@@ -53,9 +59,11 @@ private:
     QPixmap m_dial;                // the dial with its labels, as painted under the hands
     QString m_dialDate, m_dialDay; // the labels m_dial shows
     QPixmap m_digitStrip;
+    QImage m_stripPixels; // the strip's pixels, shared with m_digitStrip where the format allows
     QPixmap m_pointerLabels, m_digitalLabels; // the label sheets, read on first use
 
     QList<HandStroke> m_hands;
     CellList m_cells;
     QString m_analogDate, m_analogDay, m_digitalDate, m_digitalDay;
+    QDate m_analogLabelsDay, m_digitalLabelsDay; // the day the labels were made for
 };

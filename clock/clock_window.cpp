@@ -214,7 +214,7 @@ QRect ClockWindow::composeFrame(const QRect &area)
         m_frame.setDevicePixelRatio(m_dpr);
         changed = rect();
     }
-    if (changed.isEmpty())
+    if (changed.isEmpty() || m_painter.copyCells(m_frame, changed))
         return changed;
     // One painter stays open on the picture: a tick pays no painter set-up. Each paint is
     // clipped to its area (a hand that crosses the edge must not be inked twice outside it) and

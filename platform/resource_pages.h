@@ -14,8 +14,8 @@ struct ResourceSpan {
     qint64 size() const { return end - begin; }
 };
 
-// From the first to the last byte of the built-in files that this executable holds (the
-// libraries' own resources are left out); empty when it holds none.
+// The read-only data segment of the executable that holds the built-in files (and its other
+// constants, read again as needed like the files); empty when it cannot be found.
 ResourceSpan builtInResourceSpan();
 
 // Hands back to the system this process's mappings of the whole pages inside `span`; their

@@ -54,6 +54,24 @@ struct Clock {
     QRect window;
 };
 
+// A digit strip at `scale` pixels per point whose cells differ from each other in every row
+// and column, so that a cell copied from the wrong place or offset by a pixel shows.
+QPixmap patternedStrip(int scale, bool translucent)
+{
+    QImage strip(StripCells * CellWidth * scale, CellHeight * scale,
+                 translucent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < strip.width(); ++x) {
+            const int cell = x / (CellWidth * scale);
+            strip.setPixel(x, y,
+                           qRgba(cell * 18, (x * 7) % 256, (y * 11) % 256,
+                                 translucent && x % 3 == 0 ? 128 : 255));
+        }
+    }
+    strip.setDevicePixelRatio(scale);
+    return QPixmap::fromImage(strip);
+}
+
 } // namespace
 
 class TestClockPainter : public QObject
@@ -67,6 +85,8 @@ private slots:
     void analogLabelsPainted();
     void repaintedAreaFollowsTime_data();
     void repaintedAreaFollowsTime();
+    void cellsCopiedAsPainted_data();
+    void cellsCopiedAsPainted();
 };
 
 void TestClockPainter::labels_data()
@@ -179,6 +199,78 @@ void TestClockPainter::repaintedAreaFollowsTime()
     QVERIFY(!changed.isEmpty());
     clock.paint(ran, changed);
     QVERIFY2(picturesMatch(ran, fresh), qPrintable(pictureDifference(ran, fresh)));
+}
+
+void TestClockPainter::cellsCopiedAsPainted_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("translucent");
+    QTest::addColumn<bool>("showDate");
+    QTest::addColumn<QList<int>>("cells"); // the cells asked for, by position
+    QTest::addColumn<bool>("copies");
+
+    // 13:05:08 to 13:06:19: with the date the cells are "DP01:05:08"; without it "P01:05:08".
+    QTest::newRow("a second's cells") << 1 << false << true << QList<int>{8, 9} << true;
+    QTest::newRow("minutes and seconds, twice the pixels")
+        << 2 << false << true << QList<int>{5, 6, 7, 8, 9} << true;
+    QTest::newRow("the first cell, no labels") << 1 << false << false << QList<int>{0, 8} << true;
+    QTest::newRow("the first cell, under the labels")
+        << 1 << false << true << QList<int>{0, 9} << false;
+    QTest::newRow("a translucent strip") << 1 << true << true << QList<int>{9} << false;
+    QTest::newRow("beyond the last cell") << 1 << false << true << QList<int>{9, 10} << false;
+}
+
+void TestClockPainter::cellsCopiedAsPainted()
+{
+    // Cells copied out of the strip into a frame show what painting them shows; where copying
+    // would not (labels over the cell, blending, the black beyond the cells) nothing is copied.
+    QFETCH(int, scale);
+    QFETCH(bool, translucent);
+    QFETCH(bool, showDate);
+    QFETCH(QList<int>, cells);
+    QFETCH(bool, copies);
+    Config config;
+    config.ShowDate = showDate;
+    config.ShowSecond = 1;
+    ClockPainter painter(config);
+    painter.useDigits(patternedStrip(scale, translucent));
+    const QRect window(0, 0, 11 * CellWidth, CellHeight);
+    const auto showAt = [&](QTime time) {
+        const QDateTime now(QDate(2026, 1, 7), time);
+        painter.showDigitalLabels(now);
+        painter.showCells(digitalTimeCells(now.time(), false, config.ShowDate, true), window);
+    };
+    const auto paintedFrame = [&] {
+        QImage frame(window.size() * scale, QImage::Format_RGB32);
+        frame.setDevicePixelRatio(scale);
+        frame.fill(Qt::magenta);
+        QPainter p(&frame);
+        painter.paint(p, window, window, scale);
+        return frame;
+    };
+    showAt(QTime(13, 6, 19));
+    const QImage later = paintedFrame();
+    showAt(QTime(13, 5, 8));
+    QImage frame = paintedFrame();
+    const QImage earlier = frame;
+    showAt(QTime(13, 6, 19));
+
+    QRect area;
+    for (int cell : cells)
+        area |= QRect(cell * CellWidth, 0, CellWidth, CellHeight);
+    QCOMPARE(painter.copyCells(frame, area), copies);
+    if (!copies) {
+        QCOMPARE(frame, earlier);
+        return;
+    }
+    // Inside the area the later time; outside it the earlier one, untouched.
+    QImage expected = earlier;
+    {
+        QPainter p(&expected);
+        const QRect pixels(area.topLeft() * scale, area.size() * scale);
+        p.drawImage(pixels.topLeft() / scale, later.copy(pixels));
+    }
+    QVERIFY2(picturesMatch(frame, expected), qPrintable(pictureDifference(frame, expected)));
 }
 
 QTEST_MAIN(TestClockPainter)
