@@ -14,7 +14,7 @@
 #include "platform/logind_power.h"
 #include "platform/module_audio_backend.h"
 #include "platform/plugin_folders.h"
-#include "platform/resource_pages.h"
+#include "platform/read_only_pages.h"
 #include "platform/session_platform.h"
 #include "platform/single_instance.h"
 #include "platform/system_time_source.h"
@@ -35,7 +35,7 @@
 
 namespace {
 // Long enough for the first paint of the clock and the tray's first request for its icon.
-constexpr int ResourceReleaseDelayMs = 5000;
+constexpr int StartUpPagesReleaseDelayMs = 5000;
 
 void printTo(std::FILE *stream, const QString &text)
 {
@@ -157,10 +157,13 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &mainWindow, &MainWindow::quitNow);
 
     mainWindow.start(stateProblem);
-    // Start-up has read its pictures (the skin, the tray icon) and keeps them decoded: the pages
-    // of the built-in files it mapped to read them are handed back once the windows are up.
-    QTimer::singleShot(ResourceReleaseDelayMs, &app,
-                       [] { releaseResourcePages(builtInResourceSpan()); });
+    // Start-up has run its once-only code and read its pictures (the skin, the tray icon), which
+    // it keeps decoded: the executable's pages it mapped for them are handed back once the
+    // windows are up.
+    QTimer::singleShot(StartUpPagesReleaseDelayMs, &app, [] {
+        for (const PageSpan &span : readOnlySegments())
+            releasePages(span); // a refusal is logged, and the pages just stay
+    });
     // No copy ran: this one carries out its own command now that it runs.
     if (commandLine.request)
         printAnswer(carryOut(mainWindow, *commandLine.request));

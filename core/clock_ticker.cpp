@@ -68,7 +68,7 @@ void ClockTicker::onTick()
 {
     switch (showModeOf(m_config.ShowMode)) {
     case ShowMode::Clock: {
-        const QDateTime now = m_time.now();
+        const QDateTime now = m_time.clockTime();
         if (m_chime.tick(now) && m_config.HourAlarm)
             playSound(m_sound, m_config.HourSound);
         m_display.showTime(now);

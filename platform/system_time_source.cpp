@@ -6,7 +6,7 @@
 #include <time.h>
 
 SystemTimeSource::SystemTimeSource(const QString &zoneFile, ZoneReader readZone)
-    : m_zoneFile(zoneFile), m_readZone(std::move(readZone)), m_zone(m_readZone())
+    : m_zoneFile(zoneFile), m_readZone(std::move(readZone)), m_zone(m_readZone()), m_offsets(m_zone)
 {
     if (qEnvironmentVariableIsSet("TZ"))
         return;
@@ -27,6 +27,13 @@ QDateTime SystemTimeSource::now() const
     if (!m_zone.isValid())
         return QDateTime::currentDateTime();
     return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), m_zone);
+}
+
+QDateTime SystemTimeSource::clockTime() const
+{
+    if (!m_zone.isValid())
+        return now();
+    return m_offsets.at(QDateTime::currentMSecsSinceEpoch());
 }
 
 qint64 SystemTimeSource::bootTimeMs() const
@@ -62,6 +69,7 @@ void SystemTimeSource::rereadZone()
     // A file replaced by a rename leaves the watch on the old one.
     watchZoneFile();
     m_zone = m_readZone();
+    m_offsets = ZoneOffsets(m_zone);
 }
 
 void SystemTimeSource::watchZoneFile()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/time_source.h"
+#include "core/zone_offsets.h"
 
 #include <QString>
 #include <QTimeZone>
@@ -30,6 +31,7 @@ public:
     ~SystemTimeSource() override;
 
     QDateTime now() const override;
+    QDateTime clockTime() const override;
     qint64 bootTimeMs() const override;
 
     // The zone now() uses.
@@ -47,5 +49,6 @@ private:
     QString m_zoneFile;
     ZoneReader m_readZone;
     QTimeZone m_zone;
+    mutable ZoneOffsets m_offsets; // kept between calls: a cache, not state
     std::unique_ptr<QFileSystemWatcher> m_watcher;
 };

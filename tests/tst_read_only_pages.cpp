@@ -1,4 +1,4 @@
-#include "platform/resource_pages.h"
+#include "platform/read_only_pages.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -12,7 +12,7 @@ namespace {
 
 // How many pages of `span` this process has mapped (the present bit of /proc/self/pagemap,
 // readable by every process for its own pages).
-int mappedPages(const ResourceSpan &span)
+int mappedPages(const PageSpan &span)
 {
     QFile map(QStringLiteral("/proc/self/pagemap"));
     if (!map.open(QIODevice::ReadOnly))
@@ -41,18 +41,30 @@ QByteArray digestOfEveryFile()
     return digest.result();
 }
 
+// The segment that holds the built-in files, as the program finds it.
+PageSpan builtInFilesSegment()
+{
+    const auto *data = QResource(QStringLiteral(":/ui/app-48.png")).data();
+    for (const PageSpan &span : readOnlySegments()) {
+        if (data >= span.begin && data < span.end)
+            return span;
+    }
+    return {};
+}
+
 } // namespace
 
-class TestResourcePages : public QObject
+class TestReadOnlyPages : public QObject
 {
     Q_OBJECT
 private slots:
     void releasedPagesLeaveAndComeBackUnchanged();
+    void codeRunsAfterItsPagesAreReleased();
 };
 
-void TestResourcePages::releasedPagesLeaveAndComeBackUnchanged()
+void TestReadOnlyPages::releasedPagesLeaveAndComeBackUnchanged()
 {
-    const ResourceSpan span = builtInResourceSpan();
+    const PageSpan span = builtInFilesSegment();
     // The built-in pictures and sounds are megabytes; Qt's own resources lie elsewhere.
     QVERIFY(span.size() > 1024 * 1024);
     QVERIFY(span.size() < 64 * 1024 * 1024);
@@ -61,7 +73,7 @@ void TestResourcePages::releasedPagesLeaveAndComeBackUnchanged()
     const int mapped = mappedPages(span);
     QVERIFY(mapped > 0);
 
-    const qint64 released = releaseResourcePages(span);
+    const qint64 released = releasePages(span);
     QVERIFY(released > span.size() - 2 * ::sysconf(_SC_PAGESIZE));
     // The segment also holds this test's own constants: the few pages it reads on the way back
     // map again, a small part of what reading every file had mapped.
@@ -72,5 +84,18 @@ void TestResourcePages::releasedPagesLeaveAndComeBackUnchanged()
     QVERIFY(mappedPages(span) > 0);
 }
 
-QTEST_GUILESS_MAIN(TestResourcePages)
-#include "tst_resource_pages.moc"
+void TestReadOnlyPages::codeRunsAfterItsPagesAreReleased()
+{
+    // Every read-only segment released, this test's code and constants among them: what runs
+    // next maps its pages again and works as before.
+    const QList<PageSpan> spans = readOnlySegments();
+    QVERIFY(spans.size() >= 2); // at least the code and the constants
+    const QByteArray before = digestOfEveryFile();
+    for (const PageSpan &span : spans)
+        QVERIFY(releasePages(span) >= 0);
+    QCOMPARE(digestOfEveryFile(), before);
+    QCOMPARE(readOnlySegments().size(), spans.size());
+}
+
+QTEST_GUILESS_MAIN(TestReadOnlyPages)
+#include "tst_read_only_pages.moc"
