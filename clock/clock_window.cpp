@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -127,6 +128,9 @@ void ClockWindow::setUpForMode()
     case ShowMode::None: break;
     }
     m_ticker.begin();
+    // The pointing hand is set once the window is on its way to the screen: finding it in the
+    // cursor theme reads files and settings that would otherwise delay the clock's first showing.
+    QTimer::singleShot(0, this, [this] { setCursor(Qt::PointingHandCursor); });
 
     // Pulled onto the primary screen; the stored place changes only by dragging.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

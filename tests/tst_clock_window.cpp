@@ -228,6 +228,8 @@ void TestClockWindow::shapeAndSize()
     ClockWindow *w = showClock();
 
     QCOMPARE(w->size(), size);
+    // The pointing hand over the window, set once it shows.
+    QTRY_COMPARE(w->cursor().shape(), Qt::PointingHandCursor);
     // The cells fill the window: each is painted from the strip (the first but for the date).
     if (!(pointer && mode == 0)) {
         const QString cells = paintedCells(w, 0);
