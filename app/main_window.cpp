@@ -35,7 +35,24 @@ MainWindow::MainWindow(AppState &state, const Services &services, const WindowSe
                                    m_state.data, m_services.notices})
 {
     setWindowTitle(QStringLiteral("FrmMain"));
+    m_snoozedMenu->menuAction()->setVisible(false);
 
+    connect(m_tray, &TrayIcon::activated, this, &MainWindow::openSetup);
+
+    connect(&m_services.minuteTimer, &IWallClockTimer::fired, this, &MainWindow::onMinuteTick);
+    m_scheduler.setSnoozes(&m_snoozes);
+}
+
+QMenu *MainWindow::trayMenu()
+{
+    fillTrayMenu();
+    return m_trayMenu;
+}
+
+void MainWindow::fillTrayMenu()
+{
+    if (!m_trayMenu->isEmpty())
+        return;
     addItem(m_trayMenu, QStringLiteral("Setup Program"), QStringLiteral("setup"),
             &MainWindow::openSetup);
     m_trayMenu->addSeparator();
@@ -46,16 +63,10 @@ MainWindow::MainWindow(AppState &state, const Services &services, const WindowSe
     QMenu *help = new QMenu(QStringLiteral("Help"), m_trayMenu);
     m_trayMenu->addMenu(help)->setIcon(builtInIcon(QStringLiteral(":/ui/menu-help.png")));
     addHelpItems(help, shared);
-    QAction *snoozed = m_trayMenu->addMenu(m_snoozedMenu);
-    snoozed->setIcon(builtInIcon(QStringLiteral(":/ui/menu-reminder.png")));
-    snoozed->setVisible(false);
+    m_trayMenu->addMenu(m_snoozedMenu)
+        ->setIcon(builtInIcon(QStringLiteral(":/ui/menu-reminder.png")));
     m_trayMenu->addSeparator();
     addItem(m_trayMenu, QStringLiteral("Exit"), QStringLiteral("exit"), &MainWindow::exitProgram);
-
-    connect(m_tray, &TrayIcon::activated, this, &MainWindow::openSetup);
-
-    connect(&m_services.minuteTimer, &IWallClockTimer::fired, this, &MainWindow::onMinuteTick);
-    m_scheduler.setSnoozes(&m_snoozes);
 }
 
 template <typename Slot>
@@ -83,8 +94,10 @@ void MainWindow::start(const QString &stateProblem)
 
     showClockWindow(m_services, m_state.config, true);
 
+    // The tray's items (with their pictures) are made once the clock is on its way: nothing
+    // can use them before the tray icon shows.
     m_tray->setIcon(trayIconPicture());
-    m_tray->setMenu(m_trayMenu);
+    m_tray->setMenu(trayMenu());
     m_tray->setVisible(true);
     m_tray->setHint(QLatin1String(Product::TrayHint));
 

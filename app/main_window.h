@@ -80,7 +80,8 @@ public:
     void dismissSnooze(const Snooze &snooze);
 
     const TaskList &tasks() const { return m_state.tasks; }
-    QMenu *trayMenu() const { return m_trayMenu; }
+    // The tray menu, its items made on first use.
+    QMenu *trayMenu();
 
     // Requests from the command line, handed over by a later copy or given to this one at its
     // start (main_window_commands.cpp).
@@ -123,6 +124,7 @@ private:
     bool snoozeMessage(const Snooze &message, SnoozeChoice choice) override;
     // The tray's "Snoozed reminders" submenu and its hint, after the pending list changed.
     void showSnoozes();
+    void fillTrayMenu();
     // "16:30", or "Thu 17 Dec 16:30" on another day than today.
     QString snoozeTime(const QDateTime &due) const;
     template <typename Slot>
@@ -133,7 +135,7 @@ private:
     WindowServices m_windows;
     TrayIcon *m_tray;
     ThemeEngine *m_engine;
-    QMenu *m_trayMenu;
+    QMenu *m_trayMenu;            // its items are made at start, once the clock shows
     QMenu *m_snoozedMenu;         // "Snoozed reminders", shown while any are pending
     QList<Snooze> m_snoozesShown; // what the submenu lists
     SnoozeBook m_snoozes;

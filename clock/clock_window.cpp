@@ -153,10 +153,9 @@ void ClockWindow::useAnalogFace()
 
 void ClockWindow::useDigits(quint8 skin, ShowMode mode)
 {
-    // A rectangular window as many digit cells wide as the mode shows.
-    const QSize size = clockWindowSize(m_config);
-    setMask(QRegion(QRect(QPoint(0, 0), size)));
-    setFixedSize(size);
+    // A rectangular window as many digit cells wide as the mode shows: no shape to give (a
+    // window is set up for one mode only).
+    setFixedSize(clockWindowSize(m_config));
     m_painter.useDigits(digitalSkinPicture(skin));
     m_menus.select(mode);
 }

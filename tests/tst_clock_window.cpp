@@ -242,7 +242,8 @@ void TestClockWindow::shapeAndSize()
         QVERIFY(mask.contains(QPoint(65, 65)) && mask.contains(QPoint(65, 1)));
         QVERIFY(!mask.contains(QPoint(2, 2)) && !mask.contains(QPoint(127, 127)));
     } else {
-        QCOMPARE(mask, QRegion(QRect(QPoint(0, 0), size)));
+        // No shape: the whole rectangle shows.
+        QVERIFY(mask.isEmpty());
     }
     const Qt::WindowFlags flags = w->windowFlags();
     QVERIFY(flags.testFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));

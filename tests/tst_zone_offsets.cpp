@@ -15,17 +15,19 @@ private slots:
 void TestZoneOffsets::sameWallClockAsTheZone_data()
 {
     QTest::addColumn<QByteArray>("zone");
-    QTest::addColumn<QDateTime>("start"); // in UTC
+    QTest::addColumn<QDateTime>("start");     // in UTC
     QTest::addColumn<QList<qint64>>("steps"); // milliseconds from one moment to the next
 
     constexpr qint64 Hour = 3600 * 1000;
     const QTime oneUtc(1, 0);
     // Berlin goes from +1 to +2 at 01:00 UTC on 29 March 2026 and back on 25 October.
     QTest::newRow("Berlin, spring forward")
-        << QByteArray("Europe/Berlin") << QDateTime(QDate(2026, 3, 29), oneUtc, Qt::UTC).addMSecs(-2)
+        << QByteArray("Europe/Berlin")
+        << QDateTime(QDate(2026, 3, 29), oneUtc, Qt::UTC).addMSecs(-2)
         << QList<qint64>{1, 1, 1, Hour};
     QTest::newRow("Berlin, fall back")
-        << QByteArray("Europe/Berlin") << QDateTime(QDate(2026, 10, 25), oneUtc, Qt::UTC).addSecs(-1)
+        << QByteArray("Europe/Berlin")
+        << QDateTime(QDate(2026, 10, 25), oneUtc, Qt::UTC).addSecs(-1)
         << QList<qint64>{999, 1, Hour};
     QTest::newRow("Berlin, clock set back across a change")
         << QByteArray("Europe/Berlin") << QDateTime(QDate(2026, 3, 29), QTime(2, 0), Qt::UTC)
@@ -37,9 +39,9 @@ void TestZoneOffsets::sameWallClockAsTheZone_data()
     QTest::newRow("Lord Howe, half an hour")
         << QByteArray("Australia/Lord_Howe")
         << QDateTime(QDate(2026, 4, 4), QTime(15, 0), Qt::UTC).addMSecs(-1) << QList<qint64>{1, 1};
-    QTest::newRow("UTC, no changes") << QByteArray("UTC")
-                                     << QDateTime(QDate(2026, 6, 1), QTime(0, 0), Qt::UTC)
-                                     << QList<qint64>{1, 365LL * 24 * Hour};
+    QTest::newRow("UTC, no changes")
+        << QByteArray("UTC") << QDateTime(QDate(2026, 6, 1), QTime(0, 0), Qt::UTC)
+        << QList<qint64>{1, 365LL * 24 * Hour};
 }
 
 void TestZoneOffsets::sameWallClockAsTheZone()
@@ -55,9 +57,11 @@ void TestZoneOffsets::sameWallClockAsTheZone()
     for (int i = 0; i <= steps.size(); ++i) {
         const QDateTime expected = QDateTime::fromMSecsSinceEpoch(at, timeZone);
         const QDateTime shown = offsets.at(at);
-        const QString where = QStringLiteral("step %1, %2").arg(i).arg(expected.toString(Qt::ISODateWithMs));
-        QVERIFY2(shown.date() == expected.date() && shown.time() == expected.time(),
-                 qPrintable(where + QStringLiteral(" shown as ") + shown.toString(Qt::ISODateWithMs)));
+        const QString where =
+            QStringLiteral("step %1, %2").arg(i).arg(expected.toString(Qt::ISODateWithMs));
+        QVERIFY2(
+            shown.date() == expected.date() && shown.time() == expected.time(),
+            qPrintable(where + QStringLiteral(" shown as ") + shown.toString(Qt::ISODateWithMs)));
         QVERIFY2(shown.toMSecsSinceEpoch() == at, qPrintable(where));
         if (i < steps.size())
             at += steps[i];
