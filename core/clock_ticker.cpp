@@ -11,6 +11,9 @@
 namespace {
 
 constexpr int StopwatchFastMs = 10; // the hundredths display's tick
+constexpr int SecondMs = 1000;
+// How long after the margin past a second's start a tick still counts as on time.
+constexpr int OnTimeToleranceMs = 10;
 
 } // namespace
 
@@ -49,6 +52,18 @@ void ClockTicker::stop()
 
 void ClockTicker::armTick(int delayMs)
 {
+    // A tick that came on time (just after its second began) leaves a repeating one-second timer
+    // running: stopping and starting a timer every second costs more than the tick's drawing.
+    // One that strayed (a late wake-up, the wall clock set or slewed) is armed again, once, for
+    // just after the next second begins, and repeats from there.
+    if (delayMs <= SecondMs && delayMs >= SecondMs - OnTimeToleranceMs) {
+        if (!m_tickTimer->isActive() || m_tickTimer->isSingleShot() ||
+            m_tickTimer->interval() != SecondMs) {
+            m_tickTimer->setSingleShot(false);
+            m_tickTimer->start(SecondMs);
+        }
+        return;
+    }
     m_tickTimer->setSingleShot(true);
     m_tickTimer->start(delayMs);
 }

@@ -2,7 +2,7 @@
 
 QDateTime ZoneOffsets::at(qint64 utcMs)
 {
-    if (!m_zone.isValid())
+    if (!m_valid)
         return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::LocalTime);
     if (utcMs < m_from || utcMs >= m_until) {
         const QDateTime zoned = QDateTime::fromMSecsSinceEpoch(utcMs, m_zone);

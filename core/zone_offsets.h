@@ -12,7 +12,7 @@
 class ZoneOffsets
 {
 public:
-    explicit ZoneOffsets(const QTimeZone &zone = {}) : m_zone(zone) {}
+    explicit ZoneOffsets(const QTimeZone &zone = {}) : m_zone(zone), m_valid(zone.isValid()) {}
 
     // The zone's wall-clock time at `utcMs`, as a date-time with the zone's offset at that
     // moment: date() and time() are the zone's. (Arithmetic on it keeps that offset, so it is for
@@ -22,6 +22,7 @@ public:
 
 private:
     QTimeZone m_zone;
+    bool m_valid; // asked once: the zone cannot change
     // Every moment in [m_from, m_until) has the offset m_offset.
     qint64 m_from = 0;
     qint64 m_until = 0;

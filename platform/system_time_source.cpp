@@ -31,8 +31,7 @@ QDateTime SystemTimeSource::now() const
 
 QDateTime SystemTimeSource::clockTime() const
 {
-    if (!m_zone.isValid())
-        return now();
+    // Without a zone of its own, the C library's local time, as now() gives it.
     return m_offsets.at(QDateTime::currentMSecsSinceEpoch());
 }
 

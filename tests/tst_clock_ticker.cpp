@@ -64,6 +64,8 @@ private slots:
     void countdownAcrossSleep();
     void hourlyChime_data();
     void hourlyChime();
+    void secondTickKeepsItsPlace_data();
+    void secondTickKeepsItsPlace();
     void damagedSettings_data();
     void damagedSettings();
 
@@ -197,6 +199,41 @@ void TestClockTicker::stopwatchCommands()
     QCOMPARE(m_display.last(), display);
     QCOMPARE(menuOf(ticker, ShowMode::Stopwatch), menu);
     QCOMPARE(tickInterval(), tick);
+}
+
+void TestClockTicker::secondTickKeepsItsPlace_data()
+{
+    QTest::addColumn<int>("arrivesAtMs"); // where in its second the tick after the first comes
+    QTest::addColumn<bool>("repeats");
+    QTest::addColumn<int>("interval");
+
+    QTest::newRow("on time") << 3 << true << 1000;
+    QTest::newRow("a little late, still on time") << 12 << true << 1000;
+    QTest::newRow("late: set again") << 40 << false << 963;
+    QTest::newRow("early, the clock slewed: set again") << 998 << false << 5;
+}
+
+void TestClockTicker::secondTickKeepsItsPlace()
+{
+    // A tick on time leaves the timer repeating once a second; one that strayed sets it again
+    // for just after the next second begins.
+    QFETCH(int, arrivesAtMs);
+    QFETCH(bool, repeats);
+    QFETCH(int, interval);
+    m_config.ShowMode = ShowMode::Clock;
+    m_config.ShowSecond = 1;
+    m_time.current = QDateTime(QDate(2026, 1, 7), QTime(9, 0, 0, 500));
+    ClockTicker &ticker = start();
+    QVERIFY(ticker.tickTimer().isSingleShot());
+    QCOMPARE(ticker.tickTimer().interval(), 503);
+    m_time.current = QDateTime(QDate(2026, 1, 7), QTime(9, 0, 1, 3));
+    ticker.onTick(); // on time: repeating from here
+    QVERIFY(!ticker.tickTimer().isSingleShot());
+    m_time.current = QDateTime(QDate(2026, 1, 7), QTime(9, 0, 1, 0)).addMSecs(1000 + arrivesAtMs);
+    ticker.onTick();
+    QCOMPARE(!ticker.tickTimer().isSingleShot(), repeats);
+    QCOMPARE(ticker.tickTimer().interval(), interval);
+    QVERIFY(ticker.tickTimer().isActive());
 }
 
 void TestClockTicker::countdownRunsToZero()
