@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/power_off_launcher.h"
 #include "app/task_editor_launcher.h"
+#include "clock/clock_window.h"
 #include "core/command_line.h"
 #include "core/config.h"
 #include "core/notices.h"
@@ -28,6 +29,7 @@
 #include "ui/theme_engine.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -138,7 +140,20 @@ int main(int argc, char *argv[])
     const Services services{time, shell, power, sound, autostart, minuteTimer, notices};
 
     ThemeEngine engine;
-    engine.attach(&app);
+    // The clock window paints itself whole, the tray icon is a picture and the main window is
+    // never shown: none needs the theme, which is put on when any other window or menu is first
+    // made ready. Their menus are made ready early (the tray's as the tray icon takes it) and
+    // take the theme as they first show.
+    engine.attachOnFirstUse(&app, [](const QWidget *widget, QEvent::Type moment) {
+        const QWidget *owner = widget;
+        while (qobject_cast<const QMenu *>(owner) && owner->parentWidget())
+            owner = owner->parentWidget();
+        owner = owner->window();
+        const bool quiet = qobject_cast<const ClockWindow *>(owner) != nullptr ||
+                           qobject_cast<const MainWindow *>(owner) != nullptr ||
+                           widget->inherits("QSystemTrayIconSys");
+        return quiet && !(moment == QEvent::Show && qobject_cast<const QMenu *>(widget));
+    });
     CatalogPrompter prompter;
     DialogLauncher dialogs(state, engine, shell, prompter);
     TaskEditorLauncher taskEditor(services);

@@ -6,12 +6,8 @@
 #include <QMenu>
 
 ClockMenus::ClockMenus(QWidget *parent, const ClockMenuItems &items, ClockTicker &ticker)
-    : m_items(items), m_ticker(ticker), m_stopwatchMenu(new QMenu(parent)),
-      m_countdownMenu(new QMenu(parent))
+    : m_parent(parent), m_items(items), m_ticker(ticker)
 {
-    m_stopwatchMenu->addActions(
-        {items.startStopwatch, items.pauseResumeStopwatch, items.resetStopwatch});
-    m_countdownMenu->addActions({items.startCountdown, items.resetCountdown});
     QObject::connect(items.startStopwatch, &QAction::triggered, &ticker,
                      &ClockTicker::startStopwatch);
     QObject::connect(items.pauseResumeStopwatch, &QAction::triggered, &ticker,
@@ -22,17 +18,31 @@ ClockMenus::ClockMenus(QWidget *parent, const ClockMenuItems &items, ClockTicker
                      &ClockTicker::startCountdown);
     QObject::connect(items.resetCountdown, &QAction::triggered, &ticker,
                      &ClockTicker::resetCountdown);
-    QObject::connect(&ticker, &ClockTicker::commandsChanged, m_stopwatchMenu,
-                     [this] { refresh(); });
+    QObject::connect(&ticker, &ClockTicker::commandsChanged, parent, [this] { refresh(); });
 }
 
 void ClockMenus::select(ShowMode mode)
 {
-    switch (mode) {
-    case ShowMode::Stopwatch: m_selected = m_stopwatchMenu; break;
-    case ShowMode::Countdown: m_selected = m_countdownMenu; break;
-    default: m_selected = nullptr; break;
+    if (mode != m_mode && m_menu) {
+        m_menu->deleteLater();
+        m_menu = nullptr;
     }
+    m_mode = mode;
+}
+
+QMenu *ClockMenus::selected()
+{
+    if (m_menu || (m_mode != ShowMode::Stopwatch && m_mode != ShowMode::Countdown))
+        return m_menu;
+    // Made on the first right click: a menu is made ready (polished) along with its window, and
+    // one made at start would bring in the theme's machinery for a clock nobody right-clicks.
+    m_menu = new QMenu(m_parent);
+    if (m_mode == ShowMode::Stopwatch)
+        m_menu->addActions(
+            {m_items.startStopwatch, m_items.pauseResumeStopwatch, m_items.resetStopwatch});
+    else
+        m_menu->addActions({m_items.startCountdown, m_items.resetCountdown});
+    return m_menu;
 }
 
 void ClockMenus::refresh()

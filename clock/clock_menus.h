@@ -25,14 +25,16 @@ public:
 
     // The menu the right button opens in `mode`.
     void select(ShowMode mode);
-    QMenu *selected() const { return m_selected; }
+    // That menu, made when first asked for (a clock nobody right-clicks makes none); null in a
+    // mode without one.
+    QMenu *selected();
 
 private:
     void refresh();
 
+    QWidget *m_parent;
     ClockMenuItems m_items;
     const ClockTicker &m_ticker;
-    QMenu *m_stopwatchMenu;
-    QMenu *m_countdownMenu;
-    QMenu *m_selected = nullptr;
+    ShowMode m_mode = ShowMode::Clock;
+    QMenu *m_menu = nullptr; // the one made, for m_mode
 };

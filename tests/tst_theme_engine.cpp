@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
@@ -86,6 +87,8 @@ private slots:
     void textStaysReadable_data();
     void textStaysReadable();
     void attachedApplicationFollowsChanges();
+    void attachedOnFirstUse();
+    void attachedFirstByAPlainWindow();
     void changedOnlyOnRealChange_data();
     void changedOnlyOnRealChange();
     void writesNoFiles();
@@ -330,6 +333,63 @@ void TstThemeEngine::attachedApplicationFollowsChanges()
     engine.attach(nullptr);
     qApp->setStyleSheet(QString()); // uncovers the style under the style sheet
     QCOMPARE(qApp->style()->name().toLower(), QStringLiteral("fusion"));
+}
+
+void TstThemeEngine::attachedOnFirstUse()
+{
+    // Widgets the exemption excuses are polished and shown without the theme; the first other
+    // widget takes it as it is polished, before it is sized or painted. A menu excused while it
+    // is polished takes it as it shows.
+    qApp->setStyleSheet(QString());
+    ThemeEngine engine;
+    engine.setThemeClass(ThemeEngine::Flat);
+    engine.attachOnFirstUse(qApp, [](const QWidget *widget, QEvent::Type moment) {
+        return widget->objectName() == QLatin1String("clock") ||
+               (widget->objectName() == QLatin1String("menu") && moment == QEvent::Polish);
+    });
+    QWidget clock;
+    clock.setObjectName(QStringLiteral("clock"));
+    clock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&clock));
+    QMenu menu;
+    menu.setObjectName(QStringLiteral("menu"));
+    menu.addAction(QStringLiteral("Every day"));
+    menu.ensurePolished();
+    QVERIFY(qApp->styleSheet().isEmpty());
+
+    menu.popup(QPoint(10, 10));
+    QCOMPARE(qApp->styleSheet(), engine.styleSheet());
+    QVERIFY(menu.style()->inherits("QStyleSheetStyle")); // shown under the style sheet
+    menu.close();
+
+    // A window polished after that is themed as before; and the engine follows changes.
+    QWidget window;
+    auto *label = new QLabel(QStringLiteral("Every day"), &window);
+    window.ensurePolished();
+    QCOMPARE(label->palette().color(QPalette::WindowText),
+             engine.palette().color(QPalette::WindowText));
+    engine.setThemeClass(ThemeEngine::Luna);
+    QCOMPARE(qApp->styleSheet(), engine.styleSheet());
+    engine.attach(nullptr);
+    qApp->setStyleSheet(QString());
+}
+
+void TstThemeEngine::attachedFirstByAPlainWindow()
+{
+    // Nothing excused: the first window polished brings the theme, with the look it is then
+    // sized and painted with.
+    qApp->setStyleSheet(QString());
+    ThemeEngine engine;
+    engine.attachOnFirstUse(qApp, {});
+    QVERIFY(qApp->styleSheet().isEmpty());
+    QWidget window;
+    auto *label = new QLabel(QStringLiteral("Every day"), &window);
+    window.ensurePolished();
+    QCOMPARE(qApp->styleSheet(), engine.styleSheet());
+    QCOMPARE(label->palette().color(QPalette::WindowText),
+             engine.palette().color(QPalette::WindowText));
+    engine.attach(nullptr);
+    qApp->setStyleSheet(QString());
 }
 
 void TstThemeEngine::changedOnlyOnRealChange_data()

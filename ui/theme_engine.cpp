@@ -4,13 +4,16 @@
 #include "themes.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QStyle>
 #include <QToolTip>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 // The style sheets are compiled into this library; a static library needs them registered by
 // hand. Registering again is harmless.
@@ -450,6 +453,32 @@ void ThemeEngine::attach(QApplication *app)
     if (app->style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         app->setStyle(QStringLiteral("Fusion"));
     apply();
+}
+
+void ThemeEngine::attachOnFirstUse(QApplication *app, Exemption exempt)
+{
+    if (m_waitingApp)
+        m_waitingApp->removeEventFilter(this);
+    m_waitingApp = app;
+    m_exempt = std::move(exempt);
+    if (app)
+        app->installEventFilter(this);
+}
+
+bool ThemeEngine::eventFilter(QObject *watched, QEvent *event)
+{
+    // A widget is polished before it is sized and shown: the theme put on now (which polishes
+    // every widget again under it) is the one the widget is first laid out and painted with. A
+    // menu polished early is sized again as it shows, and takes the theme then.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Polish || type == QEvent::Show) && m_waitingApp &&
+        watched->isWidgetType() &&
+        !(m_exempt && m_exempt(static_cast<const QWidget *>(watched), type))) {
+        QApplication *app = std::exchange(m_waitingApp, nullptr);
+        app->removeEventFilter(this);
+        attach(app);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ThemeEngine::resolveColours()

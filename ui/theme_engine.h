@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QList>
 #include <QObject>
 #include <QPalette>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QApplication;
 
@@ -47,6 +50,15 @@ public:
     // Installs the Fusion style once and applies palette and style sheet to the application;
     // done again automatically after every change while `app` is set.
     void attach(QApplication *app);
+    // Which widgets can do without the theme, asked as each is made ready to show (polished,
+    // QEvent::Polish) and as it shows (QEvent::Show).
+    using Exemption = std::function<bool(const QWidget *widget, QEvent::Type moment)>;
+    // Attaches to `app` when the first widget that `exempt` does not excuse is polished or shown:
+    // before it is sized and painted, so its first size and look are the theme's. A session that
+    // shows only exempt widgets (the clock) never loads the style sheet machinery, nor its memory.
+    void attachOnFirstUse(QApplication *app, Exemption exempt);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The shift applied to one colour: hue by delta*1.8 degrees, lightness by delta percent.
     static QColor shifted(const QColor &c, int deltaHue, int deltaBrightness);
@@ -62,5 +74,7 @@ private:
     int m_deltaHue = 0;
     int m_deltaBrightness = 0;
     QApplication *m_app = nullptr;
+    QApplication *m_waitingApp = nullptr; // attachOnFirstUse() is waiting for a widget
+    Exemption m_exempt;
     QList<QColor> m_colours; // every role of the current theme, shifted
 };
