@@ -190,9 +190,11 @@ const QPixmap &ClockPainter::pointerDial(qreal dpr)
     const QList<HandStroke> under = m_hands.first(m_hands.size() - secondHandStrokes());
     if (m_dial.isNull() || m_dial.devicePixelRatio() != dpr || m_dialDate != m_analogDate ||
         m_dialDay != m_analogDay || m_dialHands != under) {
-        m_dial = QPixmap(QSize(FaceSize, FaceSize) * dpr);
-        m_dial.setDevicePixelRatio(dpr);
-        QPainter painter(&m_dial);
+        // In the window picture's own format, so that the hands blend into it exactly as they
+        // would into the window's picture.
+        QImage dial(QSize(FaceSize, FaceSize) * dpr, QImage::Format_RGB32);
+        dial.setDevicePixelRatio(dpr);
+        QPainter painter(&dial);
         if (m_skin.isNull())
             painter.fillRect(0, 0, FaceSize, FaceSize, Qt::white);
         else
@@ -202,6 +204,8 @@ const QPixmap &ClockPainter::pointerDial(qreal dpr)
         drawLabel(painter, sheet, PointerLabels, PointerDayPos, m_analogDay);
         for (const HandStroke &h : under)
             drawHand(painter, h);
+        painter.end();
+        m_dial = QPixmap::fromImage(std::move(dial));
         m_dialDate = m_analogDate;
         m_dialDay = m_analogDay;
         m_dialHands = under;
