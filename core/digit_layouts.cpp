@@ -10,6 +10,10 @@ void twoDigits(CellList &cells, int value)
 }
 
 // HH:MM:SS from a count of whole seconds, clamped to what two hour digits can show.
+// Room for the longest row, made once: a row is made at every tick, a hundred a second for the
+// stopwatch, and growing it cell by cell would allocate again and again.
+constexpr qsizetype LongestCellList = 11;
+
 void hoursMinutesSeconds(CellList &cells, qint64 seconds)
 {
     constexpr qint64 largest = 99 * 3600 + 59 * 60 + 59;
@@ -26,6 +30,7 @@ void hoursMinutesSeconds(CellList &cells, qint64 seconds)
 CellList digitalTimeCells(const QTime &time, bool hour24, bool showDate, bool showSecond)
 {
     CellList cells;
+    cells.reserve(LongestCellList);
     if (showDate)
         cells << CellBlank;
     int hour = time.hour();
@@ -49,6 +54,7 @@ CellList stopwatchCells(qint64 hundredths, bool twoDecimals)
     constexpr qint64 largest = (99 * 3600 + 59 * 60 + 59) * qint64(100) + 99;
     const qint64 count = std::clamp<qint64>(hundredths, 0, largest);
     CellList cells;
+    cells.reserve(LongestCellList);
     hoursMinutesSeconds(cells, count / 100);
     if (twoDecimals) {
         cells << CellColon;
@@ -60,6 +66,7 @@ CellList stopwatchCells(qint64 hundredths, bool twoDecimals)
 CellList countdownCells(qint64 seconds)
 {
     CellList cells;
+    cells.reserve(LongestCellList);
     hoursMinutesSeconds(cells, seconds);
     return cells;
 }
