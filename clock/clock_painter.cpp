@@ -51,19 +51,6 @@ QRect strokeBox(const HandStroke &h)
     return QRect(QPoint(FaceCentre, FaceCentre), h.End).normalized().adjusted(-m, -m, m, m);
 }
 
-// A hand, antialiased from the centre of the centre pixel to the centre of its end pixel. Flat
-// ends: round ones cost the rasteriser a curve per stroke, every second, for a difference a hand
-// 3 pixels wide does not show. Leaves the painter as it found it.
-void drawHand(QPainter &painter, const HandStroke &h)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(0.5, 0.5);
-    painter.setPen(QPen(QColor(QRgb(h.Colour)), h.Width, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(QPoint(FaceCentre, FaceCentre), h.End);
-    painter.restore();
-}
-
 QRect cellRect(int position)
 {
     return {position * CellWidth, 0, CellWidth, CellHeight};
@@ -184,17 +171,13 @@ void ClockPainter::paint(QPainter &painter, const QRect &area, const QRect &wind
 
 const QPixmap &ClockPainter::pointerDial(qreal dpr)
 {
-    // What does not move within a minute, the dial with the date labels and the hour and minute
-    // hands, is drawn once into a picture of the screen's format and redrawn only when one of
-    // them changes: each second's repaint is then one copy of its area and the second hand.
-    const QList<HandStroke> under = m_hands.first(m_hands.size() - secondHandStrokes());
-    if (m_dial.isNull() || m_dial.devicePixelRatio() != dpr || m_dialDate != m_analogDate ||
-        m_dialDay != m_analogDay || m_dialHands != under) {
-        // In the window picture's own format, so that the hands blend into it exactly as they
-        // would into the window's picture.
-        QImage dial(QSize(FaceSize, FaceSize) * dpr, QImage::Format_RGB32);
-        dial.setDevicePixelRatio(dpr);
-        QPainter painter(&dial);
+    // What does not move, the dial with the date labels, is drawn once into a picture of the
+    // screen's format and redrawn only when the labels change (once a day): each second's
+    // repaint is then one copy of its area and the hands.
+    if (m_dial.isNull() || m_dialDate != m_analogDate || m_dialDay != m_analogDay) {
+        m_dial = QPixmap(QSize(FaceSize, FaceSize) * dpr);
+        m_dial.setDevicePixelRatio(dpr);
+        QPainter painter(&m_dial);
         if (m_skin.isNull())
             painter.fillRect(0, 0, FaceSize, FaceSize, Qt::white);
         else
@@ -202,32 +185,29 @@ const QPixmap &ClockPainter::pointerDial(qreal dpr)
         const QPixmap &sheet = labelSheet(m_pointerLabels, PointerLabels);
         drawLabel(painter, sheet, PointerLabels, PointerDatePos, m_analogDate);
         drawLabel(painter, sheet, PointerLabels, PointerDayPos, m_analogDay);
-        for (const HandStroke &h : under)
-            drawHand(painter, h);
-        painter.end();
-        m_dial = QPixmap::fromImage(std::move(dial));
         m_dialDate = m_analogDate;
         m_dialDay = m_analogDay;
-        m_dialHands = under;
     }
     return m_dial;
 }
 
 void ClockPainter::paintPointer(QPainter &painter, const QRect &area, qreal dpr)
 {
+    // The dial and its labels, then the hands on top, antialiased from the centre of the
+    // centre pixel to the centre of each end pixel. Flat ends: round ones cost the rasteriser
+    // a curve per stroke, every second, for a difference a hand 3 pixels wide does not show.
     const QPixmap &dial = pointerDial(dpr);
     const qreal dialDpr = dial.devicePixelRatio();
     painter.drawPixmap(area, dial,
                        QRectF(area.topLeft() * dialDpr, area.size() * dialDpr).toRect());
-    for (const HandStroke &h : m_hands.last(secondHandStrokes())) {
-        if (area.intersects(strokeBox(h)))
-            drawHand(painter, h);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(0.5, 0.5);
+    for (const HandStroke &h : m_hands) {
+        if (!area.intersects(strokeBox(h)))
+            continue;
+        painter.setPen(QPen(QColor(QRgb(h.Colour)), h.Width, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QPoint(FaceCentre, FaceCentre), h.End);
     }
-}
-
-qsizetype ClockPainter::secondHandStrokes() const
-{
-    return m_config.ShowSecond && m_hands.size() >= SecondHandStrokes ? SecondHandStrokes : 0;
 }
 
 bool ClockPainter::copyCells(QImage &frame, const QRect &area) const

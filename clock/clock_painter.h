@@ -50,16 +50,14 @@ private:
     enum class Face { None, Pointer, Digits };
 
     const QPixmap &pointerDial(qreal dpr);
-    qsizetype secondHandStrokes() const; // the last strokes of m_hands, drawn over the dial
     void paintPointer(QPainter &painter, const QRect &area, qreal dpr);
     void paintDigits(QPainter &painter, const QRect &area, const QRect &window);
 
     const Config &m_config;
     Face m_face = Face::None;
-    QPixmap m_skin; // the analog skin picture
-    QPixmap m_dial; // the dial with its labels and the hands under the top one, as painted
+    QPixmap m_skin;                // the analog skin picture
+    QPixmap m_dial;                // the dial with its labels, as painted under the hands
     QString m_dialDate, m_dialDay; // the labels m_dial shows
-    QList<HandStroke> m_dialHands; // and its hands
     QPixmap m_digitStrip;
     QImage m_stripPixels; // the strip's pixels, shared with m_digitStrip where the format allows
     QPixmap m_pointerLabels, m_digitalLabels; // the label sheets, read on first use

@@ -31,8 +31,6 @@ HandStroke drawHand(int width, int length, int angle, quint32 colour);
 // The strokes of a face in drawing order: hour hand and tail, minute hand and tail, then (when
 // showSecond) second hand and tail. hour 0..23.
 QList<HandStroke> pointerHands(int hour, int minute, int second, bool showSecond);
-// How many strokes the second hand has, last in pointerHands()'s list.
-inline constexpr int SecondHandStrokes = 2;
 
 // The two-letter English weekday, Sunday first ("Su", "Mo", ... "Sa"); empty for an invalid date.
 QString weekDay(const QDate &date);
