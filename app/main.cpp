@@ -39,6 +39,22 @@ namespace {
 // Long enough for the first paint of the clock and the tray's first request for its icon.
 constexpr int StartUpPagesReleaseDelayMs = 5000;
 
+// The clock window paints itself whole, the tray icon is a picture and the main window is never
+// shown: none needs the theme, which is put on when any other window or menu is first made
+// ready. Their menus are made ready early (the tray's as the tray icon takes it) and take the
+// theme as they first show.
+bool needsNoTheme(const QWidget *widget, QEvent::Type moment)
+{
+    const QWidget *owner = widget;
+    while (qobject_cast<const QMenu *>(owner) && owner->parentWidget())
+        owner = owner->parentWidget();
+    owner = owner->window();
+    const bool quiet = qobject_cast<const ClockWindow *>(owner) != nullptr ||
+                       qobject_cast<const MainWindow *>(owner) != nullptr ||
+                       widget->inherits("QSystemTrayIconSys");
+    return quiet && !(moment == QEvent::Show && qobject_cast<const QMenu *>(widget));
+}
+
 void printTo(std::FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toLocal8Bit();
@@ -140,20 +156,7 @@ int main(int argc, char *argv[])
     const Services services{time, shell, power, sound, autostart, minuteTimer, notices};
 
     ThemeEngine engine;
-    // The clock window paints itself whole, the tray icon is a picture and the main window is
-    // never shown: none needs the theme, which is put on when any other window or menu is first
-    // made ready. Their menus are made ready early (the tray's as the tray icon takes it) and
-    // take the theme as they first show.
-    engine.attachOnFirstUse(&app, [](const QWidget *widget, QEvent::Type moment) {
-        const QWidget *owner = widget;
-        while (qobject_cast<const QMenu *>(owner) && owner->parentWidget())
-            owner = owner->parentWidget();
-        owner = owner->window();
-        const bool quiet = qobject_cast<const ClockWindow *>(owner) != nullptr ||
-                           qobject_cast<const MainWindow *>(owner) != nullptr ||
-                           widget->inherits("QSystemTrayIconSys");
-        return quiet && !(moment == QEvent::Show && qobject_cast<const QMenu *>(widget));
-    });
+    engine.attachOnFirstUse(&app, needsNoTheme);
     CatalogPrompter prompter;
     DialogLauncher dialogs(state, engine, shell, prompter);
     TaskEditorLauncher taskEditor(services);
