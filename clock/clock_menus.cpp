@@ -23,10 +23,7 @@ ClockMenus::ClockMenus(QWidget *parent, const ClockMenuItems &items, ClockTicker
 
 void ClockMenus::select(ShowMode mode)
 {
-    if (mode != m_mode && m_menu) {
-        m_menu->deleteLater();
-        m_menu = nullptr;
-    }
+    // Once, as the window is set up: a window shows one mode for its whole life.
     m_mode = mode;
 }
 
