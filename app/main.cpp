@@ -128,7 +128,6 @@ int main(int argc, char *argv[])
     QString stateProblem;
     AppState state;
     state.data = makeAppPaths(&stateProblem);
-    QApplication::setWindowIcon(appWindowIcon());
 
     SystemTrayIcon tray;
     SystemTimeSource time;
@@ -175,6 +174,10 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &mainWindow, &MainWindow::quitNow);
 
     mainWindow.start(stateProblem);
+    // The windows' icon once the clock is up (the clock shows none: it has no frame and no
+    // taskbar entry): reading it looks through Qt's picture plugins first. Windows already open
+    // take it as it is set.
+    QApplication::setWindowIcon(appWindowIcon());
     // Start-up has run its once-only code and read its pictures (the skin, the tray icon), which
     // it keeps decoded: the executable's pages it mapped for them are handed back once the
     // windows are up.

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -81,17 +82,40 @@ void drawLabel(QPainter &painter, const QPixmap &sheet, const LabelSheet &layout
 
 ClockPainter::ClockPainter(const Config &config) : m_config(config) {}
 
-void ClockPainter::useAnalogFace(const QPixmap &skin)
+void ClockPainter::useAnalogFace(PictureSource skin)
 {
     m_face = Face::Pointer;
-    m_skin = skin;
+    m_unreadPicture = std::move(skin);
+}
+
+void ClockPainter::useAnalogFace(const QPixmap &skin)
+{
+    useAnalogFace([skin] { return skin; });
+}
+
+void ClockPainter::useDigits(PictureSource strip)
+{
+    m_face = Face::Digits;
+    m_unreadPicture = std::move(strip);
 }
 
 void ClockPainter::useDigits(const QPixmap &strip)
 {
-    m_face = Face::Digits;
-    m_digitStrip = strip;
-    m_stripPixels = strip.toImage();
+    useDigits([strip] { return strip; });
+}
+
+void ClockPainter::readPicture()
+{
+    if (!m_unreadPicture)
+        return;
+    const QPixmap picture = std::exchange(m_unreadPicture, {})();
+    if (m_face == Face::Pointer) {
+        m_skin = picture;
+        m_dial = QPixmap();
+    } else {
+        m_digitStrip = picture;
+        m_stripPixels = picture.toImage();
+    }
 }
 
 QStringList ClockPainter::labels() const
@@ -162,6 +186,7 @@ QRect ClockPainter::showCells(const CellList &cells, const QRect &window)
 
 void ClockPainter::paint(QPainter &painter, const QRect &area, const QRect &window, qreal dpr)
 {
+    readPicture();
     switch (m_face) {
     case Face::Pointer: paintPointer(painter, area, dpr); break;
     case Face::Digits: paintDigits(painter, area, window); break;
@@ -210,8 +235,9 @@ void ClockPainter::paintPointer(QPainter &painter, const QRect &area, qreal dpr)
     }
 }
 
-bool ClockPainter::copyCells(QImage &frame, const QRect &area) const
+bool ClockPainter::copyCells(QImage &frame, const QRect &area)
 {
+    readPicture();
     // A hundredths' tick changes one or two cells: row copies out of the strip cost a fraction
     // of a painter's set-up, clipping and blending for the same pixels. Only an opaque strip of
     // the frame's pixel ratio copies exactly as it paints; the labels over the first cell, the

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <functional>
+
 class QDateTime;
 class QPainter;
 struct Config;
@@ -22,9 +24,15 @@ class ClockPainter
 public:
     explicit ClockPainter(const Config &config);
 
+    // A picture read when it is first painted: a window chooses its face before it is shown and
+    // decodes the picture once it is on its way to the screen.
+    using PictureSource = std::function<QPixmap()>;
+
     // The analog face over `skin` (white where it is missing).
+    void useAnalogFace(PictureSource skin);
     void useAnalogFace(const QPixmap &skin);
     // Cells from the digit strip `strip` (black where it is missing).
+    void useDigits(PictureSource strip);
     void useDigits(const QPixmap &strip);
     bool showsAnalogFace() const { return m_face == Face::Pointer; }
 
@@ -40,7 +48,7 @@ public:
     // Copies the digit cells inside `area` from the strip straight into `frame`, a picture of
     // the whole window, where nothing else is drawn there and the strip has the frame's pixels
     // (format and pixel ratio). False, leaving `frame` as it was, where `area` needs paint().
-    bool copyCells(QImage &frame, const QRect &area) const;
+    bool copyCells(QImage &frame, const QRect &area);
 
     const CellList &cells() const { return m_cells; }
     // The analog face's date and weekday, then the digital clock's.
@@ -49,12 +57,15 @@ public:
 private:
     enum class Face { None, Pointer, Digits };
 
+    // Reads the face's picture if it has not been read yet.
+    void readPicture();
     const QPixmap &pointerDial(qreal dpr);
     void paintPointer(QPainter &painter, const QRect &area, qreal dpr);
     void paintDigits(QPainter &painter, const QRect &area, const QRect &window);
 
     const Config &m_config;
     Face m_face = Face::None;
+    PictureSource m_unreadPicture; // the face's picture, until it is first needed
     QPixmap m_skin;                // the analog skin picture
     QPixmap m_dial;                // the dial with its labels, as painted under the hands
     QString m_dialDate, m_dialDay; // the labels m_dial shows

@@ -128,9 +128,14 @@ void ClockWindow::setUpForMode()
     case ShowMode::None: break;
     }
     m_ticker.begin();
-    // The pointing hand is set once the window is on its way to the screen: finding it in the
-    // cursor theme reads files and settings that would otherwise delay the clock's first showing.
-    QTimer::singleShot(0, this, [this] { setCursor(Qt::PointingHandCursor); });
+    // The first picture and the pointing hand once the window is on its way to the screen (the
+    // show event comes before the window is mapped): decoding the skin, painting, and finding
+    // the hand in the cursor theme would otherwise delay the clock's first showing.
+    QTimer::singleShot(0, this, [this] {
+        m_drawing = true;
+        repaintArea(rect());
+        setCursor(Qt::PointingHandCursor);
+    });
 
     // Pulled onto the primary screen; the stored place changes only by dragging.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -147,7 +152,7 @@ void ClockWindow::useAnalogFace()
         create();
     windowHandle()->setMask(QRegion(0, 0, FaceSize, FaceSize, QRegion::Ellipse));
     setFixedSize(clockWindowSize(m_config));
-    m_painter.useAnalogFace(pointerSkinPicture(m_config.PointerSkin));
+    m_painter.useAnalogFace([skin = m_config.PointerSkin] { return pointerSkinPicture(skin); });
     m_menus.select(ShowMode::Clock);
 }
 
@@ -156,7 +161,7 @@ void ClockWindow::useDigits(quint8 skin, ShowMode mode)
     // A rectangular window as many digit cells wide as the mode shows: no shape to give (a
     // window is set up for one mode only).
     setFixedSize(clockWindowSize(m_config));
-    m_painter.useDigits(digitalSkinPicture(skin));
+    m_painter.useDigits([skin] { return digitalSkinPicture(skin); });
     m_menus.select(mode);
 }
 
@@ -194,7 +199,7 @@ void ClockWindow::showCells(const CellList &cells)
 
 void ClockWindow::repaintArea(const QRect &area)
 {
-    if (area.isEmpty())
+    if (area.isEmpty() || !m_drawing)
         return;
     if (!m_surface) {
         repaint(area);
@@ -245,6 +250,8 @@ void ClockWindow::paintEvent(QPaintEvent *event)
     // A paint that Qt redirects (grab(), render()) is painted as always; an exposure of a
     // window with a surface is answered from the window's own picture.
     if (m_surface && !redirected(nullptr)) {
+        if (!m_drawing)
+            return; // the first picture is on its way, whole
         m_dpr = devicePixelRatioF();
         showFrame(composeFrame({}) | event->rect());
         return;

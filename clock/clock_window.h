@@ -92,6 +92,9 @@ private:
     ClockMenus m_menus;
     WindowDrag m_drag;
     bool m_formShown = false;
+    // Nothing is drawn until the window has been mapped: its first picture, with the pictures
+    // it is made of, is drawn just after (an unmapped window keeps nothing drawn into it).
+    bool m_drawing = false;
     std::unique_ptr<IWindowSurface> m_surface;
     QImage m_frame; // what the surface shows, in device pixels
     std::optional<QPainter> m_framePainter;

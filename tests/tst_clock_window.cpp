@@ -495,7 +495,9 @@ void TestClockWindow::surfaceShowsThePicture()
                    ? QString()
                    : pictureDifference(screen.picture, expected);
     };
-    QCOMPARE(matches(), QString());
+    // Showing draws nothing (the window is not mapped yet); the first picture follows, whole.
+    QVERIFY(screen.shown.isEmpty());
+    QTRY_COMPARE(matches(), QString());
 
     for (const QString &step : steps) {
         screen.shown.clear();
