@@ -134,8 +134,9 @@ int main(int argc, char *argv[])
     // Notices go to the desktop's notification service, or to balloons of the program's own
     // beside the tray icon where the session has none.
     SessionNotificationBus notificationBus;
-    DesktopNotifications desktopNotifications(
-        notificationBus, loadBuiltInPicture(QStringLiteral(":/ui/app-48.png")).toImage());
+    DesktopNotifications desktopNotifications(notificationBus, [] {
+        return loadBuiltInPicture(QStringLiteral(":/ui/app-48.png")).toImage();
+    });
     NoticeBalloons balloons([&tray] { return tray.geometry(); });
     DesktopNotices notices(desktopNotifications, balloons, NoticeTimeoutMs);
     DesktopShell shell;

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <utility>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcNotices, "chronelle.notices", QtInfoMsg)
@@ -125,9 +127,16 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, NotificationImage
     return argument;
 }
 
+DesktopNotifications::DesktopNotifications(INotificationBus &bus, std::function<QImage()> icon,
+                                           QObject *parent)
+    : QObject(parent), m_bus(bus), m_iconSource(std::move(icon))
+{
+}
+
 DesktopNotifications::DesktopNotifications(INotificationBus &bus, const QImage &icon,
                                            QObject *parent)
-    : QObject(parent), m_bus(bus), m_icon(NotificationImage::fromImage(icon))
+    : DesktopNotifications(
+          bus, [icon] { return icon; }, parent)
 {
 }
 
@@ -189,6 +198,8 @@ void DesktopNotifications::notify(const QString &title, const QString &text, int
         // Normal: a critical notice stays on the screen whatever its time says.
         {QStringLiteral("urgency"), QVariant::fromValue(uchar(1))},
     };
+    if (m_iconSource)
+        m_icon = NotificationImage::fromImage(std::exchange(m_iconSource, {})());
     if (!m_icon.data.isEmpty())
         hints.insert(QStringLiteral("image-data"), QVariant::fromValue(m_icon));
     const QVariantList arguments{QLatin1String(Product::Name),

@@ -74,6 +74,9 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, NotificationImage
 class DesktopNotifications : public QObject
 {
 public:
+    // The icon is made when the first notice is sent: most runs send none.
+    DesktopNotifications(INotificationBus &bus, std::function<QImage()> icon,
+                         QObject *parent = nullptr);
     DesktopNotifications(INotificationBus &bus, const QImage &icon, QObject *parent = nullptr);
 
     // Sends one notice. When there is no service, or it answers with an error or not in time,
@@ -89,5 +92,6 @@ private:
                 std::function<void(const QString &why)> fail);
 
     INotificationBus &m_bus;
+    std::function<QImage()> m_iconSource; // until the icon is first needed
     NotificationImage m_icon;
 };

@@ -6,6 +6,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -13,13 +14,20 @@ namespace {
 constexpr char kProperty[] = "chronelleSkipTaskbar";
 constexpr char kFilterProperty[] = "chronelleSkipTaskbarPending";
 
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+// The atoms `names`, asked for together: one round trip to the X server for all.
+template <size_t N>
+std::array<xcb_atom_t, N> internAtoms(xcb_connection_t *c, const char *const (&names)[N])
 {
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
+    std::array<xcb_intern_atom_cookie_t, N> cookies;
+    for (size_t i = 0; i < N; ++i)
+        cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, N> atoms;
+    for (size_t i = 0; i < N; ++i) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+    }
+    return atoms;
 }
 
 xcb_connection_t *x11Connection()
@@ -36,11 +44,13 @@ void applyToX11(QWidget *window, bool skip)
     if (!c)
         return;
     const auto win = xcb_window_t(window->winId());
-    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
-    const xcb_atom_t atoms[2] = {internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                 internAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    // All asked before any answer is read: one wait for the X server instead of four.
+    const xcb_get_window_attributes_cookie_t asked = xcb_get_window_attributes(c, win);
+    const auto [state, skipTaskbar, skipPager] =
+        internAtoms(c, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+    const xcb_atom_t atoms[2] = {skipTaskbar, skipPager};
     xcb_get_window_attributes_reply_t *attributes =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, win), nullptr);
+        xcb_get_window_attributes_reply(c, asked, nullptr);
     const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
     free(attributes);
     if (!mapped) {

@@ -187,9 +187,16 @@ void TestDesktopNotifications::decides()
 void TestDesktopNotifications::sendsTheNotice()
 {
     FakeNotificationBus bus;
-    DesktopNotifications notifications(bus, filledImage(48, 48, QColor(10, 20, 30, 200)));
+    // The icon is made with the first notice, and once.
+    int iconsMade = 0;
+    DesktopNotifications notifications(bus, [&iconsMade] {
+        ++iconsMade;
+        return filledImage(48, 48, QColor(10, 20, 30, 200));
+    });
+    QCOMPARE(iconsMade, 0);
     notifications.show(QStringLiteral("<i>Not</i> saved & more"),
                        QStringLiteral("Could not write Config.cfg"), 15000, [] {});
+    QCOMPARE(iconsMade, 1);
 
     QCOMPARE(bus.methods().value(1), "Notify");
     const QVariantList arguments = bus.calls.value(1).arguments;
@@ -211,6 +218,16 @@ void TestDesktopNotifications::sendsTheNotice()
     QCOMPARE(image.height, 48);
     QCOMPARE(image.rowStride, 48 * 4);
     QCOMPARE(image.data.size(), 48 * 48 * 4);
+
+    notifications.show(QStringLiteral("Again"), QStringLiteral("Text"), 15000, [] {});
+    QCOMPARE(iconsMade, 1);
+    QCOMPARE(bus.calls.last()
+                 .arguments.value(6)
+                 .toMap()
+                 .value("image-data")
+                 .value<NotificationImage>()
+                 .data,
+             image.data);
 }
 
 void TestDesktopNotifications::picture_data()
