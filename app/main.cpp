@@ -36,8 +36,9 @@
 #include <cstdio>
 
 namespace {
-// Long enough for the first paint of the clock and the tray's first request for its icon.
-constexpr int StartUpPagesReleaseDelayMs = 5000;
+// Start-up's once-only work (the clock's first paint, the tray's first request for its icon) is
+// over well within it: it takes a tenth of a second on a busy desktop.
+constexpr int StartUpPagesReleaseDelayMs = 2000;
 
 // The clock window paints itself whole, the tray icon is a picture and the main window is never
 // shown: none needs the theme, which is put on when any other window or menu is first made
@@ -155,6 +156,9 @@ int main(int argc, char *argv[])
     TimerFdWallClockTimer minuteTimer;
     const Services services{time, shell, power, sound, autostart, minuteTimer, notices};
 
+    // The clock first: it is what the user waits for. The rest of the program is made after it.
+    const StartUpReading reading = readStateAndShowClock(state, services);
+
     ThemeEngine engine;
     engine.attachOnFirstUse(&app, needsNoTheme);
     CatalogPrompter prompter;
@@ -174,7 +178,7 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow, &MainWindow::endNow);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &mainWindow, &MainWindow::quitNow);
 
-    mainWindow.start(stateProblem);
+    mainWindow.start(stateProblem, reading);
     // The windows' icon once the clock is up (the clock shows none: it has no frame and no
     // taskbar entry): reading it looks through Qt's picture plugins first. Windows already open
     // take it as it is set.

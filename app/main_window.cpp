@@ -78,24 +78,30 @@ QAction *MainWindow::addItem(QMenu *menu, const QString &caption, const QString 
     return item;
 }
 
+StartUpReading readStateAndShowClock(AppState &state, const Services &services)
+{
+    removeSaveLeftovers(state.data.AppPath);
+    // A first start has no files and keeps the defaults; a file that cannot be read, tasks that
+    // did not load and a state folder that cannot be trusted are told once the program is up.
+    StartUpReading reading;
+    reading.unread = loadSavedState(state, reading.tasksLeftOut);
+    showClockWindow(services, state.config, true);
+    return reading;
+}
+
 void MainWindow::start(const QString &stateProblem)
 {
-    setWindowTitle(QLatin1String(Product::HiddenTitle));
+    start(stateProblem, readStateAndShowClock(m_state, m_services));
+}
 
-    removeSaveLeftovers(m_state.data.AppPath);
-    // A first start has no files and keeps the defaults; a file that cannot be read, tasks that
-    // did not load and a state folder that cannot be trusted are told below.
-    TaskLoadReport tasksLeftOut;
-    const QString unread = loadSavedState(m_state, tasksLeftOut);
+void MainWindow::start(const QString &stateProblem, const StartUpReading &reading)
+{
+    setWindowTitle(QLatin1String(Product::HiddenTitle));
 
     m_engine->setThemeClass(m_state.config.ThemeIndex);
     m_engine->setDeltaHue(m_state.config.DeltaHue);
     m_engine->setDeltaBrightness(m_state.config.DeltaBrightness);
 
-    showClockWindow(m_services, m_state.config, true);
-
-    // The tray's items (with their pictures) are made once the clock is on its way: nothing
-    // can use them before the tray icon shows.
     m_tray->setIcon(trayIconPicture());
     m_tray->setMenu(trayMenu());
     m_tray->setVisible(true);
@@ -104,9 +110,9 @@ void MainWindow::start(const QString &stateProblem)
     showTaskbarEntry(this, false);
     if (!stateProblem.isEmpty())
         showSaveFailure(stateProblem);
-    if (!unread.isEmpty())
-        m_services.notices.showError(QStringLiteral("Not read"), unread);
-    tellTasksLeftOut(tasksLeftOut, true);
+    if (!reading.unread.isEmpty())
+        m_services.notices.showError(QStringLiteral("Not read"), reading.unread);
+    tellTasksLeftOut(reading.tasksLeftOut, true);
     const QString snoozesUnread = m_snoozes.load(m_state.data.AppPath);
     if (!snoozesUnread.isEmpty())
         m_services.notices.showError(QStringLiteral("Not read"), snoozesUnread);

@@ -30,6 +30,17 @@ struct WindowServices {
     ITaskEditor &taskEditor;
 };
 
+// What reading the saved state at start found wrong, told once the program is up.
+struct StartUpReading {
+    QString unread; // files that could not be read, one per line
+    TaskLoadReport tasksLeftOut;
+};
+
+// The first step of a start: clears what an interrupted save left, reads the settings and tasks
+// and shows the clock window the settings ask for. The user waits for the clock; the rest of the
+// program is made after it.
+StartUpReading readStateAndShowClock(AppState &state, const Services &services);
+
 // The hidden main window: owns the task list, the snoozed reminders, the theme engine, the tray
 // icon with its menu and the minute timer, and carries out what later copies ask of it. It is
 // never shown, so it never maps a window of its own.
@@ -40,10 +51,12 @@ public:
     MainWindow(AppState &state, const Services &services, const WindowServices &windows,
                TrayIcon *tray, ThemeEngine *engine, QWidget *parent = nullptr);
 
-    // Start-up: clears what an interrupted save left, loads the settings and tasks, applies the
+    // Start-up: reads the saved state and shows the clock (readStateAndShowClock), applies the
     // theme, shows the tray icon. A non-empty `stateProblem` (no state folder can be trusted) is
-    // shown as a notice, and so are task files that did not load.
+    // shown as a notice, and so are files and tasks that did not load.
     void start(const QString &stateProblem = {});
+    // The same after readStateAndShowClock has run, with what it found.
+    void start(const QString &stateProblem, const StartUpReading &reading);
     // A second copy of the program was started.
     void showAlreadyRunning();
     // The setup window saved the task files: reload them. Task files the load left out are told
