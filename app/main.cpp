@@ -37,7 +37,7 @@
 
 namespace {
 // Start-up's once-only work (the clock's first paint, the tray's first request for its icon) is
-// over well within it: it takes a tenth of a second on a busy desktop.
+// over well within it: the clock shows within a few hundredths of a second.
 constexpr int StartUpPagesReleaseDelayMs = 2000;
 
 // The clock window paints itself whole, the tray icon is a picture and the main window is never
