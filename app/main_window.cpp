@@ -80,12 +80,14 @@ QAction *MainWindow::addItem(QMenu *menu, const QString &caption, const QString 
 
 StartUpReading readStateAndShowClock(AppState &state, const Services &services)
 {
-    removeSaveLeftovers(state.data.AppPath);
     // A first start has no files and keeps the defaults; a file that cannot be read, tasks that
     // did not load and a state folder that cannot be trusted are told once the program is up.
+    // The clock needs the settings alone: the task library, however large, is read after it.
     StartUpReading reading;
-    reading.unread = loadSavedState(state, reading.tasksLeftOut);
+    const QString configUnread = loadSavedConfig(state);
     showClockWindow(services, state.config, true);
+    removeSaveLeftovers(state.data.AppPath);
+    reading.unread = joinedLines(configUnread, loadSavedTasks(state, reading.tasksLeftOut));
     return reading;
 }
 

@@ -36,9 +36,9 @@ struct StartUpReading {
     TaskLoadReport tasksLeftOut;
 };
 
-// The first step of a start: clears what an interrupted save left, reads the settings and tasks
-// and shows the clock window the settings ask for. The user waits for the clock; the rest of the
-// program is made after it.
+// The first step of a start: reads the settings and shows the clock window they ask for, then
+// clears what an interrupted save left and reads the tasks. The user waits for the clock; the
+// rest of the program is made after it.
 StartUpReading readStateAndShowClock(AppState &state, const Services &services);
 
 // The hidden main window: owns the task list, the snoozed reminders, the theme engine, the tray

@@ -127,11 +127,16 @@ void ClockWindow::setUpForMode()
     case ShowMode::Countdown: useDigits(m_config.CountdownSkin, mode); break;
     case ShowMode::None: break;
     }
-    m_ticker.begin();
+    // A run's window begins at once: a command may start the run as soon as the window shows.
+    if (mode != ShowMode::Clock)
+        m_ticker.begin();
     // The first picture and the pointing hand once the window is on its way to the screen (the
-    // show event comes before the window is mapped): decoding the skin, painting, and finding
-    // the hand in the cursor theme would otherwise delay the clock's first showing.
-    QTimer::singleShot(0, this, [this] {
+    // show event comes before the window is mapped): reading the time zone, decoding the skin,
+    // painting, and finding the hand in the cursor theme would otherwise delay the clock's first
+    // showing.
+    QTimer::singleShot(0, this, [this, mode] {
+        if (mode == ShowMode::Clock)
+            m_ticker.begin();
         m_drawing = true;
         repaintArea(rect());
         setCursor(Qt::PointingHandCursor);

@@ -17,3 +17,9 @@ struct AppState {
 // the settings and password files that could not be read, a line for each, empty when there is
 // nothing to tell; what the task library left out is in `tasksLeftOut`.
 QString loadSavedState(AppState &state, TaskLoadReport &tasksLeftOut);
+// The same in two steps, so that a start shows the clock between them: the settings, then the
+// task library and the password file. Each returns its own lines.
+QString loadSavedConfig(AppState &state);
+QString loadSavedTasks(AppState &state, TaskLoadReport &tasksLeftOut);
+// `first` and `second` as one text, a line apart when both have lines.
+QString joinedLines(const QString &first, const QString &second);

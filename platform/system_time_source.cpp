@@ -6,7 +6,7 @@
 #include <time.h>
 
 SystemTimeSource::SystemTimeSource(const QString &zoneFile, ZoneReader readZone)
-    : m_zoneFile(zoneFile), m_readZone(std::move(readZone)), m_zone(m_readZone()), m_offsets(m_zone)
+    : m_zoneFile(zoneFile), m_readZone(std::move(readZone))
 {
     if (qEnvironmentVariableIsSet("TZ"))
         return;
@@ -22,15 +22,26 @@ SystemTimeSource::SystemTimeSource(const QString &zoneFile, ZoneReader readZone)
 
 SystemTimeSource::~SystemTimeSource() = default;
 
+const QTimeZone &SystemTimeSource::readZone() const
+{
+    if (!m_zone) {
+        m_zone = m_readZone();
+        m_offsets = ZoneOffsets(*m_zone);
+    }
+    return *m_zone;
+}
+
 QDateTime SystemTimeSource::now() const
 {
-    if (!m_zone.isValid())
+    const QTimeZone &zone = readZone();
+    if (!zone.isValid())
         return QDateTime::currentDateTime();
-    return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), m_zone);
+    return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), zone);
 }
 
 QDateTime SystemTimeSource::clockTime() const
 {
+    readZone();
     // Without a zone of its own, the C library's local time, as now() gives it.
     return m_offsets.at(QDateTime::currentMSecsSinceEpoch());
 }
@@ -67,8 +78,7 @@ void SystemTimeSource::rereadZone()
 {
     // A file replaced by a rename leaves the watch on the old one.
     watchZoneFile();
-    m_zone = m_readZone();
-    m_offsets = ZoneOffsets(m_zone);
+    m_zone.reset(); // read again when next asked for
 }
 
 void SystemTimeSource::watchZoneFile()

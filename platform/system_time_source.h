@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QFileSystemWatcher;
 
@@ -35,7 +36,7 @@ public:
     qint64 bootTimeMs() const override;
 
     // The zone now() uses.
-    QTimeZone zone() const { return m_zone; }
+    QTimeZone zone() const { return readZone(); }
 
     // The system's zone as Qt reads it (TZ, else the zone file), when it gives the same local
     // times as the C library over a year from now; otherwise an invalid zone (TZ set empty or to
@@ -43,12 +44,15 @@ public:
     static QTimeZone systemZone();
 
 private:
+    // The zone, read when the time is first asked for (at start, once the clock window shows).
+    const QTimeZone &readZone() const;
     void rereadZone();
     void watchZoneFile();
 
     QString m_zoneFile;
     ZoneReader m_readZone;
-    QTimeZone m_zone;
-    mutable ZoneOffsets m_offsets; // kept between calls: a cache, not state
+    // A cache of what the zone file says, not state: read on first use and on every change.
+    mutable std::optional<QTimeZone> m_zone;
+    mutable ZoneOffsets m_offsets;
     std::unique_ptr<QFileSystemWatcher> m_watcher;
 };

@@ -53,9 +53,13 @@ void applyToX11(QWidget *window, bool skip)
         xcb_get_window_attributes_reply(c, asked, nullptr);
     const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
     free(attributes);
-    if (!mapped) {
+    if (!mapped && skip) {
         // Unmapped: edit the property itself; the window manager reads it when the window maps,
-        // and Qt keeps states it does not manage when it maps the window.
+        // and Qt keeps states it does not manage when it maps the window. Added without reading
+        // the property first (a state listed twice is one state): no second wait before the
+        // window is shown.
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, win, state, XCB_ATOM_ATOM, 32, 2, atoms);
+    } else if (!mapped) {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
             c, xcb_get_property(c, 0, win, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
         QList<xcb_atom_t> current;

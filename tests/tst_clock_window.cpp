@@ -177,6 +177,8 @@ ClockWindow *TestClockWindow::showClock()
     m_window = std::make_unique<ClockWindow>(*m_services, m_config);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->show();
+    // The clock reads the time and draws its first picture as the event loop next runs.
+    QCoreApplication::sendPostedEvents();
     return m_window.get();
 }
 

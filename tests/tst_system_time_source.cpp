@@ -124,8 +124,15 @@ void TestSystemTimeSource::followsAChangeOfTheZoneFile()
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("zone-0")), zoneFile));
 
     QTimeZone current("Asia/Tokyo");
-    const SystemTimeSource source(zoneFile, [&current] { return current; });
+    int reads = 0;
+    const SystemTimeSource source(zoneFile, [&current, &reads] {
+        ++reads;
+        return current;
+    });
+    QCOMPARE(reads, 0); // read when the time is first asked for, not at start
     QCOMPARE(source.zone(), current);
+    QCOMPARE(source.now().timeZone(), current);
+    QCOMPARE(reads, 1);
 
     const QList<QByteArray> next = {"America/New_York", "Europe/Berlin"};
     for (int i = 1; i <= next.size(); ++i) {
