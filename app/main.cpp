@@ -81,7 +81,10 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine commandLine = parseCommandLine(arguments, QDateTime::currentDateTime());
+    // A plain start (no arguments, as from the menu or at login) has nothing to parse, and no
+    // reason to read the time zone before its clock shows.
+    const CommandLine commandLine =
+        argc > 1 ? parseCommandLine(arguments, QDateTime::currentDateTime()) : CommandLine{};
     switch (commandLine.outcome) {
     case CommandLine::Outcome::Print: printTo(stdout, commandLine.text); return 0;
     case CommandLine::Outcome::Fail: printTo(stderr, commandLine.text); return BadInputExitCode;
