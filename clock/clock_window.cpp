@@ -231,14 +231,16 @@ QRect ClockWindow::composeFrame(const QRect &area)
         return changed;
     // One painter stays open on the picture: a tick pays no painter set-up. Each paint is
     // clipped to its area (a hand that crosses the edge must not be inked twice outside it) and
-    // leaves the painter as it found it.
+    // starts from the painter's first state, set again here: saving the state copies all of it
+    // (pen, brush, font, clip) and restoring it replays the clip, at every tick. (The painting
+    // itself changes only the transform, the antialiasing and the pen, which it sets before use.)
     if (!m_framePainter)
         m_framePainter.emplace(&m_frame);
     QPainter &painter = *m_framePainter;
-    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setClipRect(changed);
     m_painter.paint(painter, changed, rect(), m_dpr);
-    painter.restore();
     return changed;
 }
 
