@@ -92,8 +92,10 @@ private:
     ClockMenus m_menus;
     WindowDrag m_drag;
     bool m_formShown = false;
-    // Nothing is drawn until the window has been mapped: its first picture, with the pictures
-    // it is made of, is drawn just after (an unmapped window keeps nothing drawn into it).
+    // Nothing is drawn while the window is being shown: its first picture, and the pictures it
+    // is made of, are drawn as the event loop next runs: the X server throws away what is drawn
+    // into a window before it is mapped, and drawing it then only kept the window off the screen
+    // longer.
     bool m_drawing = false;
     std::unique_ptr<IWindowSurface> m_surface;
     QImage m_frame; // what the surface shows, in device pixels
