@@ -53,8 +53,18 @@ QDBusConnection SessionNotificationBus::connection()
 
 void SessionNotificationBus::send(const QDBusMessage &message, Reply answer)
 {
+    const QDBusConnection bus = connection();
+    if (!bus.isConnected()) {
+        // No bus to reach: Qt's watcher of a call that could not be sent never reports, and the
+        // notice would be lost without a word. The failure is the answer, given as the event loop
+        // next runs, as any answer is.
+        const QString why = QStringLiteral("no session bus: ") + bus.lastError().message();
+        QMetaObject::invokeMethod(
+            this, [answer = std::move(answer), why] { answer({}, why); }, Qt::QueuedConnection);
+        return;
+    }
     // The watcher is this object's child: when the bus object goes, no answer comes.
-    auto *watcher = new QDBusPendingCallWatcher(connection().asyncCall(message, m_timeoutMs), this);
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, m_timeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [answer = std::move(answer)](QDBusPendingCallWatcher *call) {
                 call->deleteLater();

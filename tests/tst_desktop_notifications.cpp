@@ -123,6 +123,7 @@ private slots:
     void deliversOnARealBus();
     void failsOnARealBus_data();
     void failsOnARealBus();
+    void failsWithoutABus();
 };
 
 void TestDesktopNotifications::initTestCase()
@@ -351,6 +352,22 @@ void TestDesktopNotifications::failsOnARealBus()
     QCOMPARE(failures, 1);
     if (registered)
         serviceConnection.unregisterObject("/org/freedesktop/Notifications");
+}
+
+void TestDesktopNotifications::failsWithoutABus()
+{
+    // A session with no bus to reach: the notice is told as failed, and only once.
+    SessionNotificationBus bus(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                      QStringLiteral("no-bus")),
+        300);
+    DesktopNotifications notifications(bus, QImage());
+    int failures = 0;
+    notifications.show(QStringLiteral("Reminder"), QStringLiteral("Tea"), 15000,
+                       [&failures] { ++failures; });
+    QTRY_COMPARE(failures, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(failures, 1);
 }
 
 QTEST_GUILESS_MAIN(TestDesktopNotifications)
