@@ -1,5 +1,6 @@
 #include "tray_icon.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -103,7 +104,16 @@ void SystemTrayIcon::setVisible(bool visible)
 
 QRect SystemTrayIcon::geometry() const
 {
-    return m_tray ? m_tray->geometry() : QRect();
+    if (!m_tray)
+        return {};
+    // An XEmbed tray icon is mapped only once the panel has taken it in; until then Qt gives the
+    // place of a window that is not on the screen, the screen's top-left corner.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *window : windows) {
+        if (window->inherits("QSystemTrayIconSys") && !window->testAttribute(Qt::WA_Mapped))
+            return {};
+    }
+    return m_tray->geometry();
 }
 
 bool TrayIcon::isActivation(QSystemTrayIcon::ActivationReason reason, bool statusNotifierHost)

@@ -82,6 +82,10 @@ start "$dir"
 second=$pid
 notice=$(find_window "$second" 'Chronelle Notice')
 check "a settings folder: the program's own notice" test -n "$notice"
+# Told as the program starts, before the panel has taken the tray icon in: by the panel at the
+# bottom of the screen all the same, not in the screen's top-left corner.
+lower_half() { local g; g=$(geometry "$1"); g=${g%% *}; ((${g#*,} >= 384)); }
+[[ -n "$notice" ]] && check "a settings folder: the notice is by the panel" lower_half "$notice"
 check "a settings folder: the clock window opens" test -n "$(find_window "$second" 'Zoze Rizur')"
 [[ -n "$notice" ]] && sleep 0.3 && shot own-notice
 check "a settings folder: the program keeps running" kill -0 "$second"
