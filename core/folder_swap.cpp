@@ -14,6 +14,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -158,25 +159,22 @@ bool linkSameFile(int dirFd, const FolderFile &file)
     return false;
 }
 
-// Flushes the files `names` of the folder `dirFd` to disk, their data and their own details, and
-// only these: other programs' writes are not waited for. The flushes run on several threads at
-// once, so that the file system gathers them into a few journal commits instead of one per file.
-// Returns false, with the first failure's reason in `why`, when any file was not flushed.
-bool flushFiles(int dirFd, const QList<QByteArray> &names, QString &why)
+// Runs `work` for every index in [0, count) on several threads at once, each thread taking the
+// next index; no index is handed out after a failure. Returns false, with the first failure's
+// reason in `why`, when any call failed. Under a disk busy with other programs' writes, each
+// call may wait on the disk's queue: the waits overlap instead of adding up.
+bool forEachAtOnce(qsizetype count, const std::function<bool(qsizetype, QString &)> &work,
+                   QString &why)
 {
     std::atomic<qsizetype> next = 0;
     std::atomic<bool> failed = false;
     QString firstWhy;
     std::atomic_flag whyTaken;
-    const auto work = [&] {
-        for (qsizetype i; !failed && (i = next++) < names.size();) {
-            const int fd = ::openat(dirFd, names[i].constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            const bool ok = fd >= 0 && ::fsync(fd) == 0;
-            const QString error = ok ? QString() : FileIo::lastError();
-            if (fd >= 0)
-                ::close(fd);
-            if (!ok && !whyTaken.test_and_set()) {
-                firstWhy = QStringLiteral("%1: %2").arg(QFile::decodeName(names[i]), error);
+    const auto run = [&] {
+        for (qsizetype i; !failed && (i = next++) < count;) {
+            QString itsWhy;
+            if (!work(i, itsWhy) && !whyTaken.test_and_set()) {
+                firstWhy = itsWhy;
                 failed = true;
             }
         }
@@ -185,14 +183,34 @@ bool flushFiles(int dirFd, const QList<QByteArray> &names, QString &why)
     // merged into one.
     constexpr qsizetype Threads = 32;
     std::vector<std::thread> helpers;
-    for (qsizetype t = 1; t < std::min(Threads, names.size()); ++t)
-        helpers.emplace_back(work);
-    work();
+    for (qsizetype t = 1; t < std::min(Threads, count); ++t)
+        helpers.emplace_back(run);
+    run();
     for (std::thread &helper : helpers)
         helper.join();
     if (failed)
         why = firstWhy;
     return !failed;
+}
+
+// Flushes the files `names` of the folder `dirFd` to disk, their data and their own details, and
+// only these: other programs' writes are not waited for. The flushes run on several threads at
+// once, so that the file system gathers them into a few journal commits instead of one per file.
+bool flushFiles(int dirFd, const QList<QByteArray> &names, QString &why)
+{
+    return forEachAtOnce(
+        names.size(),
+        [&](qsizetype i, QString &itsWhy) {
+            const int fd = ::openat(dirFd, names[i].constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            const bool ok = fd >= 0 && ::fsync(fd) == 0;
+            if (!ok)
+                itsWhy =
+                    QStringLiteral("%1: %2").arg(QFile::decodeName(names[i]), FileIo::lastError());
+            if (fd >= 0)
+                ::close(fd);
+            return ok;
+        },
+        why);
 }
 
 } // namespace
@@ -228,16 +246,27 @@ bool replaceFolderAtomically(const QString &parent, const QString &name,
         ::openat(parentFd, freshName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (freshFd < 0)
         return discard(FileIo::lastError());
-    QList<QByteArray> written; // what this save wrote, to be flushed
-    for (const FolderFile &file : files) {
+    // The files are independent of one another: written (or linked) on several threads at once.
+    std::vector<char> wrote(size_t(files.size()), 0);
+    const auto writeOne = [&](qsizetype i, QString &why) {
+        const FolderFile &file = files[i];
         if (!file.same.isEmpty() && linkSameFile(freshFd, file))
-            continue;
-        QString why;
+            return true;
         if (!FileIo::writeNewFile(freshFd, file.name, file.bytes, why, false)) {
-            ::close(freshFd);
-            return discard(QStringLiteral("%1: %2").arg(QFile::decodeName(file.name), why));
+            why = QStringLiteral("%1: %2").arg(QFile::decodeName(file.name), why);
+            return false;
         }
-        written << file.name;
+        wrote[size_t(i)] = 1;
+        return true;
+    };
+    if (QString why; !forEachAtOnce(files.size(), writeOne, why)) {
+        ::close(freshFd);
+        return discard(why);
+    }
+    QList<QByteArray> written; // what this save wrote, to be flushed
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (wrote[size_t(i)])
+            written << files[i].name;
     }
     for (const FolderLink &link : links) {
         QString why;
