@@ -180,7 +180,7 @@ bool forEachAtOnce(qsizetype count, const std::function<bool(qsizetype, QString 
         }
     };
     // On ext4 each flush ends in a flush of the disk's cache; flushes that wait together are
-    // merged into one.
+    // merged into one. Writes that wait on the disk's queue overlap the same way.
     constexpr qsizetype Threads = 32;
     std::vector<std::thread> helpers;
     for (qsizetype t = 1; t < std::min(Threads, count); ++t)
