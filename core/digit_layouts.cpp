@@ -9,11 +9,17 @@ void twoDigits(CellList &cells, int value)
     cells << value / 10 << value % 10;
 }
 
-// HH:MM:SS from a count of whole seconds, clamped to what two hour digits can show.
-// Room for the longest row, made once: a row is made at every tick, a hundred a second for the
-// stopwatch, and growing it cell by cell would allocate again and again.
-constexpr qsizetype LongestCellList = 11;
+// An empty row with room for the longest, made once: a row is made at every tick, a hundred a
+// second for the stopwatch, and growing it cell by cell would allocate again and again.
+CellList emptyRow()
+{
+    constexpr qsizetype LongestCellList = 11;
+    CellList cells;
+    cells.reserve(LongestCellList);
+    return cells;
+}
 
+// HH:MM:SS from a count of whole seconds, clamped to what two hour digits can show.
 void hoursMinutesSeconds(CellList &cells, qint64 seconds)
 {
     constexpr qint64 largest = 99 * 3600 + 59 * 60 + 59;
@@ -29,8 +35,7 @@ void hoursMinutesSeconds(CellList &cells, qint64 seconds)
 
 CellList digitalTimeCells(const QTime &time, bool hour24, bool showDate, bool showSecond)
 {
-    CellList cells;
-    cells.reserve(LongestCellList);
+    CellList cells = emptyRow();
     if (showDate)
         cells << CellBlank;
     int hour = time.hour();
@@ -53,8 +58,7 @@ CellList stopwatchCells(qint64 hundredths, bool twoDecimals)
 {
     constexpr qint64 largest = (99 * 3600 + 59 * 60 + 59) * qint64(100) + 99;
     const qint64 count = std::clamp<qint64>(hundredths, 0, largest);
-    CellList cells;
-    cells.reserve(LongestCellList);
+    CellList cells = emptyRow();
     hoursMinutesSeconds(cells, count / 100);
     if (twoDecimals) {
         cells << CellColon;
@@ -65,8 +69,7 @@ CellList stopwatchCells(qint64 hundredths, bool twoDecimals)
 
 CellList countdownCells(qint64 seconds)
 {
-    CellList cells;
-    cells.reserve(LongestCellList);
+    CellList cells = emptyRow();
     hoursMinutesSeconds(cells, seconds);
     return cells;
 }

@@ -44,7 +44,7 @@ public:
     static QTimeZone systemZone();
 
 private:
-    // The zone, read when the time is first asked for (at start, once the clock window shows).
+    // The zone, read when the time is first asked for rather than when the source is made.
     const QTimeZone &readZone() const;
     void rereadZone();
     void watchZoneFile();
