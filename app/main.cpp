@@ -126,9 +126,6 @@ int main(int argc, char *argv[])
     // Message windows come and go; only "Exit" (or the session) ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // This is the running copy: later copies reach it from now on.
-    instance.listen();
-
     QString stateProblem;
     AppState state;
     state.data = makeAppPaths(&stateProblem);
@@ -161,6 +158,9 @@ int main(int argc, char *argv[])
 
     // The clock first: it is what the user waits for. The rest of the program is made after it.
     const StartUpReading reading = readStateAndShowClock(state, services);
+    // This is the running copy: later copies reach it from now on (one started a moment sooner
+    // retries its connection until then; its command waits for the event loop either way).
+    instance.listen();
 
     ThemeEngine engine;
     engine.attachOnFirstUse(&app, needsNoTheme);

@@ -8,7 +8,13 @@
 SystemTimeSource::SystemTimeSource(const QString &zoneFile, ZoneReader readZone)
     : m_zoneFile(zoneFile), m_readZone(std::move(readZone))
 {
-    if (qEnvironmentVariableIsSet("TZ"))
+}
+
+SystemTimeSource::~SystemTimeSource() = default;
+
+void SystemTimeSource::startWatching() const
+{
+    if (m_watcher || qEnvironmentVariableIsSet("TZ"))
         return;
     m_watcher = std::make_unique<QFileSystemWatcher>();
     const QString folder = QFileInfo(m_zoneFile).absolutePath();
@@ -20,11 +26,11 @@ SystemTimeSource::SystemTimeSource(const QString &zoneFile, ZoneReader readZone)
                      [this] { rereadZone(); });
 }
 
-SystemTimeSource::~SystemTimeSource() = default;
-
 const QTimeZone &SystemTimeSource::readZone() const
 {
     if (!m_zone) {
+        // Watched before it is read: a change in between is not missed.
+        startWatching();
         m_zone = m_readZone();
         m_offsets = ZoneOffsets(*m_zone);
     }
@@ -74,14 +80,14 @@ QTimeZone SystemTimeSource::systemZone()
     return zone;
 }
 
-void SystemTimeSource::rereadZone()
+void SystemTimeSource::rereadZone() const
 {
     // A file replaced by a rename leaves the watch on the old one.
     watchZoneFile();
     m_zone.reset(); // read again when next asked for
 }
 
-void SystemTimeSource::watchZoneFile()
+void SystemTimeSource::watchZoneFile() const
 {
     m_watcher->removePath(m_zoneFile);
     if (QFileInfo::exists(m_zoneFile))

@@ -46,13 +46,15 @@ public:
 private:
     // The zone, read when the time is first asked for rather than when the source is made.
     const QTimeZone &readZone() const;
-    void rereadZone();
-    void watchZoneFile();
+    void rereadZone() const;
+    // The watch starts with the first reading: until then there is nothing to keep up to date.
+    void startWatching() const;
+    void watchZoneFile() const;
 
     QString m_zoneFile;
     ZoneReader m_readZone;
     // A cache of what the zone file says, not state: read on first use and on every change.
     mutable std::optional<QTimeZone> m_zone;
     mutable ZoneOffsets m_offsets;
-    std::unique_ptr<QFileSystemWatcher> m_watcher;
+    mutable std::unique_ptr<QFileSystemWatcher> m_watcher;
 };

@@ -478,7 +478,7 @@ bool ThemeEngine::eventFilter(QObject *watched, QEvent *event)
         app->removeEventFilter(this);
         attach(app);
     }
-    return QObject::eventFilter(watched, event);
+    return false; // every event goes on as it was: this filter only watches
 }
 
 void ThemeEngine::resolveColours()
