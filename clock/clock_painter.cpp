@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -177,7 +178,7 @@ QRect ClockPainter::showCells(const CellList &cells, const QRect &window)
     }
     QRect dirty;
     for (int i = 0; i < cells.size(); ++i) {
-        if (cells[i] != m_cells[i])
+        if (cells.at(i) != m_cells.at(i))
             dirty |= cellRect(i);
     }
     m_cells = cells;
@@ -256,20 +257,35 @@ bool ClockPainter::copyCells(QImage &frame, const QRect &area)
     const bool labelled = !(m_digitalDate.isEmpty() && m_digitalDay.isEmpty());
     if (area.isEmpty() || !cells.contains(area) || (labelled && area.intersects(cellRect(0))))
         return false;
-    for (int i = 0; i < m_cells.size(); ++i) {
-        if (area.intersects(cellRect(i)) && (m_cells[i] < 0 || m_cells[i] >= StripCells))
+    // The cells lie side by side from the left: the area covers those from `first` to `last`.
+    const int first = area.left() / CellWidth;
+    const int last = area.right() / CellWidth;
+    const int *shown = m_cells.constData(); // read only: the list stays shared with the caller's
+    for (int i = first; i <= last; ++i) {
+        if (shown[i] < 0 || shown[i] >= StripCells)
             return false;
     }
-    const qsizetype rowBytes = qsizetype(CellWidth) * scale * 4;
-    for (int i = 0; i < m_cells.size(); ++i) {
-        if (!area.intersects(cellRect(i)))
-            continue;
-        const qsizetype from = qsizetype(m_cells[i]) * rowBytes;
-        const qsizetype to = qsizetype(i) * rowBytes;
-        for (int y = 0; y < CellHeight * scale; ++y)
-            std::memcpy(frame.scanLine(y) + to, m_stripPixels.constScanLine(y) + from,
-                        size_t(rowBytes));
-    }
+    // One look at each picture's rows for the whole copy: asking the frame for a row makes sure
+    // it is not shared, each time.
+    uchar *const frameRows = frame.bits();
+    const uchar *const stripRows = m_stripPixels.constBits();
+    const qsizetype frameStride = frame.bytesPerLine();
+    const qsizetype stripStride = m_stripPixels.bytesPerLine();
+    const int rows = CellHeight * scale;
+    const auto copy = [&](auto rowBytes) {
+        for (int i = first; i <= last; ++i) {
+            uchar *to = frameRows + qsizetype(i) * rowBytes;
+            const uchar *from = stripRows + qsizetype(shown[i]) * rowBytes;
+            for (int y = 0; y < rows; ++y, to += frameStride, from += stripStride)
+                std::memcpy(to, from, size_t(rowBytes));
+        }
+    };
+    // At the usual scale a cell's row is a copy of a size known here, made in place.
+    constexpr qsizetype CellRowBytes = qsizetype(CellWidth) * 4;
+    if (scale == 1)
+        copy(std::integral_constant<qsizetype, CellRowBytes>{});
+    else
+        copy(CellRowBytes * scale);
     return true;
 }
 
@@ -280,7 +296,7 @@ void ClockPainter::paintDigits(QPainter &painter, const QRect &area, const QRect
         const QRect target = cellRect(i);
         if (!area.intersects(target))
             continue;
-        const int cell = m_cells[i];
+        const int cell = m_cells.at(i);
         if (m_digitStrip.isNull() || cell < 0 || cell >= StripCells) {
             painter.fillRect(target, Qt::black);
             continue;
