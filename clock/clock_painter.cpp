@@ -265,8 +265,8 @@ bool ClockPainter::copyCells(QImage &frame, const QRect &area)
         if (shown[i] < 0 || shown[i] >= StripCells)
             return false;
     }
-    // One look at each picture's rows for the whole copy: asking the frame for a row makes sure
-    // it is not shared, each time.
+    // The rows are found once for the whole copy: each request for one of the frame's rows
+    // checks again that the frame is not shared.
     uchar *const frameRows = frame.bits();
     const uchar *const stripRows = m_stripPixels.constBits();
     const qsizetype frameStride = frame.bytesPerLine();

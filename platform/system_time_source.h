@@ -56,5 +56,6 @@ private:
     // A cache of what the zone file says, not state: read on first use and on every change.
     mutable std::optional<QTimeZone> m_zone;
     mutable ZoneOffsets m_offsets;
+    // Keeps that cache current; made with the first reading.
     mutable std::unique_ptr<QFileSystemWatcher> m_watcher;
 };
