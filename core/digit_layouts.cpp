@@ -9,8 +9,8 @@ void twoDigits(CellList &cells, int value)
     cells << value / 10 << value % 10;
 }
 
-// An empty row with room for the longest, made once: a row is made at every tick, a hundred a
-// second for the stopwatch, and growing it cell by cell would allocate again and again.
+// An empty row with room for the longest: a row is made at every tick, a hundred a second for
+// the stopwatch, and growing it cell by cell would allocate again and again.
 CellList emptyRow()
 {
     constexpr qsizetype LongestCellList = 11;
