@@ -3,6 +3,7 @@
 #include "core/clock_layout.h"
 #include "core/codes.h"
 #include "core/config.h"
+#include "core/steady_ticks.h"
 #include "platform/window_states.h"
 #include "platform/x11_window_surface.h"
 #include "ui/pictures.h"
@@ -58,10 +59,14 @@ ClockWindow::ClockWindow(const Services &services, Config &config, std::optional
     setSkipTaskbar(this, true);
 }
 
-ClockWindow::~ClockWindow() = default;
+ClockWindow::~ClockWindow()
+{
+    m_followTicks.reset();
+}
 
 void ClockWindow::useSurface(std::unique_ptr<IWindowSurface> surface)
 {
+    const std::lock_guard lock(m_frameLock);
     m_surface = std::move(surface);
     m_framePainter.reset();
     m_frame = QImage();
@@ -114,7 +119,10 @@ void ClockWindow::setUpForMode()
     if (!m_surface)
         useSurface(X11WindowSurface::create(winId()));
     // A new screen may have another pixel ratio: the picture is made anew at the next change.
-    connect(windowHandle(), &QWindow::screenChanged, this, [this] { m_dpr = 0; });
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+        const std::lock_guard lock(m_frameLock);
+        m_dpr = 0;
+    });
     const ShowMode mode = showModeOf(m_config.ShowMode);
     switch (mode) {
     case ShowMode::Clock:
@@ -137,6 +145,7 @@ void ClockWindow::setUpForMode()
     QTimer::singleShot(0, this, [this, mode] {
         if (mode == ShowMode::Clock)
             m_ticker.begin();
+        const std::lock_guard lock(m_frameLock);
         m_drawing = true;
         repaintArea(rect());
         setCursor(Qt::PointingHandCursor);
@@ -188,18 +197,62 @@ void ClockWindow::closeEvent(QCloseEvent *event)
 
 void ClockWindow::showTime(const QDateTime &now)
 {
+    const std::lock_guard lock(m_frameLock);
     if (m_painter.showsAnalogFace()) {
         repaintArea(m_painter.showAnalogTime(now));
         return;
     }
     repaintArea(m_painter.showDigitalLabels(now));
-    showCells(
-        digitalTimeCells(now.time(), m_config.Hour24, m_config.ShowDate, m_config.ShowSecond));
+    repaintArea(m_painter.showCells(
+        digitalTimeCells(now.time(), m_config.Hour24, m_config.ShowDate, m_config.ShowSecond),
+        rect()));
 }
 
 void ClockWindow::showCells(const CellList &cells)
 {
+    const std::lock_guard lock(m_frameLock);
     repaintArea(m_painter.showCells(cells, rect()));
+}
+
+bool ClockWindow::follow(std::function<CellList()> cellsNow, int periodMs)
+{
+    m_followTicks.reset();
+    if (!m_surface)
+        return false;
+    m_followTicks = std::make_unique<SteadyTicks>(
+        std::chrono::milliseconds(periodMs),
+        [this, cellsNow = std::move(cellsNow)] { showFollowedCells(cellsNow()); });
+    return true;
+}
+
+void ClockWindow::stopFollowing()
+{
+    m_followTicks.reset();
+}
+
+void ClockWindow::showFollowedCells(const CellList &cells)
+{
+    const std::lock_guard lock(m_frameLock);
+    // Before the first picture (drawn on the window's thread) the cells wait in the painter.
+    const QRect area = m_painter.showCells(cells, m_frameRect) & m_frameRect;
+    if (area.isEmpty() || !m_drawing || m_frame.isNull())
+        return;
+    if (m_painter.copyCells(m_frame, area)) {
+        showFrame(area);
+        return;
+    }
+    // Anything but a copy of the strip's cells (a scaled or translucent strip) is painted on the
+    // window's thread, where pictures and fonts may be used.
+    const bool asked = !m_unpainted.isEmpty();
+    m_unpainted |= area;
+    if (!asked)
+        QMetaObject::invokeMethod(this, &ClockWindow::paintUnpainted, Qt::QueuedConnection);
+}
+
+void ClockWindow::paintUnpainted()
+{
+    const std::lock_guard lock(m_frameLock);
+    repaintArea(std::exchange(m_unpainted, {}));
 }
 
 void ClockWindow::repaintArea(const QRect &area)
@@ -220,7 +273,8 @@ QRect ClockWindow::composeFrame(const QRect &area)
     if (m_dpr <= 0)
         m_dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * m_dpr).toSize();
-    QRect changed = area & rect();
+    m_frameRect = rect();
+    QRect changed = area & m_frameRect;
     if (m_frame.size() != pixels || m_frame.devicePixelRatio() != m_dpr) {
         m_framePainter.reset();
         m_frame = QImage(pixels, QImage::Format_RGB32);
@@ -256,6 +310,11 @@ void ClockWindow::paintEvent(QPaintEvent *event)
 {
     // A paint that Qt redirects (grab(), render()) is painted as always; an exposure of a
     // window with a surface is answered from the window's own picture.
+    // With a surface, the follow ticks' thread may be drawing too. (Without one, nothing else
+    // draws, and Qt's repaint comes here from within repaintArea, which holds the lock.)
+    std::unique_lock lock(m_frameLock, std::defer_lock);
+    if (m_surface)
+        lock.lock();
     if (m_surface && !redirected(nullptr)) {
         if (!m_drawing)
             return; // the first picture is on its way, whole

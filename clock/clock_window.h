@@ -12,7 +12,10 @@
 #include <QWidget>
 
 #include <memory>
+#include <mutex>
 #include <optional>
+
+class SteadyTicks;
 
 struct Config;
 namespace Ui {
@@ -34,7 +37,9 @@ struct ClockRun {
 // On X11 the window keeps its own picture and writes it to the screen itself: a tick paints only
 // what changed into the picture and sends that rectangle through the window's surface, and an
 // exposure sends the exposed part. Qt then keeps no backing store for it and runs no paint pass
-// per tick. Elsewhere (another platform, no usable surface) it paints as any widget does.
+// per tick. A running stopwatch's hundredths are drawn there by a tick thread of the window's
+// own, which leaves the event loop asleep between the run's seconds. Elsewhere (another platform,
+// no usable surface) it paints as any widget does.
 class ClockWindow : public QWidget, private ClockDisplay
 {
     Q_OBJECT
@@ -74,6 +79,12 @@ private:
 
     void showTime(const QDateTime &now) override;
     void showCells(const CellList &cells) override;
+    bool follow(std::function<CellList()> cellsNow, int periodMs) override;
+    void stopFollowing() override;
+    // A followed reading, on the follow ticks' thread.
+    void showFollowedCells(const CellList &cells);
+    // What the follow ticks could not copy, painted on the window's thread.
+    void paintUnpainted();
     // Painted at once, within the tick: a deferred update would wake the event loop a second
     // time for every tick, a hundred times a second for the hundredths.
     void repaintArea(const QRect &area);
@@ -97,8 +108,15 @@ private:
     // into a window before it is mapped, and drawing it then only kept the window off the screen
     // longer.
     bool m_drawing = false;
+    // Held by whatever draws: the follow ticks' thread and the window's. Everything below it is
+    // read and written under it.
+    std::mutex m_frameLock;
     std::unique_ptr<IWindowSurface> m_surface;
     QImage m_frame; // what the surface shows, in device pixels
     std::optional<QPainter> m_framePainter;
-    qreal m_dpr = 0; // the screen's pixel ratio; 0: to be read
+    qreal m_dpr = 0;   // the screen's pixel ratio; 0: to be read
+    QRect m_frameRect; // the window's rectangle when the picture was last composed
+    QRect m_unpainted; // what the follow ticks left to the window's thread
+    // The thread that draws a followed stopwatch; last, so that it ends before anything it uses.
+    std::unique_ptr<SteadyTicks> m_followTicks;
 };

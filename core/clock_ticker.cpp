@@ -32,7 +32,7 @@ void ClockTicker::begin()
     switch (showModeOf(m_config.ShowMode)) {
     case ShowMode::Clock: onTick(); break;
     case ShowMode::Stopwatch:
-        m_tickTimer->stop();
+        stop();
         showStopwatch(0);
         break;
     case ShowMode::Countdown:
@@ -47,7 +47,28 @@ void ClockTicker::begin()
 
 void ClockTicker::stop()
 {
+    stopFollowing();
     m_tickTimer->stop();
+}
+
+bool ClockTicker::followHundredths()
+{
+    // The reading is worked out from a copy of the run as it stands: any command on it ends the
+    // following first (stopFollowing), and a resume hands over a new copy.
+    m_following = m_display.follow(
+        [&time = m_time, run = m_stopwatch] {
+            return stopwatchCells(std::max<qint64>(run.elapsedMs(time.bootTimeMs()), 0) / 10, true);
+        },
+        StopwatchFastMs);
+    return m_following;
+}
+
+void ClockTicker::stopFollowing()
+{
+    if (!m_following)
+        return;
+    m_following = false;
+    m_display.stopFollowing();
 }
 
 void ClockTicker::armTick(int delayMs)
@@ -70,9 +91,11 @@ void ClockTicker::armTick(int delayMs)
 
 void ClockTicker::startRunTicks()
 {
-    // Hundredths run on a steady 10 ms tick; whole seconds on a tick aligned to the run's own
-    // seconds, armed by onTick.
-    if (showModeOf(m_config.ShowMode) == ShowMode::Stopwatch && m_config.Stopwatch2dp) {
+    // Hundredths run on a steady 10 ms tick, the display's own where it keeps one (the run's
+    // seconds then still tick here, for the alarms); whole seconds on a tick aligned to the
+    // run's own seconds, armed by onTick.
+    if (showModeOf(m_config.ShowMode) == ShowMode::Stopwatch && m_config.Stopwatch2dp &&
+        !followHundredths()) {
         m_tickTimer->setSingleShot(false);
         m_tickTimer->start(StopwatchFastMs);
     }
@@ -98,8 +121,9 @@ void ClockTicker::onTick()
             m_stopwatch.tick(mono, m_config.StopwatchAlarm, m_config.StopwatchAlarmMins);
         if (tick.sound)
             playSound(m_sound, m_config.StopwatchSound);
-        showStopwatch(tick.hundredths);
-        if (!m_config.Stopwatch2dp)
+        if (!m_following)
+            showStopwatch(tick.hundredths);
+        if (!m_config.Stopwatch2dp || m_following)
             armTick(nextTickDelayMs(m_stopwatch.elapsedMs(mono)));
         break;
     }
@@ -146,13 +170,14 @@ void ClockTicker::resetStopwatch()
     if (!m_stopwatch.resetEnabled())
         return;
     m_stopwatch.reset();
-    m_tickTimer->stop();
+    stop();
     showStopwatch(0);
     emit commandsChanged();
 }
 
 void ClockTicker::followStopwatch()
 {
+    stopFollowing();
     if (m_stopwatch.state() == Stopwatch::State::Running) {
         startRunTicks();
     } else {

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QObject>
 
+#include <functional>
+
 class ISoundPlayer;
 class ITimeSource;
 class QTimer;
@@ -20,6 +22,18 @@ public:
     virtual void showTime(const QDateTime &now) = 0;
     // A stopwatch or countdown reading as digit-strip cells.
     virtual void showCells(const CellList &cells) = 0;
+    // A running stopwatch's hundredths shown by the display itself from now on: `cellsNow` read
+    // and shown every `periodMs` on a tick of the display's own, which may run on another thread,
+    // until stopFollowing() (or the next follow). False when the display cannot; the ticker then
+    // shows every tick itself.
+    virtual bool follow(std::function<CellList()> cellsNow, int periodMs)
+    {
+        Q_UNUSED(cellsNow);
+        Q_UNUSED(periodMs);
+        return false;
+    }
+    // No followed reading is shown after this returns.
+    virtual void stopFollowing() {}
 };
 
 // The clock window's ticks by ShowMode, with its alarms and the stopwatch and countdown
@@ -60,6 +74,9 @@ signals:
 private:
     void armTick(int delayMs);
     void startRunTicks();
+    // The running stopwatch's hundredths handed to the display, or false.
+    bool followHundredths();
+    void stopFollowing();
     // After a stopwatch command: ticks while running, the held display while paused.
     void followStopwatch();
     void showStopwatch(qint64 hundredths);
@@ -73,4 +90,7 @@ private:
     HourlyChime m_chime;
     Stopwatch m_stopwatch;
     Countdown m_countdown;
+    // The display shows the running stopwatch's hundredths itself; the ticks here keep the run's
+    // seconds, for its alarms.
+    bool m_following = false;
 };

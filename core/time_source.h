@@ -15,5 +15,6 @@ public:
     virtual QDateTime clockTime() const { return now(); }
     // Milliseconds on a clock that never jumps with the wall clock and keeps counting while the
     // computer sleeps: for the stopwatch, the countdown and the gap between scheduler ticks.
+    // Called from any thread (a display that follows the stopwatch by itself reads it on its own).
     virtual qint64 bootTimeMs() const = 0;
 };

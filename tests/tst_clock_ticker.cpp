@@ -2,11 +2,16 @@
 #include "core/clock_ticker.h"
 #include "core/codes.h"
 #include "core/config.h"
+#include "core/steady_ticks.h"
 #include "fakes/core_fakes.h"
 #include "fixtures/clock_cells.h"
 
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -23,9 +28,24 @@ public:
         shown << displayOf(cells);
         lastCells = cells;
     }
+    // A display that `follows` shows a running stopwatch itself once asked.
+    bool follow(std::function<CellList()> cellsNow, int periodMs) override
+    {
+        if (follows) {
+            followed = std::move(cellsNow);
+            followedPeriodMs = periodMs;
+        }
+        return follows;
+    }
+    void stopFollowing() override { followed = nullptr; }
     QString last() const { return shown.value(shown.size() - 1); }
+    // What the window shows now: the followed reading, or the last one shown.
+    QString reading() const { return followed ? displayOf(followed()) : last(); }
     QStringList shown;
     CellList lastCells;
+    bool follows = false;
+    std::function<CellList()> followed;
+    int followedPeriodMs = 0;
 };
 
 // The menu the mode would show, each item as enabled by the ticker, a disabled one marked '-'.
@@ -60,6 +80,9 @@ private slots:
     void firstDisplayFillsTheWindow();
     void stopwatchCommands_data();
     void stopwatchCommands();
+    void followedStopwatchSoundsItsAlarms();
+    void steadyTicksRepeatUntilStopped();
+    void steadyTicksStopWaitsForTheTick();
     void countdownRunsToZero();
     void countdownAcrossSleep();
     void hourlyChime_data();
@@ -140,35 +163,54 @@ void TestClockTicker::stopwatchCommands_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("menu");
-    QTest::addColumn<int>("tick"); // the armed tick's interval, -1 when stopped
+    QTest::addColumn<int>("tick");     // the armed tick's interval, -1 when stopped
+    QTest::addColumn<bool>("follows"); // the display follows a running stopwatch itself
 
     const QString idle = "Start|-Pause/Resume|-Reset";
     const QString running = "-Start|Pause/Resume|-Reset";
     const QString paused = "-Start|Pause/Resume|Reset";
-    QTest::newRow("shown") << true << QStringList{"+5000"} << "00:00:00:00" << idle << -1;
+    QTest::newRow("shown") << true << QStringList{"+5000"} << "00:00:00:00" << idle << -1 << false;
     QTest::newRow("running, hundredths")
-        << true << QStringList{"start", "+1234"} << "00:00:01:23" << running << 10;
+        << true << QStringList{"start", "+1234"} << "00:00:01:23" << running << 10 << false;
     QTest::newRow("running, whole seconds")
-        << false << QStringList{"start", "+400"} << "00:00:00" << running << 603;
+        << false << QStringList{"start", "+400"} << "00:00:00" << running << 603 << false;
     QTest::newRow("pause holds the display")
-        << true << QStringList{"start", "+5007", "pause", "+10000"} << "00:00:05:00" << paused
-        << -1;
+        << true << QStringList{"start", "+5007", "pause", "+10000"} << "00:00:05:00" << paused << -1
+        << false;
     QTest::newRow("pause 10 s and resume")
         << true << QStringList{"start", "+5000", "pause", "+10000", "pause", "+1000"}
-        << "00:00:06:00" << running << 10;
+        << "00:00:06:00" << running << 10 << false;
     QTest::newRow("reset") << true << QStringList{"start", "+5000", "pause", "reset"}
-                           << "00:00:00:00" << idle << -1;
-    QTest::newRow("reset refused while running")
-        << false << QStringList{"start", "+2000", "reset"} << "00:00:02" << running << 1003;
+                           << "00:00:00:00" << idle << -1 << false;
+    QTest::newRow("reset refused while running") << false << QStringList{"start", "+2000", "reset"}
+                                                 << "00:00:02" << running << 1003 << false;
     QTest::newRow("double-click idle starts")
-        << true << QStringList{"dbl", "+20"} << "00:00:00:02" << running << 10;
+        << true << QStringList{"dbl", "+20"} << "00:00:00:02" << running << 10 << false;
     QTest::newRow("double-click running pauses")
-        << true << QStringList{"dbl", "+3000", "dbl", "+3000"} << "00:00:03:00" << paused << -1;
+        << true << QStringList{"dbl", "+3000", "dbl", "+3000"} << "00:00:03:00" << paused << -1
+        << false;
     QTest::newRow("double-click paused resumes")
         << false << QStringList{"dbl", "+3000", "dbl", "+9000", "dbl", "+1000"} << "00:00:04"
-        << running << 1003;
+        << running << 1003 << false;
     QTest::newRow("a day and more")
-        << false << QStringList{"start", "+90000000"} << "25:00:00" << running << 1003;
+        << false << QStringList{"start", "+90000000"} << "25:00:00" << running << 1003 << false;
+
+    // A display that follows the hundredths itself: the ticks here keep the run's seconds.
+    QTest::newRow("followed, running")
+        << true << QStringList{"start", "+1234"} << "00:00:01:23" << running << 769 << true;
+    QTest::newRow("followed, pause holds the display")
+        << true << QStringList{"start", "+5007", "pause", "+10000"} << "00:00:05:00" << paused << -1
+        << true;
+    QTest::newRow("followed, pause 10 s and resume")
+        << true << QStringList{"start", "+5000", "pause", "+10000", "pause", "+1234"}
+        << "00:00:06:23" << running << 769 << true;
+    QTest::newRow("followed, reset") << true << QStringList{"start", "+5000", "pause", "reset"}
+                                     << "00:00:00:00" << idle << -1 << true;
+    QTest::newRow("followed, double-clicks")
+        << true << QStringList{"dbl", "+3000", "dbl", "+9000", "dbl", "+20"} << "00:00:03:02"
+        << running << 983 << true;
+    QTest::newRow("whole seconds: not followed")
+        << false << QStringList{"start", "+400"} << "00:00:00" << running << 603 << true;
 }
 
 void TestClockTicker::stopwatchCommands()
@@ -178,8 +220,10 @@ void TestClockTicker::stopwatchCommands()
     QFETCH(QString, display);
     QFETCH(QString, menu);
     QFETCH(int, tick);
+    QFETCH(bool, follows);
     m_config.ShowMode = ShowMode::Stopwatch;
     m_config.Stopwatch2dp = twoDecimals;
+    m_display.follows = follows;
     ClockTicker &ticker = start();
     for (const QString &step : steps) {
         if (step == "start")
@@ -196,9 +240,61 @@ void TestClockTicker::stopwatchCommands()
                 ticker.onTick();
         }
     }
-    QCOMPARE(m_display.last(), display);
+    QCOMPARE(m_display.reading(), display);
     QCOMPARE(menuOf(ticker, ShowMode::Stopwatch), menu);
     QCOMPARE(tickInterval(), tick);
+    // Followed while running (every 10 ms), and only then.
+    const bool followed =
+        follows && twoDecimals && ticker.stopwatch().state() == Stopwatch::State::Running;
+    QCOMPARE(bool(m_display.followed), followed);
+    if (followed)
+        QCOMPARE(m_display.followedPeriodMs, 10);
+}
+
+void TestClockTicker::followedStopwatchSoundsItsAlarms()
+{
+    // The display shows the hundredths; the run's seconds still tick here, and the alarm at each
+    // minute sounds on its second.
+    m_config.ShowMode = ShowMode::Stopwatch;
+    m_config.Stopwatch2dp = 1;
+    m_config.StopwatchAlarm = 1;
+    m_config.StopwatchAlarmMins = 1;
+    m_display.follows = true;
+    start().startStopwatch();
+    runTicks(59);
+    QCOMPARE(m_display.reading(), "00:00:59:00");
+    QVERIFY(m_sound.played.isEmpty());
+    runTicks(1);
+    QCOMPARE(m_display.reading(), "00:01:00:00");
+    QCOMPARE(m_sound.played.size(), 1);
+}
+
+void TestClockTicker::steadyTicksRepeatUntilStopped()
+{
+    std::atomic<int> ticks = 0;
+    SteadyTicks steady(std::chrono::milliseconds(5), [&] { ++ticks; });
+    QTRY_VERIFY(ticks >= 3);
+    steady.stop();
+    steady.stop(); // again: nothing to do
+    // A stop does not wait for the next tick: an hour's period ends at once.
+    SteadyTicks hourly(std::chrono::hours(1), [] {});
+}
+
+void TestClockTicker::steadyTicksStopWaitsForTheTick()
+{
+    // A tick under way when stop() is called has ended when it returns: what the tick uses may
+    // go right after.
+    std::atomic<bool> began = false;
+    std::atomic<bool> ended = false;
+    std::optional<SteadyTicks> steady;
+    steady.emplace(std::chrono::milliseconds(1), [&] {
+        began = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ended = true;
+    });
+    QTRY_VERIFY(began);
+    steady.reset();
+    QVERIFY(ended);
 }
 
 void TestClockTicker::secondTickKeepsItsPlace_data()

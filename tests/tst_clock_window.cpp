@@ -13,10 +13,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <mutex>
 
 namespace {
 
@@ -78,10 +81,44 @@ void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, QPoint glo
     QApplication::sendEvent(w, &event);
 }
 
-// The screen behind a window surface: what the surface was last shown, and where.
-struct SurfaceScreen {
-    QImage picture;
-    QList<QRect> shown; // each area, in device pixels
+// The screen behind a window surface: what the surface was last shown, and where. Shown to from
+// any thread (a followed stopwatch draws on its own).
+class SurfaceScreen
+{
+public:
+    void show(const QImage &source, const QRect &area)
+    {
+        const std::lock_guard lock(m_lock);
+        if (m_picture.size() != source.size()) {
+            m_picture = QImage(source.size(), QImage::Format_RGB32);
+            m_picture.fill(Qt::magenta);
+        }
+        QPainter painter(&m_picture);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(area.topLeft(), source, area);
+        m_shown << area;
+    }
+    QImage picture() const
+    {
+        const std::lock_guard lock(m_lock);
+        return m_picture.copy();
+    }
+    // Each area shown since the last call, in device pixels.
+    QList<QRect> takeShown()
+    {
+        const std::lock_guard lock(m_lock);
+        return std::exchange(m_shown, {});
+    }
+    void blank()
+    {
+        const std::lock_guard lock(m_lock);
+        m_picture.fill(Qt::magenta);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    QImage m_picture;
+    QList<QRect> m_shown;
 };
 
 // A window surface that keeps what it is shown, as the X server would: pixels outside every
@@ -92,16 +129,9 @@ public:
     explicit ScreenSurface(SurfaceScreen &screen) : m_screen(screen) {}
     void show(const PixelRows &picture, const QRect &area) override
     {
-        const QImage source(picture.bits, picture.size.width(), picture.size.height(),
-                            picture.bytesPerLine, QImage::Format_RGB32);
-        if (m_screen.picture.size() != picture.size) {
-            m_screen.picture = QImage(picture.size, QImage::Format_RGB32);
-            m_screen.picture.fill(Qt::magenta);
-        }
-        QPainter painter(&m_screen.picture);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(area.topLeft(), source, area);
-        m_screen.shown << area;
+        m_screen.show(QImage(picture.bits, picture.size.width(), picture.size.height(),
+                             picture.bytesPerLine, QImage::Format_RGB32),
+                      area);
     }
 
 private:
@@ -483,6 +513,8 @@ void TestClockWindow::surfaceShowsThePicture()
     m_time.current = start;
 
     SurfaceScreen screen;
+    // The window, and a stopwatch that it may be drawing on its own, end before the screen.
+    const auto endWindow = qScopeGuard([this] { m_window.reset(); });
     m_window = std::make_unique<ClockWindow>(*m_services, m_config);
     ClockWindow *drawn = m_window.get();
     drawn->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -492,34 +524,37 @@ void TestClockWindow::surfaceShowsThePicture()
     drawn->show();
     painted->show();
     const auto matches = [&] {
+        const QImage shown = screen.picture();
         const QImage expected = painted->grab().toImage();
-        return picturesMatch(screen.picture, expected)
-                   ? QString()
-                   : pictureDifference(screen.picture, expected);
+        return picturesMatch(shown, expected) ? QString() : pictureDifference(shown, expected);
     };
     // Showing draws nothing (the window is not mapped yet); the first picture follows, whole.
-    QVERIFY(screen.shown.isEmpty());
+    QVERIFY(screen.takeShown().isEmpty());
     QTRY_COMPARE(matches(), QString());
 
     for (const QString &step : steps) {
-        screen.shown.clear();
+        screen.takeShown();
         if (step == "dbl") {
             QTest::mouseDClick(drawn, Qt::LeftButton, {}, QPoint(5, 5));
             QTest::mouseDClick(painted.get(), Qt::LeftButton, {}, QPoint(5, 5));
         } else {
+            // The ticks that are armed fire; a running stopwatch's hundredths are drawn by the
+            // window itself, without them.
             m_time.advanceMs(step.mid(1).toLongLong());
             for (ClockWindow *w : {drawn, painted.get()}) {
                 if (tickTimer(w)->isActive())
                     QMetaObject::invokeMethod(tickTimer(w), "timeout");
             }
-            for (const QRect &area : std::as_const(screen.shown))
+        }
+        QTRY_VERIFY2(matches().isEmpty(), qPrintable(step + ": " + matches()));
+        if (step != "dbl") {
+            for (const QRect &area : screen.takeShown())
                 QVERIFY2(area.width() <= tickWidth, qPrintable(step));
         }
-        QVERIFY2(matches().isEmpty(), qPrintable(step + ": " + matches()));
     }
 
     // An exposure shows the whole window again.
-    screen.picture.fill(Qt::magenta);
+    screen.blank();
     QVERIFY(QTest::qWaitForWindowExposed(drawn));
     drawn->repaint();
     QVERIFY2(matches().isEmpty(), qPrintable(matches()));

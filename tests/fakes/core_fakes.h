@@ -14,6 +14,7 @@
 #include "core/time_source.h"
 #include "core/wall_clock_timer.h"
 
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -110,6 +111,13 @@ public:
         : current(std::move(start))
     {
     }
+    FakeTime(const FakeTime &other) : current(other.current), boot(other.boot.load()) {}
+    FakeTime &operator=(const FakeTime &other)
+    {
+        current = other.current;
+        boot = other.boot.load();
+        return *this;
+    }
     QDateTime now() const override { return current; }
     qint64 bootTimeMs() const override { return boot; }
     void advanceMs(qint64 ms)
@@ -120,7 +128,8 @@ public:
     void sleepMs(qint64 ms) { advanceMs(ms); }
     void setWallClock(const QDateTime &t) { current = t; }
     QDateTime current;
-    qint64 boot = 0;
+    // Read by a display that follows the stopwatch on a thread of its own.
+    std::atomic<qint64> boot = 0;
 };
 
 // A wall-clock timer that fires when the test says so.
