@@ -1,6 +1,7 @@
 #include "clock_painter.h"
 
 #include "core/config.h"
+#include "core/tick_path.h"
 #include "ui/pictures.h"
 
 #include <QDateTime>
@@ -105,7 +106,7 @@ void ClockPainter::useDigits(const QPixmap &strip)
     useDigits([strip] { return strip; });
 }
 
-void ClockPainter::readPicture()
+TICK_PATH void ClockPainter::readPicture()
 {
     if (!m_unreadPicture)
         return;
@@ -169,7 +170,7 @@ QRect ClockPainter::showDigitalLabels(const QDateTime &now)
     return cellRect(0);
 }
 
-QRect ClockPainter::showCells(const CellList &cells, const QRect &window)
+TICK_PATH QRect ClockPainter::showCells(const CellList &cells, const QRect &window)
 {
     // Only the cells that changed are repainted: at a hundredth's tick that is one or two.
     if (cells.size() != m_cells.size()) {
@@ -236,7 +237,7 @@ void ClockPainter::paintPointer(QPainter &painter, const QRect &area, qreal dpr)
     }
 }
 
-bool ClockPainter::copyCells(QImage &frame, const QRect &area)
+TICK_PATH bool ClockPainter::copyCells(QImage &frame, const QRect &area)
 {
     readPicture();
     // A hundredths' tick changes one or two cells: row copies out of the strip cost a fraction

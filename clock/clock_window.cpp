@@ -4,6 +4,7 @@
 #include "core/codes.h"
 #include "core/config.h"
 #include "core/steady_ticks.h"
+#include "core/tick_path.h"
 #include "platform/window_states.h"
 #include "platform/x11_window_surface.h"
 #include "ui/pictures.h"
@@ -208,13 +209,13 @@ void ClockWindow::showTime(const QDateTime &now)
         rect()));
 }
 
-void ClockWindow::showCells(const CellList &cells)
+TICK_PATH void ClockWindow::showCells(const CellList &cells)
 {
     const std::lock_guard lock(m_frameLock);
     repaintArea(m_painter.showCells(cells, rect()));
 }
 
-bool ClockWindow::follow(std::function<CellList()> cellsNow, int periodMs)
+TICK_PATH bool ClockWindow::follow(std::function<CellList()> cellsNow, int periodMs)
 {
     m_followTicks.reset();
     if (!m_surface)
@@ -230,7 +231,7 @@ void ClockWindow::stopFollowing()
     m_followTicks.reset();
 }
 
-void ClockWindow::showFollowedCells(const CellList &cells)
+TICK_PATH void ClockWindow::showFollowedCells(const CellList &cells)
 {
     const std::lock_guard lock(m_frameLock);
     // Before the first picture (drawn on the window's thread) the cells wait in the painter.
@@ -255,7 +256,7 @@ void ClockWindow::paintUnpainted()
     repaintArea(std::exchange(m_unpainted, {}));
 }
 
-void ClockWindow::repaintArea(const QRect &area)
+TICK_PATH void ClockWindow::repaintArea(const QRect &area)
 {
     if (area.isEmpty() || !m_drawing)
         return;
@@ -266,7 +267,7 @@ void ClockWindow::repaintArea(const QRect &area)
     showFrame(composeFrame(area));
 }
 
-QRect ClockWindow::composeFrame(const QRect &area)
+TICK_PATH QRect ClockWindow::composeFrame(const QRect &area)
 {
     // The pixel ratio is read again at each exposure and change of screen, not at every tick:
     // finding it walks from the widget to its screen.
@@ -298,7 +299,7 @@ QRect ClockWindow::composeFrame(const QRect &area)
     return changed;
 }
 
-void ClockWindow::showFrame(const QRect &area)
+TICK_PATH void ClockWindow::showFrame(const QRect &area)
 {
     const qreal dpr = m_frame.devicePixelRatio();
     const QRect pixels =
@@ -326,7 +327,7 @@ void ClockWindow::paintEvent(QPaintEvent *event)
     m_painter.paint(painter, event->rect(), rect(), devicePixelRatioF());
 }
 
-void ClockWindow::mousePressEvent(QMouseEvent *event)
+TICK_PATH void ClockWindow::mousePressEvent(QMouseEvent *event)
 {
     m_drag.press(*event);
     if (event->button() == Qt::RightButton && m_menus.selected())
@@ -334,13 +335,13 @@ void ClockWindow::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
-void ClockWindow::mouseMoveEvent(QMouseEvent *event)
+TICK_PATH void ClockWindow::mouseMoveEvent(QMouseEvent *event)
 {
     m_drag.mouseMoved(*event);
     event->accept();
 }
 
-void ClockWindow::mouseReleaseEvent(QMouseEvent *event)
+TICK_PATH void ClockWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     m_drag.release(*event);
     event->accept();
@@ -352,7 +353,7 @@ void ClockWindow::moveEvent(QMoveEvent *event)
     m_drag.windowMoved();
 }
 
-void ClockWindow::mouseDoubleClickEvent(QMouseEvent *event)
+TICK_PATH void ClockWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         m_ticker.startOrPause();

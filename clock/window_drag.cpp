@@ -1,6 +1,7 @@
 #include "window_drag.h"
 
 #include "core/config.h"
+#include "core/tick_path.h"
 
 #include <QMouseEvent>
 #include <QTimer>
@@ -16,7 +17,7 @@ constexpr int DragStartPixels = 3; // a hand's jitter during a click stays below
 
 WindowDrag::WindowDrag(QWidget &window, Config &config) : m_window(window), m_config(config) {}
 
-void WindowDrag::press(const QMouseEvent &event)
+TICK_PATH void WindowDrag::press(const QMouseEvent &event)
 {
     if (event.button() != Qt::LeftButton)
         return;
@@ -33,7 +34,7 @@ void WindowDrag::startDrag()
     m_state = window && window->startSystemMove() ? State::System : State::Manual;
 }
 
-void WindowDrag::mouseMoved(const QMouseEvent &event)
+TICK_PATH void WindowDrag::mouseMoved(const QMouseEvent &event)
 {
     const QPoint global = event.globalPosition().toPoint();
     if (m_state == State::Pressed && (event.buttons() & Qt::LeftButton) &&
@@ -43,7 +44,7 @@ void WindowDrag::mouseMoved(const QMouseEvent &event)
         m_window.move(global - m_dragOffset);
 }
 
-void WindowDrag::release(const QMouseEvent &event)
+TICK_PATH void WindowDrag::release(const QMouseEvent &event)
 {
     if (event.button() != Qt::LeftButton || m_state == State::None)
         return;

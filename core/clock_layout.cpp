@@ -5,6 +5,7 @@
 #include "core/clock_face.h"
 #include "core/config.h"
 #include "core/digit_layouts.h"
+#include "core/tick_path.h"
 
 #include <algorithm>
 #include <limits>
@@ -50,7 +51,7 @@ QPoint placeClockWindow(QPoint stored, QSize size, const QRect &screen)
             place(stored.y(), size.height(), screen.top(), screen.height())};
 }
 
-int nextTickDelayMs(qint64 intoSecondMs)
+TICK_PATH int nextTickDelayMs(qint64 intoSecondMs)
 {
     const qint64 into = ((intoSecondMs % 1000) + 1000) % 1000;
     return int(1000 - into) + TickMarginMs;

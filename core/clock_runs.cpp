@@ -1,8 +1,10 @@
 #include "clock_runs.h"
 
+#include "core/tick_path.h"
+
 #include <algorithm>
 
-SecondSpan AlarmSeconds::advance(qint64 now)
+TICK_PATH SecondSpan AlarmSeconds::advance(qint64 now)
 {
     if (!m_last) {
         m_last = now;
@@ -58,7 +60,7 @@ bool HourlyChime::tick(const QDateTime &now)
     return false;
 }
 
-void Stopwatch::start(qint64 nowMs)
+TICK_PATH void Stopwatch::start(qint64 nowMs)
 {
     if (m_state != State::Idle)
         return;
@@ -68,7 +70,7 @@ void Stopwatch::start(qint64 nowMs)
     m_state = State::Running;
 }
 
-void Stopwatch::pauseResume(qint64 nowMs)
+TICK_PATH void Stopwatch::pauseResume(qint64 nowMs)
 {
     if (m_state == State::Running) {
         m_pauseMark = nowMs;
@@ -86,7 +88,7 @@ void Stopwatch::reset()
     m_state = State::Idle;
 }
 
-void Stopwatch::doubleClick(qint64 nowMs)
+TICK_PATH void Stopwatch::doubleClick(qint64 nowMs)
 {
     if (pauseResumeEnabled())
         pauseResume(nowMs);
@@ -94,7 +96,7 @@ void Stopwatch::doubleClick(qint64 nowMs)
         start(nowMs);
 }
 
-qint64 Stopwatch::elapsedMs(qint64 nowMs) const
+TICK_PATH qint64 Stopwatch::elapsedMs(qint64 nowMs) const
 {
     switch (m_state) {
     case State::Running: return nowMs - m_startMark;
@@ -103,7 +105,7 @@ qint64 Stopwatch::elapsedMs(qint64 nowMs) const
     }
 }
 
-Stopwatch::Tick Stopwatch::tick(qint64 nowMs, bool alarm, int periodMinutes)
+TICK_PATH Stopwatch::Tick Stopwatch::tick(qint64 nowMs, bool alarm, int periodMinutes)
 {
     const qint64 elapsed = std::max<qint64>(elapsedMs(nowMs), 0);
     Tick result{elapsed / 10, false};

@@ -4,6 +4,7 @@
 #include "core/codes.h"
 #include "core/config.h"
 #include "core/resource_names.h"
+#include "core/tick_path.h"
 #include "core/time_source.h"
 
 #include <QTimer>
@@ -51,7 +52,7 @@ void ClockTicker::stop()
     m_tickTimer->stop();
 }
 
-bool ClockTicker::followHundredths()
+TICK_PATH bool ClockTicker::followHundredths()
 {
     // The reading is worked out from a copy of the run as it stands: any command on it ends the
     // following first (stopFollowing), and a resume hands over a new copy.
@@ -63,7 +64,7 @@ bool ClockTicker::followHundredths()
     return m_following;
 }
 
-void ClockTicker::stopFollowing()
+TICK_PATH void ClockTicker::stopFollowing()
 {
     if (!m_following)
         return;
@@ -71,7 +72,7 @@ void ClockTicker::stopFollowing()
     m_display.stopFollowing();
 }
 
-void ClockTicker::armTick(int delayMs)
+TICK_PATH void ClockTicker::armTick(int delayMs)
 {
     // A tick that came on time (just after its second began) leaves a repeating one-second timer
     // running: stopping and starting a timer every second costs more than the tick's drawing.
@@ -89,7 +90,7 @@ void ClockTicker::armTick(int delayMs)
     m_tickTimer->start(delayMs);
 }
 
-void ClockTicker::startRunTicks()
+TICK_PATH void ClockTicker::startRunTicks()
 {
     // Hundredths run on a steady 10 ms tick, the display's own where it keeps one (the run's
     // seconds then still tick here, for the alarms); whole seconds on a tick aligned to the
@@ -102,7 +103,7 @@ void ClockTicker::startRunTicks()
     onTick();
 }
 
-void ClockTicker::onTick()
+TICK_PATH void ClockTicker::onTick()
 {
     switch (showModeOf(m_config.ShowMode)) {
     case ShowMode::Clock: {
@@ -175,7 +176,7 @@ void ClockTicker::resetStopwatch()
     emit commandsChanged();
 }
 
-void ClockTicker::followStopwatch()
+TICK_PATH void ClockTicker::followStopwatch()
 {
     stopFollowing();
     if (m_stopwatch.state() == Stopwatch::State::Running) {
@@ -207,7 +208,7 @@ void ClockTicker::resetCountdown()
     emit commandsChanged();
 }
 
-void ClockTicker::startOrPause()
+TICK_PATH void ClockTicker::startOrPause()
 {
     const qint64 now = m_time.bootTimeMs();
     if (showModeOf(m_config.ShowMode) == ShowMode::Stopwatch) {
@@ -220,7 +221,7 @@ void ClockTicker::startOrPause()
     }
 }
 
-void ClockTicker::showStopwatch(qint64 hundredths)
+TICK_PATH void ClockTicker::showStopwatch(qint64 hundredths)
 {
     m_display.showCells(stopwatchCells(hundredths, m_config.Stopwatch2dp));
 }

@@ -1,5 +1,7 @@
 #include "digit_layouts.h"
 
+#include "core/tick_path.h"
+
 #include <algorithm>
 
 namespace {
@@ -20,7 +22,7 @@ CellList emptyRow()
 }
 
 // HH:MM:SS from a count of whole seconds, clamped to what two hour digits can show.
-void hoursMinutesSeconds(CellList &cells, qint64 seconds)
+TICK_PATH void hoursMinutesSeconds(CellList &cells, qint64 seconds)
 {
     constexpr qint64 largest = 99 * 3600 + 59 * 60 + 59;
     seconds = std::clamp<qint64>(seconds, 0, largest);
@@ -54,7 +56,7 @@ CellList digitalTimeCells(const QTime &time, bool hour24, bool showDate, bool sh
     return cells;
 }
 
-CellList stopwatchCells(qint64 hundredths, bool twoDecimals)
+TICK_PATH CellList stopwatchCells(qint64 hundredths, bool twoDecimals)
 {
     constexpr qint64 largest = (99 * 3600 + 59 * 60 + 59) * qint64(100) + 99;
     const qint64 count = std::clamp<qint64>(hundredths, 0, largest);

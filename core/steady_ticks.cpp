@@ -1,6 +1,8 @@
 #include "steady_ticks.h"
 
-SteadyTicks::SteadyTicks(std::chrono::milliseconds period, std::function<void()> tick)
+#include "core/tick_path.h"
+
+TICK_PATH SteadyTicks::SteadyTicks(std::chrono::milliseconds period, std::function<void()> tick)
     : m_tick(std::move(tick)), m_thread([this, period] { run(period); })
 {
 }
@@ -21,7 +23,7 @@ void SteadyTicks::stop()
         m_thread.join();
 }
 
-void SteadyTicks::run(std::chrono::milliseconds period)
+TICK_PATH void SteadyTicks::run(std::chrono::milliseconds period)
 {
     using Clock = std::chrono::steady_clock;
     Clock::time_point next = Clock::now();

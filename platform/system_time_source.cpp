@@ -1,5 +1,7 @@
 #include "platform/system_time_source.h"
 
+#include "core/tick_path.h"
+
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
@@ -52,7 +54,7 @@ QDateTime SystemTimeSource::clockTime() const
     return m_offsets.at(QDateTime::currentMSecsSinceEpoch());
 }
 
-qint64 SystemTimeSource::bootTimeMs() const
+TICK_PATH qint64 SystemTimeSource::bootTimeMs() const
 {
     // CLOCK_BOOTTIME, not CLOCK_MONOTONIC (QElapsedTimer's): the latter stops during suspend, so
     // a countdown would lose the time asleep.

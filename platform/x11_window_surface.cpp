@@ -1,5 +1,7 @@
 #include "x11_window_surface.h"
 
+#include "core/tick_path.h"
+
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -79,7 +81,7 @@ X11WindowSurface::~X11WindowSurface()
     xcb_free_gc(m_connection, m_gc);
 }
 
-void X11WindowSurface::show(const PixelRows &picture, const QRect &area)
+TICK_PATH void X11WindowSurface::show(const PixelRows &picture, const QRect &area)
 {
     const QRect rect = area & QRect(QPoint(0, 0), picture.size);
     if (rect.isEmpty() || !picture.bits)

@@ -1,6 +1,7 @@
 #include "theme_engine.h"
 
 #include "arrow_icon.h"
+#include "core/tick_path.h"
 #include "themes.h"
 
 #include <QApplication>
@@ -465,7 +466,7 @@ void ThemeEngine::attachOnFirstUse(QApplication *app, Exemption exempt)
         app->installEventFilter(this);
 }
 
-bool ThemeEngine::eventFilter(QObject *watched, QEvent *event)
+TICK_PATH bool ThemeEngine::eventFilter(QObject *watched, QEvent *event)
 {
     // A widget is polished before it is sized and shown: the theme put on now (which polishes
     // every widget again under it) is the one the widget is first laid out and painted with. A
