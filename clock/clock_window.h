@@ -108,8 +108,9 @@ private:
     // into a window before it is mapped, and drawing it then only kept the window off the screen
     // longer.
     bool m_drawing = false;
-    // Held by whatever draws: the follow ticks' thread and the window's. Everything below it is
-    // read and written under it.
+    // Held by whatever draws, the follow ticks' thread or the window's: the painter, m_drawing
+    // and the members from here to the thread are read and written under it. (The thread itself
+    // is started and ended by the window's thread alone.)
     std::mutex m_frameLock;
     std::unique_ptr<IWindowSurface> m_surface;
     QImage m_frame; // what the surface shows, in device pixels
