@@ -60,10 +60,7 @@ ClockWindow::ClockWindow(const Services &services, Config &config, std::optional
     setSkipTaskbar(this, true);
 }
 
-ClockWindow::~ClockWindow()
-{
-    m_followTicks.reset();
-}
+ClockWindow::~ClockWindow() = default;
 
 void ClockWindow::useSurface(std::unique_ptr<IWindowSurface> surface)
 {

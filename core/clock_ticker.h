@@ -26,12 +26,7 @@ public:
     // and shown every `periodMs` on a tick of the display's own, which may run on another thread,
     // until stopFollowing() (or the next follow). False when the display cannot; the ticker then
     // shows every tick itself.
-    virtual bool follow(std::function<CellList()> cellsNow, int periodMs)
-    {
-        Q_UNUSED(cellsNow);
-        Q_UNUSED(periodMs);
-        return false;
-    }
+    virtual bool follow(std::function<CellList()> /*cellsNow*/, int /*periodMs*/) { return false; }
     // No followed reading is shown after this returns.
     virtual void stopFollowing() {}
 };
