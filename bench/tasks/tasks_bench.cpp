@@ -9,9 +9,17 @@
 //   tick      one scheduler minute tick over the library (nothing due, as in most minutes)
 //   tick-due  a tick in which 10 tasks show a message
 //   tooltip   one row's tool tip (its next three occurrences), asked for when the mouse rests
+//   floor     the disk's floor, no goal of its own: the least any durable save waits for, one
+//             4 KB file written atomically (written, flushed, renamed over the last one, its
+//             folder flushed), timed among the saves in each run. While another program
+//             writes, every flush of the disk's cache waits for that program's data as well, so
+//             the saves are read against this figure.
 // Each figure is the median of the runs, in milliseconds; the ticks are timed over many minutes.
-//   tasks_bench [RUNS]        default 9 runs
+//   tasks_bench [--writer] [RUNS]   default 9 runs
+// --writer says that another program writes meanwhile (bench/tasks/run starts it): save-edit's
+// goal is then 250 ms, and the other saves have none.
 #include "bench/bench_timing.h"
+#include "core/atomic_file.h"
 #include "core/folder_swap.h"
 #include "core/message_sink.h"
 #include "core/notices.h"
@@ -25,8 +33,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -87,11 +97,25 @@ TaskList makeTasks(const QDateTime &dueAt = {})
     return tasks;
 }
 
-void report(const char *name, const QList<double> &runs, double goal)
+// One figure's line; a goal of 0 marks a reference without a goal.
+void report(const char *name, const QList<double> &runs, double goal = 0)
 {
-    std::printf("%-10s median %8.3f ms  (min %8.3f, max %8.3f)  goal < %g ms\n", name, median(runs),
+    std::printf("%-10s median %8.3f ms  (min %8.3f, max %8.3f)", name, median(runs),
                 *std::min_element(runs.begin(), runs.end()),
-                *std::max_element(runs.begin(), runs.end()), goal);
+                *std::max_element(runs.begin(), runs.end()));
+    if (goal > 0)
+        std::printf("  goal < %g ms", goal);
+    std::printf("\n");
+}
+
+// Waits a different while on each turn, up to 0.75 s. Another program's writing comes in waves (it
+// fills the page cache, then flushes it); a save that ends waits for the wave's end, so the next
+// one timed at once would always start at the same point of the next wave. The pauses spread the
+// timed saves over the waves, as a user's saves are.
+void waitAnyWhile(int &turn)
+{
+    turn = (turn + 7) % 16;
+    QThread::msleep(static_cast<unsigned long>(turn * 50));
 }
 
 } // namespace
@@ -99,7 +123,11 @@ void report(const char *name, const QList<double> &runs, double goal)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 9;
+    const QStringList args = app.arguments().mid(1);
+    const bool writer = args.contains(QStringLiteral("--writer"));
+    const QStringList numbers = args.filter(QRegularExpression(QStringLiteral("^[0-9]+$")));
+    const int runs = numbers.isEmpty() ? 9 : std::max(1, numbers.first().toInt());
+    int turn = 0; // of waitAnyWhile()
     const TaskList tasks = makeTasks();
     FakeServices fakes;
     FakePrompter prompter;
@@ -113,7 +141,7 @@ int main(int argc, char *argv[])
     edited[TaskCount / 2].MsgText += QStringLiteral(" Edited.");
     const TaskList allButLast = tasks.mid(0, TaskCount - 1);
 
-    QList<double> open, fill, save, saveEdit, saveAdd, saveNew, tick, tickDue, toolTip;
+    QList<double> open, fill, save, saveEdit, saveAdd, saveNew, tick, tickDue, toolTip, floor;
     for (int run = 0; run < runs; ++run) {
         open << timeMs([&] {
             SetupWindow window(
@@ -145,6 +173,7 @@ int main(int argc, char *argv[])
 
         QTemporaryDir folder;
         const QString appPath = folder.path() + QLatin1Char('/');
+        waitAnyWhile(turn);
         saveNew << timeMs([&] {
             QString error;
             if (!saveTasks(tasks, appPath, &error))
@@ -158,6 +187,7 @@ int main(int argc, char *argv[])
             if (!before.isEmpty() && !saveTasks(before, appPath, &error))
                 qFatal("save failed: %s", qPrintable(error));
             waitForFolderRemovals();
+            waitAnyWhile(turn);
             const double ms = timeMs([&] {
                 if (!saveTasks(after, appPath, &error))
                     qFatal("save failed: %s", qPrintable(error));
@@ -166,6 +196,13 @@ int main(int argc, char *argv[])
             return ms;
         };
         save << timeSave({}, tasks);
+        waitAnyWhile(turn);
+        floor << timeMs([&] {
+            QString error;
+            if (!writeFileAtomically(appPath + QStringLiteral("floor"), QByteArray(4096, 'x'),
+                                     &error))
+                qFatal("write failed: %s", qPrintable(error));
+        });
         saveEdit << timeSave(tasks, edited);
         saveAdd << timeSave(allButLast, tasks);
     }
@@ -198,15 +235,17 @@ int main(int argc, char *argv[])
             qFatal("expected 10 messages a tick, got %d in all", messages.shown);
     }
 
-    std::printf("%d tasks, %d runs\n", TaskCount, runs);
+    std::printf("%d tasks, %d runs%s\n", TaskCount, runs,
+                writer ? ", another program writing meanwhile" : "");
     report("open", open, 200);
     report("fill", fill, 200);
-    report("save", save, 150);
-    report("save-edit", saveEdit, 150);
-    report("save-add", saveAdd, 150);
-    report("save-new", saveNew, 200);
+    report("save", save, writer ? 0 : 150);
+    report("save-edit", saveEdit, writer ? 250 : 150);
+    report("save-add", saveAdd, writer ? 0 : 150);
+    report("save-new", saveNew, writer ? 0 : 200);
     report("tick", tick, 1);
     report("tick-due", tickDue, 1);
     report("tooltip", toolTip, 200);
+    report("floor", floor);
     return 0;
 }
