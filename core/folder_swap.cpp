@@ -1,5 +1,6 @@
 #include "folder_swap.h"
 
+#include "core/at_once.h"
 #include "core/atomic_file.h"
 #include "core/file_names.h"
 
@@ -8,15 +9,12 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <functional>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -159,43 +157,10 @@ bool linkSameFile(int dirFd, const FolderFile &file)
     return false;
 }
 
-// Runs `work` for every index in [0, count) on several threads at once, each thread taking the
-// next index; no index is handed out after a failure. Returns false, with the first failure's
-// reason in `why`, when any call failed. Under a disk busy with other programs' writes, each
-// call may wait on the disk's queue: the waits overlap instead of adding up.
-bool forEachAtOnce(qsizetype count, const std::function<bool(qsizetype, QString &)> &work,
-                   QString &why)
-{
-    std::atomic<qsizetype> next = 0;
-    std::atomic<bool> failed = false;
-    QString firstWhy;
-    std::atomic_flag whyTaken;
-    const auto run = [&] {
-        for (qsizetype i; !failed && (i = next++) < count;) {
-            QString itsWhy;
-            if (!work(i, itsWhy) && !whyTaken.test_and_set()) {
-                firstWhy = itsWhy;
-                failed = true;
-            }
-        }
-    };
-    // On ext4 each flush ends in a flush of the disk's cache; flushes that wait together are
-    // merged into one. Writes that wait on the disk's queue overlap the same way.
-    constexpr qsizetype Threads = 32;
-    std::vector<std::thread> helpers;
-    for (qsizetype t = 1; t < std::min(Threads, count); ++t)
-        helpers.emplace_back(run);
-    run();
-    for (std::thread &helper : helpers)
-        helper.join();
-    if (failed)
-        why = firstWhy;
-    return !failed;
-}
-
 // Flushes the files `names` of the folder `dirFd` to disk, their data and their own details, and
 // only these: other programs' writes are not waited for. The flushes run on several threads at
-// once, so that the file system gathers them into a few journal commits instead of one per file.
+// once, so that the file system gathers them into a few journal commits instead of one per file;
+// without a journal, flushes of the disk's cache that wait together are merged into one.
 bool flushFiles(int dirFd, const QList<QByteArray> &names, QString &why)
 {
     return forEachAtOnce(

@@ -1,5 +1,6 @@
 #include "tasks.h"
 
+#include "core/at_once.h"
 #include "core/atomic_file.h"
 #include "core/file_names.h"
 #include "core/folder_swap.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -115,16 +117,32 @@ LibraryScan scanLibrary(const QString &appPath, TaskList *tasks)
 {
     LibraryScan scan;
     scan.end = countTaskFiles(appPath);
-    for (int i = 0; i < scan.end; ++i) {
-        Task task;
+    // The pairs are read on several threads at once, then taken in order. A library of a few
+    // tasks is read on the caller's thread alone: starting threads would cost more than it saves.
+    struct PairRead {
+        bool loaded = false;
         QString why;
         QByteArray strBytes;
-        if (!loadTask(appPath, i, tasks ? &task : nullptr, &why, &strBytes))
-            scan.unread.insert(i, why);
+        Task task;
+    };
+    std::vector<PairRead> reads(size_t(scan.end));
+    const auto readOne = [&](qsizetype i, QString &) {
+        PairRead &read = reads[size_t(i)];
+        read.loaded =
+            loadTask(appPath, int(i), tasks ? &read.task : nullptr, &read.why, &read.strBytes);
+        return true;
+    };
+    constexpr int PairsPerThread = 64;
+    QString unused;
+    forEachAtOnce(scan.end, readOne, unused, std::clamp(scan.end / PairsPerThread, 1, 8));
+    for (int i = 0; i < scan.end; ++i) {
+        PairRead &read = reads[size_t(i)];
+        if (!read.loaded)
+            scan.unread.insert(i, read.why);
         else if (tasks)
-            tasks->append(task);
+            tasks->append(std::move(read.task));
         else
-            scan.strings.insert(strBytes, i);
+            scan.strings.insert(std::move(read.strBytes), i);
     }
     scan.names = QDir(appPath + QStringLiteral("Tasks"))
                      .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);

@@ -139,6 +139,7 @@ class TestTasks : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void fixedLayout_data();
     void fixedLayout();
     void saveThreeAndLoadBack();
@@ -168,6 +169,7 @@ private slots:
     void failedSaveKeepsOldLibrary_data();
     void failedSaveKeepsOldLibrary();
     void replacedLibraryRemoved();
+    void largeLibraryReadInOrder();
     void linkedTaskFileNotFollowed();
     void libraryBeyondMaxTasks();
     void refusedSaveKeepsOldLibrary_data();
@@ -182,6 +184,13 @@ void TestTasks::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_app = m_dir->path() + "/";
+}
+
+// A replaced library is deleted on a thread of its own; the test's folder goes after it.
+void TestTasks::cleanup()
+{
+    waitForFolderRemovals();
+    m_dir.reset();
 }
 
 void TestTasks::fixedLayout_data()
@@ -1122,6 +1131,37 @@ void TestTasks::replacedLibraryRemoved()
     TaskList loaded;
     QVERIFY(loadTasks(loaded, m_app));
     QCOMPARE(loaded, last);
+}
+
+// A library of hundreds of tasks is read on several threads: the tasks still come in their
+// order, the damaged pairs scattered through it are told of in theirs, and a save over it (which
+// reads the library again to keep what it can) writes the list that loaded.
+void TestTasks::largeLibraryReadInOrder()
+{
+    const TaskList all = libraryOf(300, 0);
+    QVERIFY(saveTasks(all, m_app));
+    const QList<int> damaged{0, 149, 150, 298};
+    for (const int n : damaged)
+        damage(m_app + QStringLiteral("Tasks/Str%1").arg(n), "noise");
+
+    TaskList loaded;
+    TaskLoadReport report;
+    QVERIFY(loadTasks(loaded, m_app, nullptr, &report));
+    TaskList expected;
+    for (int i = 0; i < all.size(); ++i)
+        if (!damaged.contains(i))
+            expected << all[i];
+    QCOMPARE(loaded, expected);
+    QList<int> told;
+    for (const UnreadPair &pair : std::as_const(report.unread))
+        told << pair.number;
+    QCOMPARE(told, damaged);
+
+    loaded[100].Minute = quint8((loaded[100].Minute + 1) % 60);
+    QVERIFY(saveTasks(loaded, m_app, nullptr, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))));
+    TaskList reloaded;
+    QVERIFY(loadTasks(reloaded, m_app));
+    QCOMPARE(reloaded, loaded);
 }
 
 void TestTasks::linkedTaskFileNotFollowed()
