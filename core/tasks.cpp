@@ -117,8 +117,9 @@ LibraryScan scanLibrary(const QString &appPath, TaskList *tasks)
 {
     LibraryScan scan;
     scan.end = countTaskFiles(appPath);
-    // The pairs are read on several threads at once, then taken in order. A library of a few
-    // tasks is read on the caller's thread alone: starting threads would cost more than it saves.
+    // The pairs are read on several threads at once, then taken in order. A library of fewer
+    // than 128 tasks (the usual one) is read on the caller's thread alone: starting threads would
+    // cost more than it saves.
     struct PairRead {
         bool loaded = false;
         QString why;
