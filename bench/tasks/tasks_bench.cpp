@@ -33,7 +33,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -123,10 +122,14 @@ void waitAnyWhile(int &turn)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    const bool writer = args.contains(QStringLiteral("--writer"));
-    const QStringList numbers = args.filter(QRegularExpression(QStringLiteral("^[0-9]+$")));
-    const int runs = numbers.isEmpty() ? 9 : std::max(1, numbers.first().toInt());
+    bool writer = false;
+    int runs = 9;
+    for (const QString &arg : app.arguments().mid(1)) {
+        if (arg == QLatin1String("--writer"))
+            writer = true;
+        else
+            runs = std::max(1, arg.toInt());
+    }
     int turn = 0; // of waitAnyWhile()
     const TaskList tasks = makeTasks();
     FakeServices fakes;
