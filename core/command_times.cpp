@@ -100,14 +100,17 @@ std::optional<qint32> parseDuration(const QString &text, qint32 maxSeconds, QStr
 std::optional<QDateTime> parseClockMinute(const QString &text, const QDateTime &now, QString *error)
 {
     const QList<QStringView> parts = QStringView(text).split(QLatin1Char(':'));
+    // Each part is a number and nothing else: "16:3x" is no time, not 16:03.
+    const auto wholeNumber = [](QStringView part) -> qint64 {
+        qsizetype at = 0;
+        const qint64 number = takeNumber(part, &at);
+        return at == part.size() ? number : -1;
+    };
     qint64 hour = -1;
     qint64 minute = -1;
     if (parts.size() == 2 && parts[0].size() <= 2 && parts[1].size() == 2) {
-        qsizetype at = 0;
-        hour = takeNumber(parts[0], &at);
-        hour = at == parts[0].size() ? hour : -1;
-        at = 0;
-        minute = takeNumber(parts[1], &at);
+        hour = wholeNumber(parts[0]);
+        minute = wholeNumber(parts[1]);
     }
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59) {
         *error = QStringLiteral("\"%1\" is not a time of day (say 16:30)").arg(text.left(40));

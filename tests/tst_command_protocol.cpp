@@ -339,6 +339,11 @@ void TestCommandProtocol::clockMinutes_data()
     for (const char *bad :
          {"24:00", "16:60", "16:3", "1630", "16:30:00", "", "-1:30", "a:bc", "016:30"})
         QTest::newRow(bad) << afternoon << QString::fromLatin1(bad) << QDateTime();
+    // Every part of a time is all digits: a number followed by anything else is no time.
+    for (const char *bad : {"16:3x", "09:5?", "1x:30", "16:3 ", " 9:30", "9 :30", "+9:30", "9:+3"})
+        QTest::newRow(bad) << afternoon << QString::fromLatin1(bad) << QDateTime();
+    QTest::newRow("digits of another script")
+        << afternoon << QStringLiteral("\u0661\u0666:\u0663\u0660") << QDateTime();
     // Tomorrow's 02:30 does not exist where the clocks go forward at 02:00.
     const QTimeZone berlin("Europe/Berlin");
     if (berlin.isValid())
