@@ -7,7 +7,9 @@
 #include "ui/window_frame.h"
 
 ThemesDialog::ThemesDialog(ThemeEngine &engine, Config &config, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::ThemesDialog>()), m_engine(engine), m_config(config)
+    : QDialog(parent), ui(std::make_unique<Ui::ThemesDialog>()), m_engine(engine),
+      m_config(config), m_found{engine.themeClass(), engine.deltaHue(), engine.deltaBrightness(),
+                                config.ThemeIndex,   config.DeltaHue,   config.DeltaBrightness}
 {
     useWindowFont(this);
     ui->setupUi(this);
@@ -47,5 +49,14 @@ void ThemesDialog::changeBrightness(int delta)
 
 void ThemesDialog::reject()
 {
-    accept();
+    // The engine first: it re-colours every open window, as each change did. The controls are
+    // left as they are; the dialog is closing.
+    m_engine.setThemeClass(m_found.theme);
+    m_engine.setDeltaHue(m_found.hue);
+    m_engine.setDeltaBrightness(m_found.brightness);
+    // The settings too, so that the next save does not store the look that was cancelled.
+    m_config.ThemeIndex = m_found.themeIndex;
+    m_config.DeltaHue = m_found.deltaHue;
+    m_config.DeltaBrightness = m_found.deltaBrightness;
+    QDialog::reject();
 }

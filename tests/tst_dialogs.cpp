@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <sys/stat.h>
@@ -58,6 +59,8 @@ private slots:
     void launcherOneAtATime();
     void themes_data();
     void themes();
+    void themesCancelled_data();
+    void themesCancelled();
     void themesStartFromTheEngine();
     void tips_data();
     void tips();
@@ -664,7 +667,7 @@ void TestDialogs::themes_data()
         << QStringLiteral("brightnessSlider") << int(Qt::Key_Left) << 3 << 10 << -11;
 }
 
-// Each change goes to the engine and into the live settings at once; Esc keeps it.
+// Each change goes to the engine and into the live settings at once; OK keeps it.
 void TestDialogs::themes()
 {
     QFETCH(QString, control);
@@ -695,11 +698,69 @@ void TestDialogs::themes()
     QCOMPARE(engine.deltaBrightness(), brightness);
     QCOMPARE(config.DeltaBrightness, brightness);
 
-    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QTest::mouseClick(child<QPushButton>(&dialog, "okButton"), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(engine.themeClass(), theme);
     QCOMPARE(int(config.ThemeIndex), theme);
     QCOMPARE(config.DeltaHue, hue);
+    QCOMPARE(config.DeltaBrightness, brightness);
+}
+
+void TestDialogs::themesCancelled_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("Esc") << QStringLiteral("escape") << false;
+    QTest::newRow("the frame's close button") << QStringLiteral("frame") << false;
+    QTest::newRow("OK") << QStringLiteral("ok") << true;
+}
+
+// A cancel puts back the look on the screen and the settings the next save writes, as the
+// dialog found them, whatever was changed meanwhile; OK keeps every change.
+void TestDialogs::themesCancelled()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, kept);
+
+    ThemeEngine engine;
+    engine.setThemeClass(ThemeEngine::Flat);
+    engine.setDeltaHue(10);
+    engine.setDeltaBrightness(-10);
+    const QPalette found = engine.palette();
+    Config config;
+    config.ThemeIndex = 3;
+    config.DeltaHue = 10;
+    config.DeltaBrightness = -10;
+    config.TipIndex = 7; // a setting the dialog has nothing to do with
+
+    ThemesDialog dialog(engine, config);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QComboBox>(&dialog, "themeSwitcher")->setCurrentIndex(ThemeEngine::XP);
+    child<QSlider>(&dialog, "hueSlider")->setValue(-40);
+    child<QSlider>(&dialog, "brightnessSlider")->setValue(60);
+    QCOMPARE(config.DeltaHue, -40);
+    QVERIFY(engine.palette() != found);
+
+    if (way == "escape")
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    else if (way == "frame")
+        dialog.windowHandle()->close();
+    else
+        QTest::mouseClick(child<QPushButton>(&dialog, "okButton"), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(kept ? QDialog::Accepted : QDialog::Rejected));
+
+    QCOMPARE(engine.themeClass(), kept ? int(ThemeEngine::XP) : int(ThemeEngine::Flat));
+    QCOMPARE(engine.deltaHue(), kept ? -40 : 10);
+    QCOMPARE(engine.deltaBrightness(), kept ? 60 : -10);
+    QCOMPARE(engine.palette() == found, !kept);
+    QCOMPARE(int(config.ThemeIndex), kept ? int(ThemeEngine::XP) : 3);
+    QCOMPARE(config.DeltaHue, kept ? -40 : 10);
+    QCOMPARE(config.DeltaBrightness, kept ? 60 : -10);
+    QCOMPARE(int(config.TipIndex), 7);
 }
 
 // The dialog shows the engine's current look and, opened and closed, changes nothing.
