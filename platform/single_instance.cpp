@@ -22,6 +22,8 @@ Q_LOGGING_CATEGORY(lcInstance, "chronelle.instance")
 namespace {
 
 constexpr int ConnectionIdleMs = 2000; // a copy that connects and does not finish is let go
+// With no descriptor for a connection, accepting is tried again after this long at most.
+constexpr int AcceptRetryMs = 250;
 constexpr int ConnectRetryMs = 20;
 constexpr qsizetype MaxFrame = CommandFrame::HeaderSize + CommandFrame::MaxPayload;
 
@@ -151,16 +153,22 @@ SingleInstance::SingleInstance(QString folder, QObject *parent)
     : QObject(parent), m_folder(std::move(folder))
 {
     if (m_folder.isEmpty()) {
-        const std::optional<QString> found =
-            privateRuntimeFolder(QProcessEnvironment::systemEnvironment(), &m_error);
+        const std::optional<QString> found = privateRuntimeFolder(
+            QProcessEnvironment::systemEnvironment(), &m_folderError, &m_folderUnsafe);
         m_folder = found.value_or(QString());
     }
+}
+
+SingleInstance::SingleInstance(const QProcessEnvironment &env, QObject *parent) : QObject(parent)
+{
+    m_folder = privateRuntimeFolder(env, &m_folderError, &m_folderUnsafe).value_or(QString());
 }
 
 SingleInstance::~SingleInstance()
 {
     if (m_serverFd >= 0) {
         delete m_serverNotifier;
+        m_serverNotifier = nullptr;
         ::close(m_serverFd);
         // Only the holder of the lock ever binds the socket: the path is ours to remove.
         ::unlink(QFile::encodeName(socketPath()).constData());
@@ -190,7 +198,11 @@ SingleInstance::Status SingleInstance::acquire()
 SingleInstance::Status SingleInstance::lock()
 {
     if (m_folder.isEmpty()) {
-        m_error = QStringLiteral("no private folder for the lock: %1").arg(m_error);
+        // Which folder other users could change says it all; otherwise what kept one from being
+        // made.
+        m_error = m_folderUnsafe
+                      ? m_folderError
+                      : QStringLiteral("no private folder for the lock: %1").arg(m_folderError);
         return Status::Failed;
     }
     // Close-on-exec: a program the reminders start must not inherit the lock and keep it after
@@ -239,17 +251,64 @@ bool SingleInstance::listen()
     m_serverNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(m_serverNotifier, &QSocketNotifier::activated, this,
             &SingleInstance::acceptConnections);
+    m_acceptRetry = new QTimer(this);
+    m_acceptRetry->setSingleShot(true);
+    connect(m_acceptRetry, &QTimer::timeout, this, &SingleInstance::resumeAccepting);
     return true;
 }
 
 void SingleInstance::acceptConnections()
 {
-    for (;;) {
+    while (m_connections < MaxConnections) {
         const int fd = ::accept4(m_serverFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0)
-            return; // EAGAIN: none left (or a connection gone before it was taken)
-        new Connection(fd, this);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == EINTR || error == ECONNABORTED)
+                continue; // that one has gone; the next may be there
+            if (error != EAGAIN && error != EWOULDBLOCK)
+                pauseAccepting(error); // EMFILE, ENFILE, ENOBUFS, ENOMEM
+            return;
+        }
+        if (m_acceptFailing) {
+            m_acceptFailing = false;
+            qCInfo(lcInstance) << "later copies are taken again";
+        }
+        ++m_connections;
+        auto *connection = new Connection(fd, this);
+        connect(connection, &QObject::destroyed, this, &SingleInstance::connectionClosed);
     }
+    // As many as are served at once: the rest wait in the queue until one of these closes (the
+    // notifier would otherwise wake this copy for them again and again).
+    m_serverNotifier->setEnabled(false);
+}
+
+void SingleInstance::pauseAccepting(int error)
+{
+    // The waiting connection stays in the queue, so the notifier would wake this copy for it at
+    // once and forever: it sleeps until a descriptor may be free again.
+    m_serverNotifier->setEnabled(false);
+    m_acceptRetry->start(AcceptRetryMs);
+    if (!m_acceptFailing) {
+        m_acceptFailing = true;
+        // Formatted without a stream object: nothing here may need a descriptor of its own.
+        qCWarning(lcInstance, "cannot take a later copy's connection now: %s",
+                  std::strerror(error));
+    }
+}
+
+void SingleInstance::resumeAccepting()
+{
+    if (!m_serverNotifier || m_serverNotifier->isEnabled())
+        return;
+    m_acceptRetry->stop();
+    m_serverNotifier->setEnabled(true);
+}
+
+void SingleInstance::connectionClosed()
+{
+    --m_connections;
+    // Its descriptor is free, and there is room for another connection.
+    resumeAccepting();
 }
 
 void SingleInstance::setRequestHandler(std::function<Answer(const Request &)> handler)
@@ -342,6 +401,17 @@ std::optional<int> startAsOnlyCopy(SingleInstance &instance, const std::optional
     switch (instance.lock()) {
     case SingleInstance::Status::Acquired: return std::nullopt;
     case SingleInstance::Status::Failed:
+        if (instance.isFolderUnsafe()) {
+            // Another user could move the lock's folder away, and a second copy would start
+            // beside this one: told, and not run.
+            const QString text =
+                SingleInstance::tr("Chronelle does not start: other users could change the "
+                                   "folder that keeps a second copy of it from running.\n%1\n"
+                                   "Once only you can change it, start Chronelle again.")
+                    .arg(instance.errorString());
+            (command ? output.printError : output.tellUser)(text);
+            return 1;
+        }
         qCWarning(lcInstance).noquote()
             << "cannot make sure that only one copy runs:" << instance.errorString();
         return std::nullopt;

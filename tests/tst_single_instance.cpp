@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,12 +17,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -117,6 +121,88 @@ private:
     std::thread m_thread;
 };
 
+// A non-blocking connection to the socket at `path`; -1 when none can be had now (the queue is
+// full, or no descriptor is left).
+int connectTo(const QString &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads what has arrived on `fd` into `received`; true once it holds a whole frame.
+bool frameArrived(int fd, QByteArray &received)
+{
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+        received.append(buffer, n);
+    return readFrame(received).status == FrameRead::Status::Complete;
+}
+
+// The socket notifier through which `instance` learns of a connection waiting to be taken, with
+// the number of times it has woken the program.
+struct ListeningWakeUps {
+    QSocketNotifier *notifier = nullptr;
+    int count = 0;
+    explicit ListeningWakeUps(SingleInstance &instance)
+        : notifier(instance.findChild<QSocketNotifier *>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        if (notifier)
+            QObject::connect(notifier, &QSocketNotifier::activated, [this] { ++count; });
+    }
+};
+
+// Turns the event loop as often as a program that is woken again and again would be woken in
+// that time, without waiting for anything.
+void turnEventLoop()
+{
+    for (int i = 0; i < 200; ++i)
+        QCoreApplication::processEvents();
+}
+
+// While it lives this process has a single file descriptor free, as a program flooded with
+// connections has none: its limit is lowered just above the descriptors it holds, and the rest
+// up to the limit are taken.
+class DescriptorsUsedUp
+{
+public:
+    DescriptorsUsedUp()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_old);
+        int highest = 0;
+        const QStringList open =
+            QDir(QStringLiteral("/proc/self/fd"))
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &name : open)
+            highest = qMax(highest, name.toInt());
+        rlimit low = m_old;
+        low.rlim_cur = rlim_t(highest) + 16;
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            m_held.push_back(fd);
+        ::close(m_held.back());
+        m_held.pop_back();
+    }
+    ~DescriptorsUsedUp()
+    {
+        for (const int fd : m_held)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &m_old);
+    }
+
+private:
+    rlimit m_old{};
+    std::vector<int> m_held;
+};
+
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -130,6 +216,8 @@ private slots:
     void badRequestsAreAnsweredWithErrors_data();
     void badRequestsAreAnsweredWithErrors();
     void stalledCopyBlocksNoOther();
+    void noDescriptorLeftWakesOnce();
+    void floodIsServedInTurn();
     void leftoversDoNotBlock_data();
     void leftoversDoNotBlock();
     void killedHolderDoesNotBlock();
@@ -141,6 +229,8 @@ private slots:
     void privateFolder();
     void folderNotPrivateIsRefused_data();
     void folderNotPrivateIsRefused();
+    void runtimeFolderOpenToOthers_data();
+    void runtimeFolderOpenToOthers();
 };
 
 void TestSingleInstance::secondCopyIsRefusedAndAnnounced()
@@ -296,6 +386,79 @@ void TestSingleInstance::stalledCopyBlocksNoOther()
     QVERIFY(later.acknowledged());
     QCOMPARE(answers.started, 1);
     ::close(stalled);
+}
+
+void TestSingleInstance::noDescriptorLeftWakesOnce()
+{
+    // With no descriptor for a waiting connection, the running copy cannot take it: it stops
+    // listening for a moment instead of being woken for it in a loop, and takes it once
+    // descriptors are free again.
+    Folder folder;
+    SingleInstance first(folder.path());
+    QCOMPARE(first.acquire(), SingleInstance::Status::Acquired);
+    FirstCopyAnswers answers;
+    answers.attachTo(first);
+    ListeningWakeUps wakeUps(first);
+    QVERIFY(wakeUps.notifier);
+
+    int waiting = -1;
+    {
+        const DescriptorsUsedUp full;
+        waiting = connectTo(first.socketPath()); // the last descriptor
+        QVERIFY(waiting >= 0);
+        const QByteArray request = frame(encodeRequest(Request::of(Request::Kind::Started)));
+        QCOMPARE(::send(waiting, request.constData(), size_t(request.size()), MSG_NOSIGNAL),
+                 ssize_t(request.size()));
+        QTRY_VERIFY(wakeUps.count > 0);
+        turnEventLoop();
+        QVERIFY2(wakeUps.count <= 3, qPrintable(QString::number(wakeUps.count)));
+        QCOMPARE(answers.started, 0);
+    }
+    QByteArray received;
+    QTRY_VERIFY(frameArrived(waiting, received));
+    const std::optional<Answer> answer = decodeAnswer(readFrame(received).payload, nullptr);
+    QVERIFY(answer && answer->ok);
+    QCOMPARE(answers.started, 1);
+    ::close(waiting);
+}
+
+void TestSingleInstance::floodIsServedInTurn()
+{
+    // Connections that say nothing take no more than their share of descriptors: the copy after
+    // them waits in the queue until one of them goes, and is then answered.
+    Folder folder;
+    SingleInstance first(folder.path());
+    QCOMPARE(first.acquire(), SingleInstance::Status::Acquired);
+    FirstCopyAnswers answers;
+    answers.attachTo(first);
+    std::vector<int> silent;
+    // The socket's queue is short: connections are made as the copy takes them.
+    for (int tries = 0; silent.size() < size_t(SingleInstance::MaxConnections) && tries < 100000;
+         ++tries) {
+        const int fd = connectTo(first.socketPath());
+        if (fd >= 0)
+            silent.push_back(fd);
+        else
+            QCoreApplication::processEvents();
+    }
+    QCOMPARE(silent.size(), size_t(SingleInstance::MaxConnections));
+    const int asking = connectTo(first.socketPath());
+    QVERIFY(asking >= 0);
+    const QByteArray request = frame(encodeRequest(Request::of(Request::Kind::Started)));
+    QCOMPARE(::send(asking, request.constData(), size_t(request.size()), MSG_NOSIGNAL),
+             ssize_t(request.size()));
+    turnEventLoop();
+    QByteArray received;
+    QVERIFY(!frameArrived(asking, received));
+    QCOMPARE(answers.started, 0);
+
+    ::close(silent.back());
+    silent.pop_back();
+    QTRY_VERIFY(frameArrived(asking, received));
+    QCOMPARE(answers.started, 1);
+    ::close(asking);
+    for (const int fd : silent)
+        ::close(fd);
 }
 
 void TestSingleInstance::leftoversDoNotBlock_data()
@@ -599,6 +762,121 @@ void TestSingleInstance::folderNotPrivateIsRefused()
     env.remove("XDG_CACHE_HOME");
     QVERIFY(!privateRuntimeFolder(env, &error));
     QVERIFY(error.contains(planted));
+}
+
+void TestSingleInstance::runtimeFolderOpenToOthers_data()
+{
+    // What $XDG_RUNTIME_DIR is made of below the test's folder: "<path> <mode>" per folder from
+    // the top, "<path> -> <target>" for a link, "<path> file", and "chown <path>" to give a
+    // folder or link to another user.
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<QString>("runtime"); // $XDG_RUNTIME_DIR, below the test's folder
+    QTest::addColumn<bool>("used");       // its "chronelle" is used; otherwise the cache folder
+    QTest::addColumn<bool>("unsafe");     // refused because other users could change it
+
+    QTest::newRow("the user's alone") << QStringList{"run 0700"} << "run" << true << false;
+    QTest::newRow("writable by all") << QStringList{"run 0777"} << "run" << false << true;
+    QTest::newRow("writable by the group") << QStringList{"run 0770"} << "run" << false << true;
+    // Another user could make "chronelle" there before this copy, and remove it later.
+    QTest::newRow("sticky, writable by all") << QStringList{"run 1777"} << "run" << false << true;
+    QTest::newRow("in a folder writable by all")
+        << QStringList{"open 0777", "open/run 0700"} << "open/run" << false << true;
+    // Only an entry's owner may rename or remove it in a sticky folder.
+    QTest::newRow("in a sticky folder")
+        << QStringList{"shared 1777", "shared/run 0700"} << "shared/run" << true << false;
+    QTest::newRow("through a link of the user's")
+        << QStringList{"real 0755", "real/run 0700", "link -> real"} << "link/run" << true << false;
+    QTest::newRow("through a link into a folder writable by all")
+        << QStringList{"open 0777", "open/run 0700", "link -> open/run"} << "link" << false << true;
+    QTest::newRow("a relative link into a folder writable by all")
+        << QStringList{"open 0777", "open/run 0700", "real 0755", "real/link -> ../open/run"}
+        << "real/link" << false << true;
+    // The session makes the runtime folder: one that is missing is not made, whoever could.
+    QTest::newRow("missing") << QStringList{} << "run" << false << false;
+    QTest::newRow("a file") << QStringList{"run file"} << "run" << false << false;
+    QTest::newRow("another user's")
+        << QStringList{"run 0700", "chown run"} << "run" << false << true;
+    QTest::newRow("through another user's link")
+        << QStringList{"real 0755", "real/run 0700", "link -> real", "chown link"} << "link/run"
+        << false << true;
+}
+
+void TestSingleInstance::runtimeFolderOpenToOthers()
+{
+    // Another user who can rename or remove the folder that holds the lock (or one on the way to
+    // it) would let a second copy start beside the first: such a runtime folder is not used.
+    QFETCH(QStringList, layout);
+    QFETCH(QString, runtime);
+    QFETCH(bool, used);
+    QFETCH(bool, unsafe);
+    QTemporaryDir base;
+    for (const QString &step : layout) {
+        const QStringList words = step.split(' ');
+        const QByteArray path = QFile::encodeName(base.path() + '/' + words.last());
+        if (words.first() == "chown") {
+            if (::geteuid() == 65534 || ::lchown(path.constData(), 65534, 65534) != 0)
+                QSKIP("giving a folder to another user needs root");
+        } else if (words.at(1) == "->") {
+            QVERIFY(::symlink(QFile::encodeName(words.at(2)).constData(),
+                              QFile::encodeName(base.path() + '/' + words.first()).constData()) ==
+                    0);
+        } else if (words.at(1) == "file") {
+            QVERIFY(QFile(base.path() + '/' + words.first()).open(QIODevice::WriteOnly));
+        } else {
+            const QByteArray folder = QFile::encodeName(base.path() + '/' + words.first());
+            QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+            QCOMPARE(::chmod(folder.constData(), words.at(1).toUInt(nullptr, 8)), 0);
+        }
+    }
+    const QString runtimeFolder = base.path() + '/' + runtime;
+    QProcessEnvironment env;
+    env.insert("XDG_RUNTIME_DIR", runtimeFolder);
+    env.insert("XDG_CACHE_HOME", base.path() + "/cache");
+    QString error;
+    const std::optional<QString> folder = privateRuntimeFolder(env, &error);
+    QVERIFY2(folder, qPrintable(error));
+    QCOMPARE(*folder, used ? runtimeFolder + "/chronelle" : base.path() + "/cache/chronelle");
+    QCOMPARE(QFileInfo::exists(runtimeFolder + "/chronelle"), used);
+    QCOMPARE(QFileInfo::exists(runtimeFolder), !layout.isEmpty());
+
+    // With no other place, a refusal for other users' sake stops the start, saying why; a folder
+    // that is merely missing lets the program run without the lock, as before.
+    env.remove("XDG_CACHE_HOME");
+    bool othersCould = false;
+    const std::optional<QString> only = privateRuntimeFolder(env, &error, &othersCould);
+    QCOMPARE(only.has_value(), used);
+    if (!used) {
+        QCOMPARE(othersCould, unsafe);
+        QVERIFY2(error.contains(base.path()), qPrintable(error));
+    }
+    for (const bool command : {false, true}) {
+        SingleInstance instance(env);
+        QString told;
+        QString printed;
+        QString failed;
+        if (!used && !unsafe)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("cannot make sure that only one copy"));
+        const std::optional<int> status = startAsOnlyCopy(
+            instance,
+            command ? std::optional<Request>(Request::of(Request::Kind::List)) : std::nullopt,
+            {[&](const QString &text) { printed = text; },
+             [&](const QString &text) { failed = text; },
+             [&](const QString &text) { told = text; }});
+        QCOMPARE(instance.isFolderUnsafe(), unsafe);
+        QVERIFY(printed.isEmpty());
+        if (!unsafe) {
+            QCOMPARE(status, std::nullopt);
+            QVERIFY(told.isEmpty() && failed.isEmpty());
+            continue;
+        }
+        QCOMPARE(status, std::optional<int>(1));
+        const QString &said = command ? failed : told;
+        QVERIFY((command ? told : failed).isEmpty());
+        QVERIFY2(said.contains("other users could change") && said.contains(base.path()),
+                 qPrintable(said));
+        QVERIFY2(instance.errorString().contains(base.path()), qPrintable(instance.errorString()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
