@@ -42,13 +42,18 @@ void PowerOffLauncher::powerOff(const QString &taskName)
     }
     qCInfo(lcPowerOff).noquote() << "Switching off in" << PowerOffCountdown::Seconds
                                  << "seconds for the shut-down task" << taskName;
-    m_window = new PowerOffWindow(taskName, m_time, m_inhibitors);
+    m_window = new PowerOffWindow(taskName, m_time, m_inhibitors, m_power);
     connect(m_window, &PowerOffWindow::switchOffRequested, this, &PowerOffLauncher::switchOff);
     connect(m_window, &PowerOffWindow::cancelled, this, &PowerOffLauncher::tellCancelled);
     connect(m_window, &PowerOffWindow::interrupted, this, &PowerOffLauncher::tellInterrupted);
     m_window->show();
     // Above the reminders' message windows, without taking the focus.
     m_window->raise();
+}
+
+void PowerOffLauncher::checkPowerOff(QObject *context, Answered answered)
+{
+    m_power.checkPowerOff(context, std::move(answered));
 }
 
 QStringList PowerOffLauncher::takeWindow()

@@ -24,6 +24,8 @@ public:
     ~PowerOffLauncher() override;
 
     void powerOff(const QString &taskName) override;
+    // Asks the real power-off, which the countdown window does too as it opens.
+    void checkPowerOff(QObject *context, Answered answered) override;
 
 private:
     // Forgets the window that has just ended, returning the tasks it was for.

@@ -6,6 +6,7 @@
 #include "ui/pictures.h"
 #include "ui/window_frame.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTimer>
@@ -43,7 +44,7 @@ QString nameList(QStringList quoted)
 } // namespace
 
 PowerOffWindow::PowerOffWindow(const QString &taskName, ITimeSource &time,
-                               IInhibitorList &inhibitors, QWidget *parent)
+                               IInhibitorList &inhibitors, IPower &power, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::PowerOffWindow>()), m_time(time),
       m_countdown(time.bootTimeMs()), m_tickTimer(new QTimer(this)), m_taskNames{taskName}
 {
@@ -59,7 +60,11 @@ PowerOffWindow::PowerOffWindow(const QString &taskName, ITimeSource &time,
     ui->titleLabel->setText(countdownText(m_countdown.secondsLeft()));
     showTasks();
     showInhibitors({});
+    showAbility(PowerOffAbility::Possible);
     m_tickTimer->start(m_countdown.msToNextSecond(m_time.bootTimeMs()));
+    // Asked as the countdown starts, so that a power-off that cannot happen is told while the
+    // user can still act on it, not only once it has failed.
+    power.checkPowerOff(this, [this](PowerOffAbility ability) { showAbility(ability); });
     inhibitors.readInhibitors(
         this, [this](const QList<Inhibitor> &all) { showInhibitors(shutdownInhibitors(all)); });
 
@@ -79,6 +84,7 @@ void PowerOffWindow::setUpWindow()
     setUpWindowFrame(this, WindowKind::Reminder);
     ui->titleLabel->setFont(pixelFont(font(), 16, true));
     ui->taskLabel->setFont(pixelFont(font(), 13));
+    ui->powerLabel->setFont(pixelFont(font(), 13, true));
     ui->inhibitorsLabel->setFont(pixelFont(font(), 13));
     ui->iconLabel->setPixmap(loadBuiltInPicture(QStringLiteral(":/ui/countdown.png")));
     ui->switchOffButton->setIcon(builtInIcon(QStringLiteral(":/ui/menu-exit.png")));
@@ -132,6 +138,39 @@ void PowerOffWindow::showInhibitors(const QList<Inhibitor> &blocking)
     ui->inhibitorsLabel->setText(lines.join(QLatin1Char('\n')));
     ui->inhibitorsLabel->show();
     fitHeight();
+}
+
+void PowerOffWindow::showAbility(PowerOffAbility ability)
+{
+    QString text;
+    switch (ability) {
+    case PowerOffAbility::NotAllowed:
+        text = tr("The computer cannot be switched off: the system does not allow this user to "
+                  "do it.");
+        break;
+    case PowerOffAbility::NotAvailable:
+        text = tr("The computer cannot be switched off: the system says that switching off is not "
+                  "available.");
+        break;
+    case PowerOffAbility::NoLogind:
+        text = tr("The computer cannot be switched off: systemd-logind, which does it, is not "
+                  "running.");
+        break;
+    case PowerOffAbility::NoBus:
+        text = tr("The computer cannot be switched off: the system bus cannot be reached.");
+        break;
+    // Said nothing about: a power-off that may well work is not put in doubt.
+    case PowerOffAbility::Possible:
+    case PowerOffAbility::Unknown: break;
+    }
+    ui->powerLabel->setText(text);
+    ui->powerLabel->setVisible(!text.isEmpty());
+    fitHeight();
+    if (!text.isEmpty()) {
+        // Seen at a glance, and told by a screen reader as it appears.
+        QAccessibleEvent alert(ui->powerLabel, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 void PowerOffWindow::fitHeight()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/inhibitors.h"
+#include "core/power.h"
 #include "core/power_off_countdown.h"
 
 #include <QStringList>
@@ -17,16 +18,18 @@ class PowerOffWindow;
 
 // The minute a shut-down task leaves the user before the computer is switched off: "Switching off
 // in 60 seconds", counting down each second, with "Switch off now" and "Cancel" (Esc, the frame's
-// close button). It lists the programs that would block or delay a power-off. Like a reminder's
+// close button). It lists the programs that would block or delay a power-off, and says at once
+// when the system will not switch the computer off at all. Like a reminder's
 // message it stays above other windows without taking the focus and blocks nothing. It decides
 // nothing itself: it tells how it ended, once, and deletes itself.
 class PowerOffWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // The countdown starts now, on `time`'s boot-time clock; the inhibitors are asked for at once.
+    // The countdown starts now, on `time`'s boot-time clock; the inhibitors, and whether `power`
+    // can switch the computer off, are asked for at once. The window never switches off itself.
     PowerOffWindow(const QString &taskName, ITimeSource &time, IInhibitorList &inhibitors,
-                   QWidget *parent = nullptr);
+                   IPower &power, QWidget *parent = nullptr);
     ~PowerOffWindow() override;
 
     // A further shut-down task came due meanwhile: it is named too (once), and the countdown goes
@@ -58,6 +61,7 @@ private:
     void setUpWindow();
     void showTasks();
     void showInhibitors(const QList<Inhibitor> &all);
+    void showAbility(PowerOffAbility ability);
     void fitHeight();
     void finish(Outcome outcome);
 

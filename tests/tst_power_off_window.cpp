@@ -44,6 +44,8 @@ struct Fixture {
 
 } // namespace
 
+Q_DECLARE_METATYPE(PowerOffAbility)
+
 class TestPowerOffWindow : public QObject
 {
     Q_OBJECT
@@ -60,6 +62,8 @@ private slots:
     void tasksInOneMinuteShareOneWindow();
     void listsWhatHoldsUpTheSwitchOff_data();
     void listsWhatHoldsUpTheSwitchOff();
+    void saysWhenItCannotSwitchOff_data();
+    void saysWhenItCannotSwitchOff();
     void takesNoFocusAndBlocksNothing();
 
 private:
@@ -315,6 +319,61 @@ void TestPowerOffWindow::listsWhatHoldsUpTheSwitchOff()
     QVERIFY(task->height() >= task->heightForWidth(task->width()));
     QVERIFY(form->geometry().contains(
         part<QPushButton>(form, "cancelButton")->geometry().bottomRight() + form->pos()));
+}
+
+void TestPowerOffWindow::saysWhenItCannotSwitchOff_data()
+{
+    QTest::addColumn<PowerOffAbility>("ability");
+    QTest::addColumn<QString>("told"); // the end of what the window says; empty: nothing
+
+    QTest::newRow("possible") << PowerOffAbility::Possible << QString();
+    QTest::newRow("not known") << PowerOffAbility::Unknown << QString();
+    QTest::newRow("not allowed") << PowerOffAbility::NotAllowed
+                                 << "the system does not allow this user to do it.";
+    QTest::newRow("not available")
+        << PowerOffAbility::NotAvailable << "the system says that switching off is not available.";
+    QTest::newRow("no logind") << PowerOffAbility::NoLogind
+                               << "systemd-logind, which does it, is not running.";
+    QTest::newRow("no system bus") << PowerOffAbility::NoBus << "the system bus cannot be reached.";
+}
+
+// Whether the computer can be switched off is asked as the countdown opens, and a power-off that
+// cannot happen is told in the window from then on, not only once "Switch off now" has failed.
+void TestPowerOffWindow::saysWhenItCannotSwitchOff()
+{
+    QFETCH(PowerOffAbility, ability);
+    QFETCH(QString, told);
+
+    PowerOffWindow *form = open("Evening");
+    auto *label = part<QLabel>(form, "powerLabel");
+    QCOMPARE(m_f->power.checks, 1);
+    QVERIFY(label->isHidden());
+    const int heightBefore = form->height();
+
+    m_f->power.ability = ability;
+    m_f->power.answerChecks();
+    QCOMPARE(label->isVisible(), !told.isEmpty());
+    if (told.isEmpty()) {
+        QCOMPARE(form->height(), heightBefore);
+    } else {
+        QCOMPARE(label->text(), "The computer cannot be switched off: " + told);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(form->height() > heightBefore);
+    }
+    // With the programs that hold it up listed as well, every text is whole and the buttons
+    // stay in the window.
+    m_f->inhibitors.inhibitors = {{"shutdown", "Backup", "Copying the photographs", "delay"}};
+    m_f->inhibitors.deliver();
+    for (const char *name : {"taskLabel", "powerLabel", "inhibitorsLabel"}) {
+        const QLabel *text = part<QLabel>(form, name);
+        QVERIFY2(text->isHidden() || text->height() >= text->heightForWidth(text->width()), name);
+    }
+    QVERIFY(form->geometry().contains(
+        part<QPushButton>(form, "cancelButton")->geometry().bottomRight() + form->pos()));
+    // The countdown goes on as before; the user decides.
+    tick(form, 1);
+    QCOMPARE(titleOf(form), QStringLiteral("Switching off in 59 seconds"));
+    QCOMPARE(m_f->power.checks, 1);
 }
 
 void TestPowerOffWindow::takesNoFocusAndBlocksNothing()

@@ -38,6 +38,9 @@ public:
     QString failWith; // when set, every open fails with this text
 };
 
+// Records power-offs. Whether one is possible is answered with `ability` when the test calls
+// answerChecks(), as the system's answer comes some time after it was asked for; never to a
+// context that has been deleted meanwhile.
 class RecordingPower : public IPower
 {
 public:
@@ -46,8 +49,30 @@ public:
         ++powerOffs;
         taskNames << taskName;
     }
+    void checkPowerOff(QObject *context, Answered answered) override
+    {
+        ++checks;
+        pendingChecks << PendingCheck{QPointer<QObject>(context), std::move(answered)};
+    }
+    void answerChecks()
+    {
+        const QList<PendingCheck> waiting = std::exchange(pendingChecks, {});
+        for (const PendingCheck &p : waiting) {
+            if (p.context && p.answered)
+                p.answered(ability);
+        }
+    }
     int powerOffs = 0;
     QStringList taskNames; // of each power-off
+    PowerOffAbility ability = PowerOffAbility::Possible;
+    int checks = 0;
+
+private:
+    struct PendingCheck {
+        QPointer<QObject> context;
+        Answered answered;
+    };
+    QList<PendingCheck> pendingChecks;
 };
 
 // The system's inhibitors as the test sets them. They are handed over when the test calls
