@@ -1,4 +1,5 @@
 #include "app/catalog_prompter.h"
+#include "app/command_client.h"
 #include "app/dialog_launcher.h"
 #include "app/main_window.h"
 #include "app/power_off_launcher.h"
@@ -65,14 +66,6 @@ void printTo(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-void printAnswer(const Answer &answer)
-{
-    if (answer.ok && !answer.lines.isEmpty())
-        printTo(stdout, answer.lines.join(QLatin1Char('\n')));
-    else if (!answer.ok)
-        printTo(stderr, QStringLiteral("chronelle: ") + answer.lines.join(QLatin1Char('\n')));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -90,6 +83,13 @@ int main(int argc, char *argv[])
     case CommandLine::Outcome::Fail: printTo(stderr, commandLine.text); return BadInputExitCode;
     case CommandLine::Outcome::Run: break;
     }
+    // A command is carried out from its own process, which needs no display and always ends: it
+    // goes to the running copy, which is started for it when none runs.
+    if (commandLine.request)
+        return runCommand(
+            *commandLine.request, argc, argv,
+            {[](const QString &text) { printTo(stdout, text); },
+             [](const QString &text) { printTo(stderr, QStringLiteral("chronelle: ") + text); }});
 
     // On a Wayland session, through XWayland: only X11 lets the clock sit at fixed coordinates,
     // on top and out of the taskbar. Decided before the application object picks its platform.
@@ -105,8 +105,8 @@ int main(int argc, char *argv[])
     // write that folder: settled before the application object loads the platform plugin.
     keepPluginsInTrustedFolders(executableFolder());
 
-    // A later copy hands the running one its command (or says that it was started) and leaves,
-    // having touched no file; only a plain start that gets no answer needs the display, to say so.
+    // A later copy says to the running one that it was started and leaves, having touched no
+    // file; only a start that gets no answer needs the display, to say so.
     SingleInstance instance;
     const LaterCopyOutput output{
         [](const QString &text) { printTo(stdout, text); },
@@ -116,7 +116,7 @@ int main(int argc, char *argv[])
             QApplication app(argc, argv);
             QMessageBox::critical(nullptr, QLatin1String(Product::Name), text);
         }};
-    if (const std::optional<int> exitCode = startAsOnlyCopy(instance, commandLine.request, output))
+    if (const std::optional<int> exitCode = startAsOnlyCopy(instance, std::nullopt, output))
         return *exitCode;
 
     QApplication app(argc, argv);
@@ -193,9 +193,6 @@ int main(int argc, char *argv[])
         for (const PageSpan &span : readOnlySegments())
             releasePages(span); // a refusal is logged, and the pages just stay
     });
-    // No copy ran: this one carries out its own command now that it runs.
-    if (commandLine.request)
-        printAnswer(carryOut(mainWindow, *commandLine.request));
     const int status = app.exec();
     // The settings are written as the main window closes; a failure must not end in silence.
     if (!mainWindow.closeError().isEmpty()) {

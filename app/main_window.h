@@ -103,6 +103,7 @@ public:
     Answer startStopwatch() override;
     Answer remind(const Request &request) override;
     Answer list() override;
+    Answer openSetupWindow() override;
 
 signals:
     // The program is about to end (after the settings were written).

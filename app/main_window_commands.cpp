@@ -6,6 +6,8 @@
 #include "clock/clock_window.h"
 #include "core/time_source.h"
 #include "core/upcoming.h"
+#include "platform/tray_icon.h"
+#include "setup/setup_window.h"
 #include "ui/find_window.h"
 
 namespace {
@@ -22,6 +24,15 @@ QString clockText(qint32 seconds)
 
 Answer MainWindow::anotherCopyStarted()
 {
+    // Where no notification area shows the icon, starting the program again (its menu entry) is
+    // the way to its setup window.
+    if (!m_tray->isInPanel()) {
+        m_services.notices.showNotice(
+            QStringLiteral("Chronelle"),
+            tr("Chronelle 1.0 is already running.\nThis desktop shows no notification area, so "
+               "its setup window opens each time Chronelle is started again."));
+        return openSetupWindow();
+    }
     showAlreadyRunning();
     return Answer::success();
 }
@@ -59,6 +70,7 @@ Answer MainWindow::remind(const Request &request)
     reminder.title = request.title;
     reminder.text = request.text;
     reminder.soundOn = request.sound != ReminderSound::Off;
+    reminder.kind = SnoozeKind::Reminder;
     QString error;
     if (!addSnooze(reminder, &error))
         return Answer::failure(error);
@@ -69,9 +81,21 @@ Answer MainWindow::remind(const Request &request)
 
 Answer MainWindow::list()
 {
-    QStringList lines;
-    for (const Snooze &snooze : pendingSnoozes())
-        lines << upcomingLine(snooze.due, QStringLiteral("snoozed"), snooze.title);
+    QStringList lines = upcomingSnoozeLines(pendingSnoozes());
     lines << upcomingTaskLines(m_state.tasks, m_services.time.now());
     return Answer::success(lines);
+}
+
+Answer MainWindow::openSetupWindow()
+{
+    // Asked for from outside (a menu entry's action, a start without a tray): an open setup
+    // window is brought to the front, where the tray's click leaves it as it is.
+    if (SetupWindow *open = findWindow<SetupWindow>()) {
+        open->showNormal();
+        open->raise();
+        open->activateWindow();
+    } else {
+        openSetup();
+    }
+    return Answer::success();
 }

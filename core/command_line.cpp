@@ -64,6 +64,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const QDateTime &now)
                                    QStringLiteral("With --remind: play the reminder's sound."));
     const QCommandLineOption noSound(QStringLiteral("no-sound"),
                                      QStringLiteral("With --remind: play no sound."));
+    const QCommandLineOption setup(QStringLiteral("setup"),
+                                   QStringLiteral("Open the setup window."));
     const QCommandLineOption list(
         QStringLiteral("list"),
         QStringLiteral("List the pending reminders and the next time of each enabled task, one a "
@@ -73,11 +75,11 @@ CommandLine parseCommandLine(const QStringList &arguments, const QDateTime &now)
     parser.setApplicationDescription(
         QStringLiteral("A desktop clock with a stopwatch, a countdown and reminders.\n"
                        "Without a command it starts, or tells the copy already running that it\n"
-                       "was started. A command is handed to the running copy, or carried out by\n"
-                       "this copy, which then goes on running, when none runs."));
+                       "was started. A command is handed to the running copy; when none runs,\n"
+                       "Chronelle is started for it (--list just reads what is stored)."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QList<QCommandLineOption> ours{help, version, countdown, stopwatch, remind, in,
-                                         at,   text,    sound,     noSound,   list};
+                                         at,   text,    sound,     noSound,   list,   setup};
     parser.addOptions(ours);
     for (const char *name : QtValueOptions) {
         QCommandLineOption option(QLatin1String(name), QString(), QStringLiteral("value"));
@@ -119,7 +121,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const QDateTime &now)
                                               QLatin1String(Product::Version))};
 
     int commands = 0;
-    for (const QCommandLineOption *command : {&countdown, &stopwatch, &remind, &list})
+    for (const QCommandLineOption *command : {&countdown, &stopwatch, &remind, &list, &setup})
         commands += parser.isSet(*command) ? 1 : 0;
     if (commands > 1)
         return failure(arguments, QStringLiteral("give one command at a time"));
@@ -143,6 +145,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const QDateTime &now)
         result.request = Request::of(Request::Kind::Stopwatch);
     } else if (parser.isSet(list)) {
         result.request = Request::of(Request::Kind::List);
+    } else if (parser.isSet(setup)) {
+        result.request = Request::of(Request::Kind::Setup);
     } else if (parser.isSet(remind)) {
         Request request = Request::of(Request::Kind::Remind);
         request.title = parser.value(remind);

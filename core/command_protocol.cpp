@@ -14,12 +14,13 @@ struct KindName {
     Request::Kind kind;
     const char *name;
 };
-constexpr std::array<KindName, 5> KindNames{{
+constexpr std::array<KindName, 6> KindNames{{
     {Request::Kind::Started, "started"},
     {Request::Kind::Countdown, "countdown"},
     {Request::Kind::Stopwatch, "stopwatch"},
     {Request::Kind::Remind, "remind"},
     {Request::Kind::List, "list"},
+    {Request::Kind::Setup, "setup"},
 }};
 
 struct SoundName {
@@ -316,7 +317,8 @@ QByteArray encodeRequest(const Request &request)
         break;
     case Request::Kind::Started:
     case Request::Kind::Stopwatch:
-    case Request::Kind::List: break;
+    case Request::Kind::List:
+    case Request::Kind::Setup: break;
     }
     return out.bytes();
 }
@@ -430,7 +432,8 @@ std::optional<Request> decodeRequest(QByteArrayView payload, QString *error)
     }
     case Request::Kind::Started:
     case Request::Kind::Stopwatch:
-    case Request::Kind::List: break;
+    case Request::Kind::List:
+    case Request::Kind::Setup: break;
     }
     if (!fields->allTaken(error))
         return std::nullopt;
@@ -490,6 +493,7 @@ Answer carryOut(ICommandTarget &target, const Request &request)
     case Request::Kind::Stopwatch: return target.startStopwatch();
     case Request::Kind::Remind: return target.remind(request);
     case Request::Kind::List: return target.list();
+    case Request::Kind::Setup: return target.openSetupWindow();
     }
     return Answer::failure(QStringLiteral("unknown request"));
 }

@@ -17,8 +17,8 @@
 //   bytes 4-7  the payload's length in bytes, unsigned, big-endian, at most MaxPayload
 //   payload    UTF-8 text of lines "key=value", each ending in LF. In a value a backslash starts
 //              an escape: "\\" is a backslash, "\n" a line feed; no other escape exists.
-// A request's first line is "request=<kind>" with kind started, countdown, stopwatch, remind or
-// list; its other keys (each at most once, none unknown):
+// A request's first line is "request=<kind>" with kind started, countdown, stopwatch, remind,
+// list or setup; its other keys (each at most once, none unknown):
 //   countdown  seconds=<1..CountdownMaxSeconds, decimal digits>
 //   remind     title=<one line>, due=<local minute, yyyy-MM-ddTHH:mm>, and optionally
 //              text=<text, may hold line feeds> and sound=on|off|default (default when absent)
@@ -44,7 +44,7 @@ inline constexpr int RemindTextMax = 16 * 1024;
 enum class ReminderSound : quint8 { Default, On, Off };
 
 struct Request {
-    enum class Kind : quint8 { Started, Countdown, Stopwatch, Remind, List };
+    enum class Kind : quint8 { Started, Countdown, Stopwatch, Remind, List, Setup };
     Kind kind = Kind::Started;
     qint32 seconds = 0; // Countdown
     // Remind: the due minute is local time, seconds zero.
@@ -125,6 +125,9 @@ public:
     virtual Answer remind(const Request &request) = 0;
     // One line per pending reminder and task, tab-separated.
     virtual Answer list() = 0;
+    // The setup window, as the tray menu's "Setup Program" opens it (with the password asked
+    // first, when one is set): the way in where the desktop has no notification area.
+    virtual Answer openSetupWindow() = 0;
 };
 
 // Hands the request to the target's operation for its kind.

@@ -7,6 +7,7 @@
 #include "core/snoozes.h"
 #include "core/time_source.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -38,9 +39,22 @@ void ReminderScheduler::start()
     m_minutes.start(now, m_time.bootTimeMs());
     if (!m_snoozes)
         return;
-    // The program was not running when these came due: told, never shown late.
+    // The program was not running when these came due: told, never shown late. Those the file
+    // kept only because their removal could not be saved were shown when they came: they are
+    // shown again, marked so, and never called missed.
+    const QDateTime shownBy = m_snoozes->shownBy();
     QString error;
-    const QList<Snooze> passed = m_snoozes->takeBefore(now, &error);
+    QList<Snooze> passed = m_snoozes->takeBefore(now, &error);
+    const auto firstNotShown =
+        std::stable_partition(passed.begin(), passed.end(), [&shownBy](const Snooze &s) {
+            return shownBy.isValid() && s.due <= shownBy;
+        });
+    const QList<Snooze> shownEarlier(passed.begin(), firstNotShown);
+    passed.erase(passed.begin(), firstNotShown);
+    for (const Snooze &s : shownEarlier)
+        m_outputs.messages.showMessageWindow(
+            QCoreApplication::translate("ReminderScheduler", "%1 (shown earlier)").arg(s.title),
+            s.text, s.icon, s.sound, false, s.closeSecs);
     if (!passed.isEmpty()) {
         qCInfo(lcScheduler, "%d snoozed reminders came due while the program was not running",
                int(passed.size()));
@@ -101,10 +115,17 @@ qint64 ReminderScheduler::tick(const TaskList &tasks)
     const MinuteStep step = m_minutes.step(now, m_time.bootTimeMs());
     const QDate today = step.minutes.isEmpty() ? QDate() : step.minutes.last().date();
     QString snoozesError;
+    // A save of the snoozes that failed is tried again each minute until it is done; its failure
+    // was told once.
+    if (m_snoozes && m_snoozes->hasUnsavedChanges() && !m_snoozes->retrySave(&snoozesError)) {
+        qCInfo(lcScheduler).noquote()
+            << "the snoozed reminders are still not saved:" << snoozesError;
+        snoozesError.clear();
+    }
     if (step.reason != MissReason::None) {
         // Snoozes passed over are reported with the tasks and dropped, never shown late.
         const QList<Snooze> passed =
-            m_snoozes ? m_snoozes->takeDueBy(step.skippedLast, &snoozesError) : QList<Snooze>();
+            m_snoozes ? m_snoozes->dropDueBy(step.skippedLast, &snoozesError) : QList<Snooze>();
         reportMissed(tasks, step.skippedFirst, step.skippedLast, step.reason, today,
                      missedSnoozes(passed));
     }

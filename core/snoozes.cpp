@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "core/file_names.h"
+#include "core/state_folder.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -9,6 +10,9 @@
 
 #include <algorithm>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -86,11 +90,14 @@ std::optional<QDateTime> dueFrom(QStringView text)
     return wallClockMinute(due);
 }
 
-// One "snooze" record's fields after the record name; nullopt when one does not read.
+const QString SnoozeRecord = QStringLiteral("snooze");
+const QString ReminderRecord = QStringLiteral("remind");
+
+// One "snooze" or "remind" record's fields; nullopt when one does not read.
 std::optional<Snooze> snoozeFrom(const QList<QStringView> &fields, QString &why)
 {
     if (fields.size() != 8) {
-        why = QStringLiteral("a snooze has 7 fields, not %1").arg(fields.size() - 1);
+        why = QStringLiteral("a %1 has 7 fields, not %2").arg(fields[0]).arg(fields.size() - 1);
         return std::nullopt;
     }
     Snooze s;
@@ -116,6 +123,7 @@ std::optional<Snooze> snoozeFrom(const QList<QStringView> &fields, QString &why)
         s.closeSecs = qint32(*closeSecs);
         s.title = *title;
         s.text = *text;
+        s.kind = fields[0] == ReminderRecord ? SnoozeKind::Reminder : SnoozeKind::Snoozed;
         return s;
     }
     return std::nullopt;
@@ -264,7 +272,7 @@ SnoozeFile parseSnoozeFile(const QByteArray &bytes)
             else
                 file.lastChoice = *choice;
             hadLast = true;
-        } else if (fields[0] == QLatin1String("snooze")) {
+        } else if (fields[0] == SnoozeRecord || fields[0] == ReminderRecord) {
             if (file.snoozes.size() == MaxSnoozes) {
                 file.problems << where + QStringLiteral("more than %1 snoozes").arg(MaxSnoozes);
                 break;
@@ -286,8 +294,9 @@ QByteArray snoozeFileBytes(SnoozeChoice lastChoice, const QList<Snooze> &snoozes
     QString text = Header + QLatin1Char('\n');
     text += QStringLiteral("last\t%1\n").arg(snoozeChoiceKey(lastChoice));
     for (const Snooze &s : snoozes) {
-        text += QStringLiteral("snooze\t%1\t%2\t%3\t%4\t%5\t%6\t%7\n")
-                    .arg(wallClockMinute(s.due).toString(DueFormat))
+        text += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\n")
+                    .arg(s.kind == SnoozeKind::Reminder ? ReminderRecord : SnoozeRecord,
+                         wallClockMinute(s.due).toString(DueFormat))
                     .arg(s.icon)
                     .arg(s.sound)
                     .arg(s.soundOn ? 1 : 0)
@@ -302,12 +311,17 @@ QString SnoozeBook::load(const QString &folder)
     m_folder = folder;
     m_blocked.clear();
     m_snoozes.clear();
+    m_unsaved = false;
+    m_shownBy = {};
     m_lastChoice = SnoozeChoice::Minutes5;
     if (folder.isEmpty())
         return {};
     const FileRead file = readFileWithin(folder, fileName(), SnoozesFileLimit);
     if (file.status == FileRead::Missing)
         return {};
+    struct stat status;
+    if (::lstat(QFile::encodeName(folder + fileName()).constData(), &status) == 0)
+        m_shownBy = wallClockMinute(QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec));
     QString damage = file.reason;
     if (file.status == FileRead::Read) {
         SnoozeFile parsed = parseSnoozeFile(file.bytes);
@@ -365,7 +379,34 @@ bool SnoozeBook::save(SnoozeChoice lastChoice, const QList<Snooze> &snoozes, QSt
         return FileIo::failed(error, QStringLiteral("the snoozed reminders would not fit in %1 "
                                                     "(at most %2)")
                                          .arg(fileName(), sizeText(SnoozesFileLimit)));
-    return writeFileAtomically(m_folder + fileName(), bytes, error);
+    // A first reminder may come before anything else was saved: the folder is made here too.
+    QString why;
+    if (!makePrivateFolder(m_folder, &why))
+        return FileIo::failed(error, QStringLiteral("%1: %2").arg(m_folder + fileName(), why));
+    if (!writeFileAtomically(m_folder + fileName(), bytes, error))
+        return false;
+    m_unsaved = false;
+    return true;
+}
+
+bool SnoozeBook::retrySave(QString *error)
+{
+    if (!m_unsaved)
+        return true;
+    return save(m_lastChoice, m_snoozes, error);
+}
+
+void SnoozeBook::markShownBy(const QDateTime &minute)
+{
+    // The file's modification time is its inode's, which changes without a free block: the one
+    // thing that can still be written on a full disk. Set to the minute's start, local time.
+    const QDateTime local(minute.date(), minute.time(), Qt::LocalTime);
+    const timespec at{local.toSecsSinceEpoch(), 0};
+    const timespec times[2] = {at, at};
+    const QByteArray path = QFile::encodeName(m_folder + fileName());
+    if (::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        qCWarning(lcFiles).noquote()
+            << m_folder + fileName() << "cannot be marked as shown:" << FileIo::lastError();
 }
 
 bool SnoozeBook::add(const Snooze &snooze, QString *error)
@@ -410,7 +451,8 @@ bool SnoozeBook::remove(const Snooze &snooze, QString *error)
     return true;
 }
 
-QList<Snooze> SnoozeBook::takeWhile(const QDateTime &limit, bool inclusive, QString *error)
+QList<Snooze> SnoozeBook::takeWhile(const QDateTime &limit, bool inclusive, bool shown,
+                                    QString *error)
 {
     if (error)
         error->clear();
@@ -423,16 +465,25 @@ QList<Snooze> SnoozeBook::takeWhile(const QDateTime &limit, bool inclusive, QStr
         return {};
     const QList<Snooze> taken = m_snoozes.first(count);
     m_snoozes.remove(0, count);
-    static_cast<void>(save(m_lastChoice, m_snoozes, error));
+    if (!save(m_lastChoice, m_snoozes, error)) {
+        m_unsaved = true;
+        if (shown)
+            markShownBy(minute);
+    }
     return taken;
 }
 
 QList<Snooze> SnoozeBook::takeDueBy(const QDateTime &minute, QString *error)
 {
-    return takeWhile(minute, true, error);
+    return takeWhile(minute, true, true, error);
+}
+
+QList<Snooze> SnoozeBook::dropDueBy(const QDateTime &minute, QString *error)
+{
+    return takeWhile(minute, true, false, error);
 }
 
 QList<Snooze> SnoozeBook::takeBefore(const QDateTime &minute, QString *error)
 {
-    return takeWhile(minute, false, error);
+    return takeWhile(minute, false, false, error);
 }

@@ -12,6 +12,7 @@
 //
 //     last<TAB>10m
 //     snooze<TAB>2026-12-16T16:30<TAB>12<TAB>3<TAB>1<TAB>0<TAB>Tea is ready<TAB>The pot is on
+//     remind<TAB>2026-12-16T17:00<TAB>0<TAB>0<TAB>1<TAB>0<TAB>Call home<TAB>
 //
 // - "last": the choice a plain click on the message window's Snooze button repeats, one of
 //   5m, 10m, 15m, 30m, 1h, tomorrow. At most one; without it the choice is 5m.
@@ -20,6 +21,9 @@
 //   sound switch (0 or 1), the seconds after which the window closes itself (a 32-bit integer,
 //   0 or less: never), the title and the text. In the title and the text a backslash, a tab, a
 //   line feed and a carriage return are written as \\, \t, \n and \r.
+// - "remind": the same fields for a one-off reminder set from the command line (--remind), which
+//   is no snooze and is listed as what it is. A copy of the program from before this record
+//   existed finds an unknown record: it keeps the snoozes it reads and moves the file aside.
 // Empty lines are ignored. Anything else (another first line, a later version, an unknown
 // record, a field that does not read, more than MaxSnoozes reminders, a file larger than
 // SnoozesFileLimit) makes the file damaged: what reads of it is kept, the file itself is moved
@@ -39,6 +43,12 @@ inline constexpr qint64 SnoozesFileLimit = 64 * 1024;
 // At most this many snoozes are pending at once; one more is refused.
 inline constexpr qsizetype MaxSnoozes = 100;
 
+// Where a pending reminder came from, stored as its record's name.
+enum class SnoozeKind : quint8 {
+    Snoozed,  // a message window put off ("snooze")
+    Reminder, // a one-off reminder set from the command line ("remind")
+};
+
 // What a message window needs to show again, and the minute it comes back in.
 struct Snooze {
     // The local wall-clock minute it comes back in: only its date, hour and minute count, read
@@ -49,6 +59,7 @@ struct Snooze {
     quint8 sound = 0;
     bool soundOn = false;
     qint32 closeSecs = 0;
+    SnoozeKind kind = SnoozeKind::Snoozed;
 
     friend bool operator==(const Snooze &, const Snooze &) = default;
 };
@@ -96,7 +107,8 @@ class SnoozeBook
 {
 public:
     // Reads AppPath + "Snoozed.cfg" (`folder` ends with a slash; empty: there is no private
-    // folder, and nothing can be snoozed). A missing file is a first start. A damaged file gives
+    // folder, and nothing can be snoozed). A missing file (or folder) is a first start: the
+    // first save creates the folder for the user alone. A damaged file gives
     // what reads of it and is moved aside; one that is refused (too large, not a file,
     // unreadable) is moved aside as well. When it cannot be moved, it is left as it is and the
     // book keeps nothing until the program starts again, so the file is never overwritten.
@@ -117,18 +129,36 @@ public:
     // Removes the first pending snooze equal to `snooze` and saves. False when there is none
     // (error empty), or when the save fails (nothing changed).
     [[nodiscard]] bool remove(const Snooze &snooze, QString *error);
-    // Takes out every snooze due in or before the local minute `minute`, in due order. They are
-    // gone from the book whatever comes of the save; a failed save is told in `error`.
+    // Takes out every snooze due in or before the local minute `minute`, in due order, to be
+    // shown. They are gone from the book whatever comes of the save; a failed save is told in
+    // `error`, and the file is then marked as read up to `minute` (its modification time, which
+    // a full disk still lets change), so that a later start knows them for shown, not missed.
+    // Every later save, and retrySave(), writes the book again.
     QList<Snooze> takeDueBy(const QDateTime &minute, QString *error);
-    // The same for the snoozes due before `minute`.
+    // The snoozes due in or before `minute`, taken out without being shown (a sleep or a clock
+    // set forward passed over them, and they are reported).
+    QList<Snooze> dropDueBy(const QDateTime &minute, QString *error);
+    // The snoozes due before `minute`, taken out without being shown (they are reported).
     QList<Snooze> takeBefore(const QDateTime &minute, QString *error);
+    // Whether the file still holds snoozes the book has given up (their save failed).
+    bool hasUnsavedChanges() const { return m_unsaved; }
+    // Writes the book again when the file lags behind it; true when the file is then current.
+    bool retrySave(QString *error);
+    // The last local minute (as wallClockMinute() gives it) by which the file's snoozes had been
+    // shown when it was loaded: the minute of its last save or mark. A snooze due in or before
+    // it was in the file after its minute had come, which only a save that failed after it was
+    // shown leaves; invalid when there was no file.
+    QDateTime shownBy() const { return m_shownBy; }
 
 private:
     bool save(SnoozeChoice lastChoice, const QList<Snooze> &snoozes, QString *error);
-    QList<Snooze> takeWhile(const QDateTime &limit, bool inclusive, QString *error);
+    QList<Snooze> takeWhile(const QDateTime &limit, bool inclusive, bool shown, QString *error);
+    void markShownBy(const QDateTime &minute);
 
     QString m_folder;
-    QString m_blocked; // why nothing may be saved: the file could not be read nor moved aside
+    QString m_blocked;      // why nothing may be saved: the file could not be read nor moved aside
+    bool m_unsaved = false; // the file holds snoozes taken out since: its save failed
+    QDateTime m_shownBy;
     SnoozeChoice m_lastChoice = SnoozeChoice::Minutes5;
     QList<Snooze> m_snoozes;
 };

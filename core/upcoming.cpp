@@ -1,6 +1,8 @@
 #include "upcoming.h"
 
+#include "core/atomic_file.h"
 #include "core/occurrences.h"
+#include "core/task_load_report.h"
 
 #include <algorithm>
 
@@ -26,6 +28,17 @@ QString actionKind(TaskAction action)
 }
 
 } // namespace
+
+QStringList upcomingSnoozeLines(const QList<Snooze> &pending)
+{
+    QStringList lines;
+    for (const Snooze &snooze : pending)
+        lines << upcomingLine(snooze.due,
+                              snooze.kind == SnoozeKind::Reminder ? QStringLiteral("reminder")
+                                                                  : QStringLiteral("snoozed"),
+                              snooze.title);
+    return lines;
+}
 
 QString upcomingLine(const QDateTime &when, const QString &kind, const QString &title)
 {
@@ -57,5 +70,34 @@ QStringList upcomingTaskLines(const TaskList &tasks, const QDateTime &now)
     QStringList lines;
     for (const Next &n : next)
         lines << n.line;
+    return lines;
+}
+
+QStringList storedUpcomingLines(const QString &appPath, const QDateTime &now, QStringList *problems)
+{
+    if (appPath.isEmpty())
+        return {};
+    QStringList lines;
+    const FileRead snoozes =
+        readFileWithin(appPath, QLatin1String(SnoozesFileName), SnoozesFileLimit);
+    if (snoozes.status == FileRead::Refused) {
+        *problems << snoozes.problem;
+    } else if (snoozes.status == FileRead::Read) {
+        const SnoozeFile file = parseSnoozeFile(snoozes.bytes);
+        QList<Snooze> pending = file.snoozes;
+        std::stable_sort(pending.begin(), pending.end(),
+                         [](const Snooze &a, const Snooze &b) { return a.due < b.due; });
+        lines << upcomingSnoozeLines(pending);
+        if (!file.problems.isEmpty())
+            *problems << QStringLiteral("%1 is damaged: %2")
+                             .arg(QLatin1String(SnoozesFileName), file.problems.first());
+    }
+    // No state folder yet (nothing was ever saved) is no library: nothing to list.
+    TaskList tasks;
+    TaskLoadReport leftOut;
+    static_cast<void>(loadTasks(tasks, appPath, nullptr, &leftOut));
+    if (const QString notice = taskLoadNotice(leftOut); !notice.isEmpty())
+        *problems << notice;
+    lines << upcomingTaskLines(tasks, now);
     return lines;
 }

@@ -9,3 +9,8 @@
 // offers it (DISPLAY is set). A platform the user chose (QT_QPA_PLATFORM) is kept. Empty: let Qt
 // choose.
 QByteArray preferredQtPlatform(const std::function<QByteArray(const char *)> &environment);
+
+// Whether a window of the program could be shown at all: an X display or a Wayland session to
+// show it on, or a platform the user chose that needs neither (QT_QPA_PLATFORM=offscreen, vnc,
+// ...). Without one, Qt's platform plugin would end the program as it starts.
+bool hasDisplay(const std::function<QByteArray(const char *)> &environment);

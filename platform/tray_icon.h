@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
+#include <QDBusConnection>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QSystemTrayIcon>
+
+#include <memory>
+#include <optional>
 
 class QMenu;
 
@@ -22,6 +27,9 @@ public:
     virtual void setVisible(bool visible) = 0;
     // Where the icon is on the screen; empty when the panel does not say.
     virtual QRect geometry() const = 0;
+    // Whether a notification area (a StatusNotifierItem host or an XEmbed tray) shows the icon
+    // now; without one the program is reached by starting it again.
+    virtual bool isInPanel() const = 0;
 
     // Whether the platform's report of a click is the user's request to open the program. On an
     // XEmbed tray that is the double click (a single click does nothing); a StatusNotifierItem
@@ -33,34 +41,114 @@ signals:
     // The user asked for the program: a double click on an XEmbed tray, a click on a
     // StatusNotifierItem host.
     void activated();
+    // isInPanel() changed: a panel came (late, or back after a restart) or went.
+    void panelPresenceChanged(bool inPanel);
+};
+
+// The notification areas the session offers, as they come and go.
+class TrayHosts : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Begins watching; changed() follows each change from then on.
+    virtual void start() = 0;
+    // What was last heard: a StatusNotifierItem host is registered with the session's watcher;
+    // an XEmbed tray owns the screen's tray selection.
+    virtual bool statusNotifierHost() const = 0;
+    virtual bool xembedTray() const = 0;
+    // Asks the session now and waits for the answer, as Qt asks when it makes its icon.
+    virtual bool statusNotifierHostNow() = 0;
+
+signals:
+    void changed();
+};
+
+// The session's notification areas: the StatusNotifierItem watcher on the session bus (its name
+// coming and going, and its host signals), and the XEmbed tray selection of the X screen (the
+// MANAGER message a tray sends when it takes the selection, and the tray window's destruction),
+// seen among the X events Qt receives. Nothing is polled.
+class SessionTrayHosts : public TrayHosts, public QAbstractNativeEventFilter
+{
+    Q_OBJECT
+public:
+    // On the session bus, connected when watching starts.
+    explicit SessionTrayHosts(QObject *parent = nullptr);
+    SessionTrayHosts(const QDBusConnection &bus, QObject *parent = nullptr);
+    ~SessionTrayHosts() override;
+
+    void start() override;
+    bool statusNotifierHost() const override { return m_statusNotifierHost; }
+    bool xembedTray() const override { return m_xembedTray; }
+    bool statusNotifierHostNow() override;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private slots:
+    void askStatusNotifierHost();
+
+private:
+    QDBusConnection bus();
+    void watchStatusNotifierHost();
+    void watchXEmbedTray();
+    void findXEmbedTray();
+    void setStatusNotifierHost(bool present);
+
+    std::optional<QDBusConnection> m_bus;
+    bool m_started = false;
+    bool m_statusNotifierHost = false;
+    bool m_xembedTray = false;
+    // Answers to questions older than the latest are out of date.
+    quint64 m_question = 0;
+    // The X atoms of the screen's tray selection and of a tray's MANAGER message, and the tray
+    // window last found (0: none).
+    quint32 m_traySelection = 0;
+    quint32 m_managerAtom = 0;
+    quint32 m_trayWindow = 0;
+    bool m_filtering = false;
 };
 
 // The desktop's tray (StatusNotifierItem or XEmbed, whichever the panel offers).
-// Finding out which one the panel offers asks the session bus and waits for its answers (and
-// where no bus runs, one is started first): tens of milliseconds that would keep the clock window
-// from the screen. So the platform's icon is made at the first turn of the event loop after the
-// icon is first shown; what is set before then is kept and applied then.
+//
+// Qt picks between the two once per process, when it makes its first icon: a StatusNotifierItem
+// when a host is registered then, an XEmbed icon otherwise, for good. An icon made before any
+// panel runs (a session that starts the program before its panel) would be an XEmbed icon for
+// good, which a StatusNotifierItem panel never shows. So the platform's icon is made only once a
+// notification area is there; Qt then follows that kind of area as it goes and comes back (it
+// docks its XEmbed icon in each new tray, and registers its item with each new watcher).
+//
+// Finding the areas asks the session bus and the X server: a few milliseconds that would keep
+// the clock window from the screen. So watching starts at the first turn of the event loop after
+// the icon is first shown; what is set before then is kept and applied when the icon is made.
 class SystemTrayIcon : public TrayIcon
 {
     Q_OBJECT
 public:
+    // Watching the session's own notification areas.
     explicit SystemTrayIcon(QObject *parent = nullptr);
+    explicit SystemTrayIcon(std::unique_ptr<TrayHosts> hosts, QObject *parent = nullptr);
     ~SystemTrayIcon() override;
     void setIcon(const QIcon &icon) override;
     void setHint(const QString &hint) override;
     void setMenu(QMenu *menu) override;
     void setVisible(bool visible) override;
     QRect geometry() const override;
+    bool isInPanel() const override;
 
     // Whether the platform's icon exists yet, for the tests.
     bool isCreated() const { return m_tray != nullptr; }
 
 private:
+    void start();
+    void followHosts();
     void create();
 
+    std::unique_ptr<TrayHosts> m_hosts;
     QSystemTrayIcon *m_tray = nullptr;
     bool m_statusNotifier = false; // the icon went to a StatusNotifierItem host
     bool m_scheduled = false;
+    bool m_started = false;
+    bool m_inPanel = false; // as last told by panelPresenceChanged
     QIcon m_icon;
     QString m_hint;
     QPointer<QMenu> m_menu;

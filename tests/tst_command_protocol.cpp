@@ -41,6 +41,7 @@ QString describe(const Request &r)
     case Request::Kind::Countdown: return QStringLiteral("countdown %1").arg(r.seconds);
     case Request::Kind::Stopwatch: return QStringLiteral("stopwatch");
     case Request::Kind::List: return QStringLiteral("list");
+    case Request::Kind::Setup: return QStringLiteral("setup");
     case Request::Kind::Remind:
         return QStringLiteral("remind [%1] [%2] %3 sound %4")
             .arg(r.title, r.text, r.due.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
@@ -86,6 +87,7 @@ void TestCommandProtocol::requestRoundTrip_data()
     QTest::newRow("countdown longest") << Request::countdownOf(CountdownMaxSeconds);
     QTest::newRow("stopwatch") << Request::of(Request::Kind::Stopwatch);
     QTest::newRow("list") << Request::of(Request::Kind::List);
+    QTest::newRow("setup") << Request::of(Request::Kind::Setup);
     QTest::newRow("remind, no text")
         << remindRequest(QStringLiteral("Tea is ready"), QString(), due, ReminderSound::Default);
     // Escapes, '=' and line feeds inside values, text in other scripts.
@@ -400,6 +402,7 @@ void TestCommandProtocol::commandLine_data()
     QTest::newRow("countdown=") << args({"--countdown=00:25:00"}) << "countdown 1500";
     QTest::newRow("stopwatch") << args({"--stopwatch"}) << "stopwatch";
     QTest::newRow("list") << args({"--list"}) << "list";
+    QTest::newRow("setup") << args({"--setup"}) << "setup";
     QTest::newRow("remind in") << args({"--remind", "Tea is ready", "--in", "5m"})
                                << "remind [Tea is ready] [] 2026-12-16 16:32 sound 0";
     QTest::newRow("remind at, text, sound")
@@ -418,6 +421,8 @@ void TestCommandProtocol::commandLine_data()
     QTest::newRow("countdown too long")
         << args({"--countdown", "25h"}) << "error: longer than 24:59:59";
     QTest::newRow("two commands") << args({"--stopwatch", "--list"}) << "error: one command";
+    QTest::newRow("setup and a command")
+        << args({"--setup", "--stopwatch"}) << "error: one command";
     QTest::newRow("command twice") << args({"--list", "--list"}) << "error: --list is given twice";
     QTest::newRow("stray argument")
         << args({"--list", "now"}) << "error: unexpected argument 'now'";
@@ -472,7 +477,7 @@ void TestCommandProtocol::helpAndVersion()
                  qPrintable(help.text));
         for (const char *shown :
              {"--countdown <duration>", "--stopwatch", "--remind <title>", "--in <duration>",
-              "--at <time>", "--text <text>", "--no-sound", "--list", "--version"})
+              "--at <time>", "--text <text>", "--no-sound", "--list", "--setup", "--version"})
             QVERIFY2(help.text.contains(QLatin1String(shown)), shown);
         // Qt's own options work but are not the program's to explain.
         QVERIFY(!help.text.contains(QLatin1String("platform")));

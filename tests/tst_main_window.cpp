@@ -5,6 +5,7 @@
 #include "fakes/window_fakes.h"
 #include "platform/tray_icon.h"
 #include "reminder/message_window.h"
+#include "setup/setup_window.h"
 #include "ui/find_window.h"
 #include "ui/theme_engine.h"
 
@@ -62,7 +63,8 @@ private slots:
     void dialogItemsOpenOverNoWindow();
     void helpItemsOpenDocuments_data();
     void helpItemsOpenDocuments();
-    void secondCopyBalloon();
+    void secondCopyStart_data();
+    void secondCopyStart();
     void commandsRunTheClockWindow_data();
     void commandsRunTheClockWindow();
     void listGivesTheNextRuns();
@@ -224,18 +226,49 @@ void TestMainWindow::helpItemsOpenDocuments()
     QCOMPARE(m_fakes.notices.shown[0][1], QStringLiteral("Could not open it: it does not exist."));
 }
 
-void TestMainWindow::secondCopyBalloon()
+void TestMainWindow::secondCopyStart_data()
 {
+    QTest::addColumn<bool>("inPanel");
+    QTest::addColumn<QStringList>("notice");
+    QTest::addColumn<bool>("setupOpens");
+    QTest::newRow("the icon in a panel: right click it")
+        << true
+        << QStringList{"Error",
+                       "Chronelle 1.0 is already running.\nPlease right click the Vaved Aviz icon.",
+                       "error"}
+        << false;
+    QTest::newRow("no notification area: the setup window opens")
+        << false
+        << QStringList{"Chronelle",
+                       "Chronelle 1.0 is already running.\nThis desktop shows no notification "
+                       "area, so its setup window opens each time Chronelle is started again.",
+                       "info"}
+        << true;
+}
+
+void TestMainWindow::secondCopyStart()
+{
+    QFETCH(bool, inPanel);
+    QFETCH(QStringList, notice);
+    QFETCH(bool, setupOpens);
     FakeTray tray;
+    tray.inPanel = inPanel;
     ThemeEngine engine;
     MainWindow main(m_state, services(), windows(), &tray, &engine);
-    main.showAlreadyRunning();
-    QCOMPARE(m_fakes.notices.shown.size(), 1);
-    QCOMPARE(
-        m_fakes.notices.shown[0],
-        (QStringList{"Error",
-                     "Chronelle 1.0 is already running.\nPlease right click the Vaved Aviz icon.",
-                     "error"}));
+    main.start();
+    m_fakes.notices.shown.clear();
+    QCOMPARE(carryOut(main, Request::of(Request::Kind::Started)), Answer::success());
+    QCOMPARE(m_fakes.notices.shown, QList<QStringList>{notice});
+    QCOMPARE(findWindow<SetupWindow>() != nullptr, setupOpens);
+    QCOMPARE(m_dialogs.opened.contains("password"), setupOpens);
+
+    // The menu entry's action opens the setup window on every desktop, and brings an open one
+    // to the front rather than a second.
+    QCOMPARE(carryOut(main, Request::of(Request::Kind::Setup)), Answer::success());
+    QCOMPARE(carryOut(main, Request::of(Request::Kind::Setup)), Answer::success());
+    QCOMPARE(findWindows<SetupWindow>().size(), 1);
+    QTRY_VERIFY(findWindow<SetupWindow>()->isVisible());
+    delete findWindow<SetupWindow>();
 }
 
 void TestMainWindow::commandsRunTheClockWindow_data()
@@ -337,7 +370,7 @@ void TestMainWindow::listGivesTheNextRuns()
     QVERIFY(!main.pendingSnoozes().first().soundOn);
     QCOMPARE(main.tasks().size(), 5);
     QCOMPARE(carryOut(main, Request::of(Request::Kind::List)).lines.first(),
-             "2026-01-01 12:05\tsnoozed\tTea");
+             "2026-01-01 12:05\treminder\tTea");
 }
 
 void TestMainWindow::exitWritesSettingsOnce()

@@ -10,6 +10,8 @@ class TestSessionPlatform : public QObject
 private slots:
     void choice_data();
     void choice();
+    void display_data();
+    void display();
 };
 
 void TestSessionPlatform::choice_data()
@@ -44,6 +46,31 @@ void TestSessionPlatform::choice()
     for (const QString &entry : environment)
         env.insert(entry.section('=', 0, 0).toUtf8(), entry.section('=', 1).toUtf8());
     QCOMPARE(preferredQtPlatform([&](const char *name) { return env.value(name); }), platform);
+}
+
+void TestSessionPlatform::display_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("display");
+    QTest::newRow("X11") << QStringList{"DISPLAY=:0"} << true;
+    QTest::newRow("Wayland") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << true;
+    QTest::newRow("ssh or cron: nothing set") << QStringList{} << false;
+    QTest::newRow("an empty DISPLAY") << QStringList{"DISPLAY="} << false;
+    QTest::newRow("xcb chosen, no display") << QStringList{"QT_QPA_PLATFORM=xcb"} << false;
+    QTest::newRow("wayland first, no display")
+        << QStringList{"QT_QPA_PLATFORM=wayland;xcb"} << false;
+    QTest::newRow("offscreen needs none") << QStringList{"QT_QPA_PLATFORM=offscreen"} << true;
+    QTest::newRow("VNC needs none") << QStringList{"QT_QPA_PLATFORM=vnc:size=800x600"} << true;
+}
+
+void TestSessionPlatform::display()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(bool, display);
+    QMap<QByteArray, QByteArray> env;
+    for (const QString &entry : environment)
+        env.insert(entry.section('=', 0, 0).toUtf8(), entry.section('=', 1).toUtf8());
+    QCOMPARE(hasDisplay([&](const char *name) { return env.value(name); }), display);
 }
 
 QTEST_GUILESS_MAIN(TestSessionPlatform)

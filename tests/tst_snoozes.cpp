@@ -2,6 +2,7 @@
 #include "core/reminder_scheduler.h"
 #include "core/snoozes.h"
 #include "fakes/core_fakes.h"
+#include "fixtures/child_process.h"
 #include "fixtures/test_files.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -121,6 +123,11 @@ private slots:
     void bookSavesEveryChange();
     void bookRefusesBeyondItsLimits();
     void failedSaveChangesNothing();
+    void firstSaveMakesThePrivateFolder();
+    void shownWhileUnsavedIsNeverMissed_data();
+    void shownWhileUnsavedIsNeverMissed();
+    void unsavedBookIsWrittenAtTheNextTick();
+    void remindersKeepTheirKind();
     void damagedFileIsKeptAside_data();
     void damagedFileIsKeptAside();
     void fileThatCannotBeMovedIsNeverOverwritten();
@@ -360,6 +367,7 @@ void TestSnoozes::failedSaveChangesNothing()
     QString error;
     QVERIFY(book.add(snooze("2026-12-16T16:30:00", "Tea"), &error));
     QVERIFY(QDir(folder).removeRecursively());
+    writeFile(dir.path() + "/state", "a file where the folder was");
 
     QVERIFY(!book.add(snooze("2026-12-16T16:40:00", "Cake"), SnoozeChoice::Hour1, &error));
     QVERIFY2(error.contains("Snoozed.cfg"), qPrintable(error));
@@ -446,6 +454,132 @@ void TestSnoozes::fileThatCannotBeMovedIsNeverOverwritten()
     QVERIFY(!book.add(snooze("2026-12-16T17:00:00", "Tea"), &error));
     QVERIFY2(error.contains("nothing is snoozed until it is repaired"), qPrintable(error));
     QCOMPARE(readFile(folder + "Snoozed.cfg"), QByteArray("not a snoozes file"));
+}
+
+void TestSnoozes::firstSaveMakesThePrivateFolder()
+{
+    // A fresh account: nothing was saved yet, so the data folder and its parent are missing.
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/share/chronelle/";
+    SnoozeBook book;
+    QCOMPARE(book.load(folder), QString());
+    QString error;
+    QVERIFY2(book.add(snooze("2026-12-16T16:30:00", "Tea"), &error), qPrintable(error));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0700u);
+    SnoozeBook again;
+    QCOMPARE(again.load(folder), QString());
+    QCOMPARE(titles(again.pending()), QStringList{"Tea"});
+}
+
+namespace {
+
+// Sets the file's modification time to the local wall-clock reading `minute`: when it was last
+// written.
+void setWritten(const QString &path, const QString &minute)
+{
+    const QDateTime local = QDateTime::fromString(minute, Qt::ISODate);
+    const timespec at{local.toSecsSinceEpoch(), 0};
+    const timespec times[2] = {at, at};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+} // namespace
+
+void TestSnoozes::shownWhileUnsavedIsNeverMissed_data()
+{
+    // Tea (09:10) and Call (10:00) were snoozed at 09:05. The program runs at 09:10 on a full
+    // disk, or does not run; it starts again at 09:30.
+    QTest::addColumn<bool>("ranAtTea");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("shown while its removal could not be saved: shown again")
+        << true << QStringList{"message Tea (shown earlier)"};
+    QTest::newRow("not running when it came: missed")
+        << false << QStringList{"notice Missed while Chronelle was not running: Tea 09:10"};
+}
+
+void TestSnoozes::shownWhileUnsavedIsNeverMissed()
+{
+    QFETCH(bool, ranAtTea);
+    QFETCH(QStringList, told);
+
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    const QString file = folder + "Snoozed.cfg";
+    writeFile(file,
+              snoozeFileBytes(SnoozeChoice::Minutes5, {snooze("2026-12-15T09:10:00", "Tea"),
+                                                       snooze("2026-12-15T10:00:00", "Call")}));
+    setWritten(file, "2026-12-15T09:05:00");
+    const QByteArray before = readFile(file);
+    if (ranAtTea) {
+        // The disk is full: the file keeps Tea after it was shown.
+        const QString shown = ChildProcess::run([&] {
+            ChildProcess::limitFileSize(10);
+            SnoozeBook book;
+            book.load(folder);
+            QString error;
+            const QStringList taken = titles(book.takeDueBy(wall("2026-12-15T09:10:00"), &error));
+            return taken.join(',') + (error.isEmpty() ? " saved" : " not saved");
+        });
+        QCOMPARE(shown, "Tea not saved");
+        QCOMPARE(readFile(file), before);
+    }
+
+    SnoozeBook book;
+    QCOMPARE(book.load(folder), QString());
+    FakeTime time(QDateTime::fromString("2026-12-15T09:30:00", Qt::ISODate));
+    Outputs out;
+    ReminderScheduler scheduler(time, out.outputs());
+    scheduler.setSnoozes(&book);
+    scheduler.start();
+    QCOMPARE(out.log, told);
+    QCOMPARE(titles(book.pending()), QStringList{"Call"});
+}
+
+void TestSnoozes::unsavedBookIsWrittenAtTheNextTick()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/state/";
+    SnoozeBook book;
+    QCOMPARE(book.load(folder), QString());
+    QString error;
+    QVERIFY(book.add(snooze("2026-12-15T09:10:00", "Tea"), &error));
+    QVERIFY(book.add(snooze("2026-12-15T10:00:00", "Call"), &error));
+    // The folder cannot be written while Tea is shown.
+    QVERIFY(QDir(folder).removeRecursively());
+    writeFile(dir.path() + "/state", "in the way");
+    FakeTime time(QDateTime::fromString("2026-12-15T09:09:30", Qt::ISODate));
+    time.boot = 1000000;
+    Outputs out;
+    ReminderScheduler scheduler(time, out.outputs());
+    scheduler.setSnoozes(&book);
+    scheduler.start();
+    time.advanceMs(30025);
+    scheduler.tick({});
+    QCOMPARE(out.log.first(), "message Tea");
+    QVERIFY(book.hasUnsavedChanges());
+
+    // Writable again: the next minute's tick writes the book as it is, without Tea.
+    QVERIFY(QFile::remove(dir.path() + "/state"));
+    time.advanceMs(60000);
+    scheduler.tick({});
+    QVERIFY(!book.hasUnsavedChanges());
+    SnoozeBook reread;
+    QCOMPARE(reread.load(folder), QString());
+    QCOMPARE(titles(reread.pending()), QStringList{"Call"});
+}
+
+void TestSnoozes::remindersKeepTheirKind()
+{
+    Snooze reminder = snooze("2026-12-16T17:00:00", "Call home");
+    reminder.kind = SnoozeKind::Reminder;
+    const QList<Snooze> both{snooze("2026-12-16T16:30:00", "Tea"), reminder};
+    const QByteArray bytes = snoozeFileBytes(SnoozeChoice::Minutes5, both);
+    QVERIFY2(bytes.contains("\nremind\t2026-12-16T17:00\t"), bytes.constData());
+    const SnoozeFile file = parseSnoozeFile(bytes);
+    QCOMPARE(file.problems, QStringList());
+    QCOMPARE(file.snoozes, both);
 }
 
 void TestSnoozes::scheduler_data()

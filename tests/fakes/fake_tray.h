@@ -15,9 +15,17 @@ public:
     void setMenu(QMenu *m) override { menu = m; }
     void setVisible(bool v) override { visible = v; }
     QRect geometry() const override { return place; }
+    bool isInPanel() const override { return inPanel; }
+    // A panel comes or goes, told as the real icon tells it.
+    void setPanelPresent(bool present)
+    {
+        inPanel = present;
+        emit panelPresenceChanged(present);
+    }
     QIcon icon;
     QString hint;
     QRect place;
     QMenu *menu = nullptr;
     bool visible = false;
+    bool inPanel = true;
 };
