@@ -4,6 +4,7 @@
 #include "core/password.h"
 #include "core/tips.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/catalog_message_box.h"
 #include "dialogs/password_dialog.h"
 #include "dialogs/themes_dialog.h"
 #include "dialogs/tip_dialog.h"
@@ -11,10 +12,35 @@
 #include "ui/find_window.h"
 #include "ui/prompter.h"
 
+#include <QCoreApplication>
 #include <QPromise>
 #include <QThreadPool>
 
 #include <memory>
+
+namespace {
+
+// Why the password did not change, in the order the user needs it: what did not happen, which file
+// could not be written and why (`why`), and what holds instead.
+QString passwordNotStoredText(bool hadPassword, bool removing, const QString &why)
+{
+    const auto tr = [](const char *text) {
+        return QCoreApplication::translate("DialogLauncher", text);
+    };
+    if (!hadPassword)
+        return tr("No password is set, because its file could not be written:\n%1\n\nThe setup "
+                  "window stays without a password.")
+            .arg(why);
+    if (removing)
+        return tr("Password protection is not canceled, because its file could not be "
+                  "written:\n%1\n\nYour password still holds.")
+            .arg(why);
+    return tr("Your password is not changed, because its file could not be written:\n%1\n\n"
+              "Your old password still holds.")
+        .arg(why);
+}
+
+} // namespace
 
 DialogLauncher::DialogLauncher(AppState &state, ThemeEngine &engine, IShell &shell,
                                IPrompter &prompter)
@@ -103,25 +129,31 @@ void DialogLauncher::askPassword(bool changeMode, QWidget *parent, Answered answ
     dialog->setPassword(stored);
     dialog->setPasswordFile(m_state.data.AppPath + QLatin1String(PasswordFileName));
     const QPointer<QWidget> owner = parent;
+    const bool hadPassword = !stored.isEmpty();
     QObject::connect(dialog, &QDialog::finished, dialog,
-                     [this, dialog, changeMode, owner, answered](int result) {
+                     [this, dialog, changeMode, hadPassword, owner, answered](int result) {
                          const bool accepted = result == QDialog::Accepted;
                          if (changeMode && accepted)
-                             storePassword(dialog->password(), owner);
+                             storePassword(dialog->password(), hadPassword, owner);
                          if (answered)
                              answered(accepted);
                      });
     openDialog(dialog);
 }
 
-void DialogLauncher::storePassword(const QString &stored, QWidget *owner)
+void DialogLauncher::storePassword(const QString &stored, bool hadPassword, QWidget *owner)
 {
-    // The notice belongs to the window the dialog was opened over, if it is still there; a failed
-    // write says why under the catalogue's text.
+    // The notice belongs to the window the dialog was opened over, if it is still there.
     QString why;
-    if (!writePassword(m_state.data.AppPath, stored, &why))
-        m_prompter.ask(CatalogId::PasswordNotChanged, owner, {}, why);
-    else
+    if (writePassword(m_state.data.AppPath, stored, &why)) {
         m_prompter.ask(stored.isEmpty() ? CatalogId::PasswordRemoved : CatalogId::PasswordChanged,
                        owner);
+        return;
+    }
+    // A failed write is no unexpected error to reinstall the program for (the catalogue's
+    // PasswordNotChanged): the box says which file could not be written and why, and that the
+    // password on file still holds. It answers nothing, so it needs no prompter.
+    openDialog(new CatalogMessageBox({CatalogKind::Error, CatalogButtons::Ok,
+                                      passwordNotStoredText(hadPassword, stored.isEmpty(), why)},
+                                     owner));
 }

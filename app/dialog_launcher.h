@@ -33,8 +33,9 @@ public:
     void askPassword(bool changeMode, QWidget *parent, Answered answered = {}) override;
 
 private:
-    // Writes the line a change-mode dialog ended with, and tells the user how that went.
-    void storePassword(const QString &stored, QWidget *owner);
+    // Writes the line a change-mode dialog ended with (`hadPassword`: one was stored before),
+    // and tells the user how that went.
+    void storePassword(const QString &stored, bool hadPassword, QWidget *owner);
     void openTipDialog(QWidget *parent, Closed closed);
     // The tips have been read: the dialog asked for meanwhile opens.
     void tipsRead();

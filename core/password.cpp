@@ -286,13 +286,13 @@ QString readPassword(const QString &appPath, QString *problem)
 
 bool writePassword(const QString &appPath, const QString &stored, QString *error)
 {
+    // Every error reads "<file>: <why>", as the atomic write's own do.
     if (appPath.isEmpty())
-        return FileIo::failed(error,
-                              QStringLiteral("%1 was not saved: no private folder to keep it")
-                                  .arg(QLatin1String(PasswordFileName)));
+        return FileIo::failed(error, QStringLiteral("%1: there is no private folder to keep it in")
+                                         .arg(QLatin1String(PasswordFileName)));
     const QString path = appPath + QLatin1String(PasswordFileName);
     QString why;
     if (!makePrivateFolder(appPath, &why))
-        return FileIo::failed(error, QStringLiteral("%1 was not saved: %2").arg(path, why));
+        return FileIo::failed(error, QStringLiteral("%1: %2").arg(path, why));
     return writeFileAtomically(path, stored.toLatin1() + "\r\n", error);
 }

@@ -13,6 +13,7 @@
 #include "dialogs/themes_dialog.h"
 #include "dialogs/tip_dialog.h"
 #include "fakes/window_fakes.h"
+#include "fixtures/full_disk.h"
 #include "platform/window_states.h"
 #include "reminder/task_editor.h"
 #include "ui/find_window.h"
@@ -36,7 +37,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 
 using Attempt = QStringList; // what is typed into the old, new and confirmation fields
@@ -449,33 +453,54 @@ void TestDialogs::launcherPassword_data()
 {
     QTest::addColumn<bool>("changeMode");
     QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("folder");  // "private" or "shared" (others may write: refused)
+    // "private", "shared" (others may write: refused) or "full" (the disk is full while the
+    // dialog is answered)
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<Attempt>("attempt"); // null: the dialog is cancelled
     QTest::addColumn<QString>("dialog");  // the dialog that opened; empty for none
     QTest::addColumn<bool>("result");
     QTest::addColumn<QList<int>>("messages");
     QTest::addColumn<QString>("onFile"); // the password that then checks against the file
+    // A failed write: what the error box says first and last, around the file's name and why
+    QTest::addColumn<QStringList>("notStored");
 
     const QString priv = QStringLiteral("private"), pd = QStringLiteral("PasswordDialog");
     const QString fresh = QStringLiteral("Newpass1");
+    const QString full = QStringLiteral("full");
     QTest::newRow("ask, nothing stored: no question")
-        << false << QString() << priv << Attempt() << QString() << true << QList<int>{}
-        << QString();
-    QTest::newRow("ask, right password")
-        << false << Right << priv << Attempt{Right} << pd << true << QList<int>{} << Right;
-    QTest::newRow("ask, cancelled")
-        << false << Right << priv << Attempt() << pd << false << QList<int>{} << Right;
+        << false << QString() << priv << Attempt() << QString() << true << QList<int>{} << QString()
+        << QStringList();
+    QTest::newRow("ask, right password") << false << Right << priv << Attempt{Right} << pd << true
+                                         << QList<int>{} << Right << QStringList();
+    QTest::newRow("ask, cancelled") << false << Right << priv << Attempt() << pd << false
+                                    << QList<int>{} << Right << QStringList();
     QTest::newRow("set") << true << QString() << priv << Attempt{QString(), fresh, fresh} << pd
-                         << true << QList<int>{6} << fresh;
+                         << true << QList<int>{6} << fresh << QStringList();
     QTest::newRow("change") << true << Right << priv << Attempt{Right, fresh, fresh} << pd << true
-                            << QList<int>{6} << fresh;
+                            << QList<int>{6} << fresh << QStringList();
     QTest::newRow("remove") << true << Right << priv << Attempt{Right} << pd << true
-                            << QList<int>{8} << QString();
+                            << QList<int>{8} << QString() << QStringList();
     QTest::newRow("change, cancelled: nothing written")
-        << true << Right << priv << Attempt() << pd << false << QList<int>{} << Right;
-    QTest::newRow("change, the write fails")
+        << true << Right << priv << Attempt() << pd << false << QList<int>{} << Right
+        << QStringList();
+    // A failed write says so first, then which file and why, then what still holds; not the
+    // catalogue's "unexpected error" that asks to reinstall the program.
+    const QStringList notChanged{QStringLiteral("Your password is not changed"),
+                                 QStringLiteral("Your old password still holds.")};
+    QTest::newRow("change, the folder refused")
         << true << Right << QStringLiteral("shared") << Attempt{Right, fresh, fresh} << pd << true
-        << QList<int>{7} << Right;
+        << QList<int>{} << Right << notChanged;
+    QTest::newRow("change on a full disk") << true << Right << full << Attempt{Right, fresh, fresh}
+                                           << pd << true << QList<int>{} << Right << notChanged;
+    QTest::newRow("remove on a full disk")
+        << true << Right << full << Attempt{Right} << pd << true << QList<int>{} << Right
+        << QStringList{QStringLiteral("Password protection is not canceled"),
+                       QStringLiteral("Your password still holds.")};
+    QTest::newRow("set on a full disk")
+        << true << QString() << full << Attempt{QString(), fresh, fresh} << pd << true
+        << QList<int>{} << QString()
+        << QStringList{QStringLiteral("No password is set"),
+                       QStringLiteral("The setup window stays without a password.")};
 }
 
 void TestDialogs::launcherPassword()
@@ -488,12 +513,16 @@ void TestDialogs::launcherPassword()
     QFETCH(bool, result);
     QFETCH(QList<int>, messages);
     QFETCH(QString, onFile);
+    QFETCH(QStringList, notStored);
 
     Program program;
     if (!stored.isEmpty())
         program.storePassword(stored);
     if (folder == QLatin1String("shared"))
         QVERIFY(::chmod(QFile::encodeName(program.state.data.AppPath).constData(), 0777) == 0);
+    std::optional<FullDisk> fullDisk;
+    if (folder == QLatin1String("full"))
+        fullDisk.emplace();
 
     QList<bool> answers;
     program.launcher.askPassword(changeMode, nullptr, [&answers](bool given) { answers << given; });
@@ -511,11 +540,26 @@ void TestDialogs::launcherPassword()
             QVERIFY(tryPassword(*qobject_cast<PasswordDialog *>(open), attempt));
     }
     QTRY_COMPARE(answers, QList<bool>{result});
+    fullDisk.reset();
     QCOMPARE(program.prompter.asked, messages);
-    // A failed write says why under the catalogue's text; the other messages add nothing.
-    for (int i = 0; i < messages.size(); ++i)
-        QCOMPARE(program.prompter.details.at(i).contains(QLatin1String(PasswordFileName)),
-                 messages.at(i) == 7);
+    // The catalogue's messages add nothing under their text.
+    for (const QString &detail : std::as_const(program.prompter.details))
+        QVERIFY2(detail.isEmpty(), qPrintable(detail));
+    const QList<CatalogMessageBox *> boxes = findWindows<CatalogMessageBox>();
+    QCOMPARE(boxes.size(), notStored.isEmpty() ? 0 : 1);
+    if (!notStored.isEmpty()) {
+        CatalogMessageBox *box = boxes.first();
+        QCOMPARE(box->windowTitle(), QStringLiteral("Error"));
+        const QString text = child<QLabel>(box, "text")->text();
+        QVERIFY2(text.startsWith(notStored.first()) && text.endsWith(notStored.last()),
+                 qPrintable(text));
+        QVERIFY2(text.contains(program.passwordFile()), qPrintable(text));
+        const QString why = folder == QLatin1String("full")
+                                ? QString::fromLocal8Bit(strerror(EFBIG))
+                                : QStringLiteral("other users");
+        QVERIFY2(text.contains(why), qPrintable(text));
+        QTest::mouseClick(box->findChild<QPushButton *>(), Qt::LeftButton);
+    }
     const QString line = readPassword(program.state.data.AppPath);
     QCOMPARE(line.isEmpty(), onFile.isEmpty());
     QVERIFY(passwordMatches(onFile, line));
