@@ -221,7 +221,7 @@ std::optional<QString> privateRuntimeFolder(const QProcessEnvironment &env, QStr
     }
     if (error) {
         *error = reasons.isEmpty() ? QStringLiteral("no runtime, cache or home folder is set")
-                                   : reasons.join(QStringLiteral("; "));
+                                   : reasons.join(QLatin1Char('\n'));
     }
     if (unsafe)
         *unsafe = byOthers;

@@ -20,9 +20,9 @@
 // - the folder that holds "chronelle" may not be writable by others even when sticky: another user
 //   could make that name there first and remove it later, and two copies would use two folders.
 // Which of the two folders is used thus never depends on what other users do.
-// Empty with the reasons when none fits; `unsafe`, when given, then says whether a folder was
-// refused because other users could change it (rather than because it is missing or cannot be
-// made).
+// Empty with the reasons (one a line) when none fits; `unsafe`, when given, then says whether a
+// folder was refused because other users could change it (rather than because it is missing or
+// cannot be made).
 std::optional<QString> privateRuntimeFolder(const QProcessEnvironment &env, QString *error,
                                             bool *unsafe = nullptr);
 

@@ -406,8 +406,9 @@ std::optional<int> startAsOnlyCopy(SingleInstance &instance, const std::optional
             // beside this one: told, and not run.
             const QString text =
                 SingleInstance::tr("Chronelle does not start: other users could change the "
-                                   "folder that keeps a second copy of it from running.\n%1\n"
-                                   "Once only you can change it, start Chronelle again.")
+                                   "folder that makes sure only one copy of it runs.\n%1\n"
+                                   "Start Chronelle again once only you can change the folders "
+                                   "named here.")
                     .arg(instance.errorString());
             (command ? output.printError : output.tellUser)(text);
             return 1;
