@@ -758,7 +758,8 @@ void TestSingleInstance::folderNotPrivateIsRefused()
     QVERIFY2(folder, qPrintable(error));
     QCOMPARE(*folder, base.path() + "/cache/chronelle");
 
-    // With no other place, no folder at all: the start goes on without the lock.
+    // With no other place, no folder at all (runtimeFolderOpenToOthers shows what the start does
+    // then).
     env.remove("XDG_CACHE_HOME");
     QVERIFY(!privateRuntimeFolder(env, &error));
     QVERIFY(error.contains(planted));
