@@ -47,9 +47,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.chronelle.app")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries the program and its audio module link (Qt Core, GUI, Widgets, D-Bus, Concurrent,
-# Multimedia, xcb), found by dpkg-shlibdeps. The X11 platform plugin comes with Qt GUI's package,
-# and Qt Multimedia plays the sounds through PulseAudio itself (its GStreamer plugin is not
-# loaded for them). What no link names: libsodium, opened when a password is first needed; the
+# xcb, libpulse), found by dpkg-shlibdeps. The X11 platform plugin comes with Qt GUI's package.
+# What no link names: libsodium, opened when a password is first needed; the
 # DejaVu fonts, which the windows' lettering asks for by name; Droid Sans Fallback for the
 # characters DejaVu lacks; and a sound server.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -20,8 +20,8 @@ QString acknowledgements()
     const QString authors = QLatin1String(Product::Author);
     const QStringList paragraphs = {
         // What the program is really built with.
-        QStringLiteral("Chronelle is built with Qt 6 (its Core, GUI, Widgets, D-Bus and "
-                       "Multimedia modules) from the Qt Project, plays its sounds through "
+        QStringLiteral("Chronelle is built with Qt 6 (its Core, GUI, Widgets and D-Bus "
+                       "modules) from the Qt Project, plays its sounds through "
                        "PulseAudio and hashes its password with libsodium. Its clock and "
                        "letterings are drawn with the DejaVu fonts, "
                        "Droid Sans Fallback supplies the characters they lack, and many of its "
