@@ -3,8 +3,10 @@
 #   panel=tint2        a tint2 panel, whose notification area takes tray icons over XEmbed
 #   panel=lxqt-panel   an LXQt panel whose status notifier plugin hosts StatusNotifierItems
 #   notifications=dunst   dunst on the desktop's bus (or later: start_notifications)
-# Sets `work`, DISPLAY and DBUS_SESSION_BUS_ADDRESS, and `pids` for the processes to stop at
-# exit. Exits 77 (skipped) when a desktop tool is missing.
+#   panel_later=1      the panel is not started with the desktop: start_panel starts it, as often
+#                      as stop_panel stops it
+# Sets `work`, DISPLAY and DBUS_SESSION_BUS_ADDRESS, `pids` for the processes to stop at exit,
+# and `panel_pid`. Exits 77 (skipped) when a desktop tool is missing.
 panel=${panel:-}
 tools=(Xvfb openbox xdotool xwininfo xprop python3 dbus-daemon dbus-send)
 case $panel in
@@ -70,16 +72,18 @@ unset SESSION_MANAGER AT_SPI_BUS_ADDRESS
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.5
-case $panel in
-tint2)
-    tint2 >/dev/null 2>&1 &
-    pids+=($!)
-    ;;
-lxqt-panel)
-    # One panel at the bottom holding the status notifier alone, at its left end; no LXQt session
-    # is needed. The plugin registers the watcher and its host on the desktop's bus.
-    mkdir -p "$XDG_CONFIG_HOME/lxqt"
-    cat >"$XDG_CONFIG_HOME/lxqt/panel.conf" <<'EOF'
+# start_panel: starts the panel; its pid is `panel_pid`.
+panel_pid=
+start_panel() {
+    case $panel in
+    tint2)
+        tint2 >/dev/null 2>&1 &
+        ;;
+    lxqt-panel)
+        # One panel at the bottom holding the status notifier alone, at its left end; no LXQt
+        # session is needed. The plugin registers the watcher and its host on the desktop's bus.
+        mkdir -p "$XDG_CONFIG_HOME/lxqt"
+        cat >"$XDG_CONFIG_HOME/lxqt/panel.conf" <<'EOF'
 panels=panel1
 
 [panel1]
@@ -93,10 +97,30 @@ iconSize=22
 alignment=Left
 type=statusnotifier
 EOF
-    QT_QPA_PLATFORM=xcb lxqt-panel >"$work/panel.log" 2>&1 &
-    pids+=($!)
-    ;;
-esac
+        QT_QPA_PLATFORM=xcb lxqt-panel >>"$work/panel.log" 2>&1 &
+        ;;
+    *) return 0 ;;
+    esac
+    panel_pid=$!
+    pids+=("$panel_pid")
+}
+# stop_panel [SIGNAL]: ends the panel (TERM unless told; KILL after 5 s), as a panel ends that is
+# restarted or crashes.
+stop_panel() {
+    [[ -n $panel_pid ]] || return 0
+    kill "-${1:-TERM}" "$panel_pid" 2>/dev/null || true
+    for _ in $(seq 50); do
+        kill -0 "$panel_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$panel_pid" 2>/dev/null || true
+    { wait "$panel_pid"; } 2>/dev/null || true
+    local kept=() pid
+    for pid in "${pids[@]}"; do [[ $pid == "$panel_pid" ]] || kept+=("$pid"); done
+    pids=("${kept[@]}")
+    panel_pid=
+}
+[[ -n ${panel_later:-} ]] || start_panel
 
 # start_notifications: dunst on the desktop's bus, waiting up to 10 s for it to answer.
 start_notifications() {

@@ -2,7 +2,8 @@
 # The tray under both kinds of panel: tint2, whose notification area embeds the icon (XEmbed),
 # and lxqt-panel, which hosts it as a StatusNotifierItem over D-Bus. Each desktop is private with
 # a session bus of its own, and one program start serves all its checks:
-#   - the icon is in the panel (lxqt-panel: the watcher holds the program's item);
+#   - the icon is in the panel (lxqt-panel: the watcher holds the program's item), with the
+#     program's hint (tint2: the program's tool tip as the pointer comes; lxqt-panel: the item's);
 #   - activation asks for the stored password (tint2: a double click, a single click opens
 #     nothing; lxqt-panel: one click), and the password opens the setup window;
 #   - with the password dialog open, a right click on the icon opens the tray menu, and a
@@ -52,6 +53,8 @@ password=Tray-2-check
 python3 "$here/write_password.py" "$app_dir" "$password"
 # shellcheck source=program.sh
 source "$here/program.sh"
+# shellcheck source=tray_checks.sh
+source "$here/tray_checks.sh"
 shots=/tmp/e2e-shots
 mkdir -p "$shots"
 shot() { import -window root "$shots/$panel-$1.png"; }
@@ -82,21 +85,6 @@ find_menu() {
         sleep 0.1
     done
 }
-# The bus name of the program's item once the watcher holds it, waiting up to 10 s.
-registered_item() {
-    local entry service
-    for _ in $(seq 100); do
-        for entry in $(watcher_property RegisteredStatusNotifierItems |
-            grep -o '[^[:space:]]*/'); do
-            service=${entry%/}
-            [[ $(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
-                /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
-                "string:$service" 2>/dev/null | awk '{print $NF}') == "$app" ]] &&
-                { echo "$service"; return; }
-        done
-        sleep 0.1
-    done
-}
 # click_icon BUTTON [REPEAT]: clicks the program's icon in the panel.
 click_icon() {
     xdotool mousemove --window "$icon_window" "$icon_x" "$icon_y" \
@@ -105,36 +93,21 @@ click_icon() {
 
 # --- The icon in the panel, activation, the password question -------------------------------
 if [[ $panel == tint2 ]]; then
-    icon_window=$(find_desktop_window "$app" NORMAL)
-    icon_x=11 icon_y=11
-    check "the icon is in tint2's notification area" test -n "$icon_window"
+    check "the icon is in tint2's notification area" tint2_icon
+    # tint2 shows no tool tips of its own: the program shows its hint as the pointer comes.
+    if [[ -n $icon_window ]]; then
+        tip=$(tool_tip_window)
+        check "hovering the icon shows the program's hint" test -n "$tip"
+        [[ -n $tip ]] && sleep 0.3 && shot hint
+        xdotool mousemove 300 300
+        [[ -z $tip ]] || check "the hint goes as the pointer leaves" gone "$tip"
+    fi
 else
     item=$(registered_item)
     check "the program's item is registered with the watcher" test -n "$item"
     # The panel shows the item's tool tip on hover: the program's hint.
-    tool_tip() {
-        dbus-send --session --print-reply --reply-timeout=2000 --dest="$item" \
-            /StatusNotifierItem org.freedesktop.DBus.Properties.Get \
-            string:org.kde.StatusNotifierItem string:ToolTip 2>/dev/null |
-            grep -q '"Chronelle 1.0 Vaved Aviz"'
-    }
-    check "the item's tool tip is the program's hint" tool_tip
-    # The panel holds the status notifier alone: the icon is what differs from its background.
-    icon_window=$(xdotool search --onlyvisible --class lxqt-panel | head -1)
-    # (`import` without a window would wait for one to be picked with the mouse.)
-    [[ -n "$icon_window" ]] || exit 1
-    for _ in $(seq 50); do
-        import -window "$icon_window" "$work/panel.png"
-        box=$(convert "$work/panel.png" -format '%@' info:)
-        [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] &&
-            ((BASH_REMATCH[1] < 64)) && break
-        box=
-        sleep 0.1
-    done
-    check "the icon is in lxqt-panel" test -n "$box"
-    [[ -n "$box" ]] || exit 1
-    icon_x=$((BASH_REMATCH[3] + BASH_REMATCH[1] / 2))
-    icon_y=$((BASH_REMATCH[4] + BASH_REMATCH[2] / 2))
+    check "the item's tool tip is the program's hint" item_tool_tip "$item"
+    check "the icon is in lxqt-panel" lxqt_icon
 fi
 [[ -n "$icon_window" ]] || exit 1
 sleep 0.3
