@@ -182,8 +182,11 @@ void SessionTrayHosts::watchXEmbedTray()
         internAtom(connection, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber));
     m_managerAtom = internAtom(connection, "MANAGER");
     if (root == XCB_WINDOW_NONE || m_traySelection == XCB_ATOM_NONE ||
-        m_managerAtom == XCB_ATOM_NONE)
+        m_managerAtom == XCB_ATOM_NONE) {
+        qCWarning(lcTray) << "The X server's tray selection cannot be watched: an XEmbed tray"
+                          << "that starts later is not seen";
         return;
+    }
     // A tray that takes the selection says so to the root window's structure listeners. Qt
     // listens there already; the mask is only widened, never narrowed, for Qt's own sake.
     if (xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
