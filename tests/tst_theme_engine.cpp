@@ -1,5 +1,7 @@
 #include "ui/theme_engine.h"
+#include "ui/theme_style.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
@@ -94,6 +97,8 @@ private slots:
     void writesNoFiles();
     void arrowsAreDrawn_data();
     void arrowsAreDrawn();
+    void menuItemsShowTheirState_data();
+    void menuItemsShowTheirState();
 
 private:
     QTemporaryDir m_scratch;
@@ -332,7 +337,9 @@ void TstThemeEngine::attachedApplicationFollowsChanges()
     QCOMPARE(qApp->styleSheet(), engine.styleSheet());
     engine.attach(nullptr);
     qApp->setStyleSheet(QString()); // uncovers the style under the style sheet
-    QCOMPARE(qApp->style()->name().toLower(), QStringLiteral("fusion"));
+    auto *style = qobject_cast<ThemeStyle *>(qApp->style());
+    QVERIFY(style);
+    QCOMPARE(style->baseStyle()->name().toLower(), QStringLiteral("fusion"));
 }
 
 void TstThemeEngine::attachedOnFirstUse()
@@ -515,6 +522,99 @@ void TstThemeEngine::arrowsAreDrawn()
             spin->style()->subControlRect(QStyle::CC_SpinBox, &spinOption, button, spin);
         QVERIFY2(pixelsNear(spinImage, area, arrow) >= 5, qPrintable(QString::number(button)));
     }
+    engine.attach(nullptr);
+}
+
+void TstThemeEngine::menuItemsShowTheirState_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<bool>("exclusive");   // one of a group, or an item of its own
+    QTest::addColumn<bool>("picture");     // the item has a picture, as the program's have
+    QTest::addColumn<bool>("highlighted"); // under the mouse
+    for (int i = 0; i < ThemeEngine::ThemeCount; ++i) {
+        const QByteArray name = ThemeEngine::themeName(i).toLatin1();
+        QTest::addRow("%s check", name.data()) << i << false << false << false;
+        QTest::addRow("%s check with picture", name.data()) << i << false << true << false;
+        QTest::addRow("%s radio with picture", name.data()) << i << true << true << false;
+        QTest::addRow("%s check with picture, highlighted", name.data())
+            << i << false << true << true;
+        QTest::addRow("%s radio with picture, highlighted", name.data())
+            << i << true << true << true;
+    }
+}
+
+// A checkable menu item looks different ticked and not: drawn both ways, its row differs in a
+// mark of its own, with a strong contrast, beside its picture (a frame round the picture is not
+// such a mark: it was all that told a ticked "Autorun on startup" from an unticked one).
+void TstThemeEngine::menuItemsShowTheirState()
+{
+    QFETCH(int, theme);
+    QFETCH(bool, exclusive);
+    QFETCH(bool, picture);
+    QFETCH(bool, highlighted);
+    ThemeEngine engine;
+    engine.setThemeClass(theme);
+    engine.attach(qApp);
+
+    // A picture of one colour that no theme uses, so that its place is found in the drawing.
+    const QColor pictureColour(255, 0, 255);
+    QPixmap square(16, 16);
+    square.fill(pictureColour);
+    const QIcon icon = picture ? QIcon(square) : QIcon();
+    QMenu menu;
+    menu.addAction(icon, QStringLiteral("Themes"));
+    QAction *item = menu.addAction(icon, QStringLiteral("Autorun on startup"));
+    QAction *other = menu.addAction(icon, QStringLiteral("Countdown"));
+    QActionGroup group(&menu);
+    for (QAction *action : {item, other}) {
+        action->setCheckable(true);
+        if (exclusive)
+            group.addAction(action);
+    }
+    menu.popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    if (highlighted)
+        menu.setActiveAction(item);
+
+    auto drawn = [&](bool on) {
+        if (on)
+            item->setChecked(true);
+        else if (exclusive)
+            other->setChecked(true);
+        else
+            item->setChecked(false);
+        return menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage ticked = drawn(true);
+    const QImage unticked = drawn(false);
+    QCOMPARE(ticked.size(), unticked.size());
+    const QRect row = menu.actionGeometry(item);
+    QVERIFY(!row.isEmpty());
+
+    QRect pictureArea;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x)
+            if (ticked.pixelColor(x, y) == pictureColour)
+                pictureArea |= QRect(x, y, 1, 1);
+    QCOMPARE(!pictureArea.isEmpty(), picture);
+    pictureArea.adjust(-3, -3, 3, 3);
+
+    int marked = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            if (pictureArea.contains(x, y))
+                continue;
+            const QColor a = ticked.pixelColor(x, y), b = unticked.pixelColor(x, y);
+            const int difference =
+                std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                          std::abs(a.blue() - b.blue())});
+            if (difference >= 96)
+                ++marked;
+        }
+    }
+    QVERIFY2(marked >= 10,
+             qPrintable(QStringLiteral("%1 pixels tell the states apart").arg(marked)));
+    menu.close();
     engine.attach(nullptr);
 }
 

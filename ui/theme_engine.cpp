@@ -2,6 +2,7 @@
 
 #include "arrow_icon.h"
 #include "core/tick_path.h"
+#include "theme_style.h"
 #include "themes.h"
 
 #include <QApplication>
@@ -448,11 +449,15 @@ void ThemeEngine::attach(QApplication *app)
     if (!app)
         return;
     connect(app, &QObject::destroyed, this, [this] { m_app = nullptr; });
-    // Whatever style sheet is on reveals the style under it. The palette goes on after the
-    // style, because setting a style puts back the style's own palette.
+    // Whatever style sheet is on reveals the style under it: the program's own on Fusion, put
+    // there once. The palette goes on after the style, because setting a style puts back the
+    // style's own palette.
     app->setStyleSheet(QString());
-    if (app->style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        app->setStyle(QStringLiteral("Fusion"));
+    m_style = qobject_cast<ThemeStyle *>(app->style());
+    if (!m_style) {
+        m_style = new ThemeStyle; // the application owns it from here on
+        app->setStyle(m_style);
+    }
     apply();
 }
 
@@ -492,6 +497,13 @@ void ThemeEngine::apply()
 {
     if (!m_app)
         return;
+    if (m_style) {
+        auto at = [this](std::size_t index) { return m_colours.at(index); };
+        m_style->setMenuLook({at(role("menuText")), at(role("menuHighlight")),
+                              at(role("menuHighlightText")), at(role("menuHighlightBorder")),
+                              at(role("disabledText")),
+                              ThemeData::themes[size_t(m_themeClass)].shape.menuRadius});
+    }
     const QPalette p = palette();
     m_app->setPalette(p);
     QToolTip::setPalette(p);

@@ -5,17 +5,19 @@
 #include <QList>
 #include <QObject>
 #include <QPalette>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 class QApplication;
+class ThemeStyle;
 
-// The program's look: five colour themes on the Fusion style, each turned into a QPalette and an
-// application style sheet, with a hue and a brightness shift applied to every colour of the
-// theme. Applying re-colours every open window at once. The themes' colours are the table in
-// themes.cpp, the style sheet the resources theme*.qss; the engine writes no files.
+// The program's look: five colour themes on the Fusion style (see ThemeStyle), each turned into
+// a QPalette and an application style sheet, with a hue and a brightness shift applied to every
+// colour of the theme. Applying re-colours every open window at once. The themes' colours are the
+// table in themes.cpp, the style sheet the resources theme*.qss; the engine writes no files.
 // A QFrame with the dynamic property themeRole = "panel" is drawn as a tinted panel (the setup
 // window's column of page buttons, for example).
 class ThemeEngine : public QObject
@@ -47,8 +49,9 @@ public:
     // Every role name that color() knows.
     static QStringList roleNames();
 
-    // Installs the Fusion style once and applies palette and style sheet to the application;
-    // done again automatically after every change while `app` is set.
+    // Installs the program's style (Fusion, with menu items of its own: theme_style.h) once and
+    // applies palette and style sheet to the application; done again automatically after every
+    // change while `app` is set.
     void attach(QApplication *app);
     // Which widgets can do without the theme, asked as each is made ready to show (polished,
     // QEvent::Polish) and as it shows (QEvent::Show).
@@ -74,6 +77,7 @@ private:
     int m_deltaHue = 0;
     int m_deltaBrightness = 0;
     QApplication *m_app = nullptr;
+    QPointer<ThemeStyle> m_style; // the application's style while attached; the application owns it
     QApplication *m_waitingApp = nullptr; // attachOnFirstUse() is waiting for a widget
     Exemption m_exempt;
     QList<QColor> m_colours; // every role of the current theme, shifted
