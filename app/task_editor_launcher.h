@@ -6,7 +6,7 @@
 
 // Opens the task editor for the Reminder page, over the page's window and without waiting. The
 // editor's Play buttons use the program's sound player, and its Preview opens a real message window
-// through the launcher.
+// through the launcher: one at a time, showing the editor's values of the latest click.
 class TaskEditorLauncher : public ITaskEditor
 {
 public:
@@ -19,5 +19,5 @@ public:
 
 private:
     Services m_services;
-    MessageWindowSink m_preview;
+    PreviewWindowSink m_preview;
 };

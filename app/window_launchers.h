@@ -5,9 +5,11 @@
 #include "core/snoozes.h"
 #include "core/tasks.h"
 
+#include <QPointer>
 #include <QString>
 
 class ClockWindow;
+class MessageWindow;
 struct AppPaths;
 struct ClockRun;
 struct Config;
@@ -16,14 +18,15 @@ struct SetupWindowServices;
 // The launchers through which every window but the main window is opened. Each knows how its
 // window is shown (modal or not), how many may be open at once, and who frees it.
 
-// A message window: modeless, any number at once; the window frees itself when closed. With a
-// snoozer it offers to snooze the reminder; without one (a preview) it does not.
-void showMessageWindow(const Services &services, const QString &title, const QString &text,
-                       quint8 icon, quint8 sound, bool soundOn, qint32 closeSecs,
-                       ISnoozer *snoozer = nullptr);
+// A message window: modeless, any number at once; the window frees itself when closed. Each new
+// one is cascaded off the open ones, within the screen's free area. With a snoozer it offers to
+// snooze the reminder; without one (a preview) it does not. Returns the window, shown.
+MessageWindow *showMessageWindow(const Services &services, const QString &title,
+                                 const QString &text, quint8 icon, quint8 sound, bool soundOn,
+                                 qint32 closeSecs, ISnoozer *snoozer = nullptr);
 
-// The message sink of the reminders (with the program's snoozer) and of the task editor's
-// preview (without): each message opens a message window as above.
+// The message sink of the reminders (with the program's snoozer): each message opens a message
+// window as above.
 class MessageWindowSink : public IMessageSink
 {
 public:
@@ -37,6 +40,22 @@ public:
 private:
     Services m_services;
     ISnoozer *m_snoozer;
+};
+
+// The message sink of the task editor's preview: one message window at a time, without Snooze.
+// While it is open, the next message shows in it instead (with its sound and close delay, as a
+// new window would), raised above the other windows.
+class PreviewWindowSink : public IMessageSink
+{
+public:
+    explicit PreviewWindowSink(const Services &services);
+    ~PreviewWindowSink() override;
+    void showMessageWindow(const QString &title, const QString &text, quint8 icon, quint8 sound,
+                           bool soundOn, qint32 closeSecs) override;
+
+private:
+    Services m_services;
+    QPointer<MessageWindow> m_window;
 };
 
 // Closes an open clock window (it frees itself), then, when show is set, opens a new one built

@@ -6,9 +6,11 @@
 #include "ui/pictures.h"
 #include "ui/window_frame.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -28,22 +30,6 @@ int closeInterval(qint32 seconds)
     return int(std::min<qint64>(qint64(seconds) * 1000, std::numeric_limits<int>::max()));
 }
 
-// The height of as many whole lines as fit into a word-wrapped label, measured the way the
-// label lays its text out.
-int wholeLinesHeight(const QLabel *label)
-{
-    const QFontMetrics metrics(label->font());
-    const QRect area(0, 0, label->width(), 100000);
-    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-    int fits = metrics.boundingRect(area, flags, QStringLiteral("X")).height();
-    for (QString lines = QStringLiteral("X\nX");; lines += QStringLiteral("\nX")) {
-        const int height = metrics.boundingRect(area, flags, lines).height();
-        if (height > label->height())
-            return std::min(fits, label->height());
-        fits = height;
-    }
-}
-
 } // namespace
 
 MessageWindow::MessageWindow(const Services &services, QWidget *parent)
@@ -58,10 +44,12 @@ MessageWindow::MessageWindow(const Services &services, QWidget *parent)
 
     m_snoozeMenu->setObjectName(QStringLiteral("snoozeMenu"));
     m_snoozeMenu->setAccessibleName(QStringLiteral("Snooze for"));
+    // The choices are one of a kind: the one marked is what a plain click on the button does.
+    auto *choices = new QActionGroup(m_snoozeMenu);
     for (const SnoozeChoice choice : snoozeChoices()) {
         QAction *item = m_snoozeMenu->addAction(snoozeChoiceCaption(choice));
-        // The mark shows what a plain click on the button does.
         item->setCheckable(true);
+        choices->addAction(item);
         connect(item, &QAction::triggered, this, [this, choice] { snoozeFor(choice); });
     }
     connect(m_snoozeMenu, &QMenu::aboutToShow, this, &MessageWindow::markSnoozeChoice);
@@ -146,10 +134,22 @@ void MessageWindow::setUpWindow()
     ui->snoozeButton->setGeometry(close.left() - ButtonGap - width, close.top(), width,
                                   close.height());
 
-    // A long text is cut at the bottom of its area; show whole lines only, never the top of a
-    // line sliced through.
-    ui->textLabel->setContentsMargins(0, 0, 0,
-                                      ui->textLabel->height() - wholeLinesHeight(ui->textLabel));
+    // The text scrolls within its area, which is drawn on the window's own background: a short
+    // text looks as a plain label would. Only a text that needs scrolling takes the focus, so
+    // that the arrow and page keys scroll it; a word too long for a line scrolls sideways.
+    ui->textScroll->viewport()->setAutoFillBackground(false);
+    ui->textLabel->setAutoFillBackground(false);
+    ui->textScroll->setAccessibleName(tr("Message text"));
+    for (const QScrollBar *bar :
+         {ui->textScroll->verticalScrollBar(), ui->textScroll->horizontalScrollBar()})
+        connect(bar, &QScrollBar::rangeChanged, this, &MessageWindow::updateTextFocus);
+}
+
+void MessageWindow::updateTextFocus()
+{
+    const bool scrolls = ui->textScroll->verticalScrollBar()->maximum() > 0 ||
+                         ui->textScroll->horizontalScrollBar()->maximum() > 0;
+    ui->textScroll->setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void MessageWindow::showEvent(QShowEvent *event)
@@ -162,9 +162,16 @@ void MessageWindow::showEvent(QShowEvent *event)
     }
 }
 
+void MessageWindow::showValuesAgain()
+{
+    if (m_shown)
+        showContents();
+}
+
 void MessageWindow::showContents()
 {
-    // A title wider than its line ends in an ellipsis; the whole of it is in the tooltip.
+    // A title wider than its line ends in an ellipsis; the whole of it is its tool tip and the
+    // name a screen reader reads.
     const QFontMetrics titleMetrics(ui->titleLabel->font());
     const QString title =
         titleMetrics.elidedText(m_title, Qt::ElideRight, ui->titleLabel->contentsRect().width());
@@ -172,13 +179,17 @@ void MessageWindow::showContents()
     // A tooltip renders anything that looks like markup: the title goes in escaped, inside an
     // explicit rich-text block, so it reads exactly as typed.
     ui->titleLabel->setToolTip(
-        title == m_title ? QString() : QStringLiteral("<qt>%1</qt>").arg(m_title.toHtmlEscaped()));
+        m_title.isEmpty() ? QString() : QStringLiteral("<qt>%1</qt>").arg(m_title.toHtmlEscaped()));
+    ui->titleLabel->setAccessibleName(m_title);
     ui->textLabel->setText(m_text);
+    ui->textScroll->verticalScrollBar()->setValue(0);
+    ui->textScroll->horizontalScrollBar()->setValue(0);
     QPixmap picture;
     picture = messageIconPicture(m_iconIndex);
     ui->iconLabel->setPixmap(picture);
     if (m_soundOn)
         playSound(m_services.sound, m_soundIndex);
+    m_closeTimer->stop();
     if (const int interval = closeInterval(m_closeSecs))
         m_closeTimer->start(interval);
 }
@@ -195,11 +206,23 @@ void MessageWindow::closeOnTimer()
 
 void MessageWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        ui->closeButton->click();
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
         return;
     }
-    QWidget::keyPressEvent(event);
+    // The text scrolls by the keys wherever the focus is: the text area takes the arrow and page
+    // keys itself when it has the focus, and passes Home and End on to here.
+    QScrollBar *lines = ui->textScroll->verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Escape: ui->closeButton->click(); return;
+    case Qt::Key_Up: lines->triggerAction(QAbstractSlider::SliderSingleStepSub); return;
+    case Qt::Key_Down: lines->triggerAction(QAbstractSlider::SliderSingleStepAdd); return;
+    case Qt::Key_PageUp: lines->triggerAction(QAbstractSlider::SliderPageStepSub); return;
+    case Qt::Key_PageDown: lines->triggerAction(QAbstractSlider::SliderPageStepAdd); return;
+    case Qt::Key_Home: lines->triggerAction(QAbstractSlider::SliderToMinimum); return;
+    case Qt::Key_End: lines->triggerAction(QAbstractSlider::SliderToMaximum); return;
+    default: QWidget::keyPressEvent(event);
+    }
 }
 
 void MessageWindow::closeEvent(QCloseEvent *event)

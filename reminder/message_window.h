@@ -18,7 +18,11 @@ class MessageWindow;
 // The small window a reminder pops up: title, text, a 32 x 32 icon, an optional sound and an
 // optional automatic close. It stays above other windows without taking the focus, carries its
 // own taskbar entry, and deletes itself however it is closed. Any number may be open at once.
-// The values are handed over before the window is shown and read once, on the first show.
+// The window keeps its size: a text longer than its area scrolls (by the wheel, the scroll bar,
+// the arrow, page, Home and End keys), and a title too wide for its line ends in an ellipsis,
+// the whole of it being the title's tool tip and accessible name.
+// The values are handed over before the window is shown and read once, on the first show, or
+// again when asked (showValuesAgain).
 // Given a snoozer, the window offers to put the reminder off: its Snooze button repeats the
 // remembered choice, and its menu offers them all; once snoozed, the window closes. Without one
 // (the task editor's preview) there is no Snooze button.
@@ -36,6 +40,10 @@ public:
     void setSoundOn(bool soundOn) { m_soundOn = soundOn; }
     void setCloseSeconds(qint32 closeSecs) { m_closeSecs = closeSecs; }
     void setSnoozer(ISnoozer *snoozer);
+    // Shows the values handed over since the first show as that show did: the sound plays and
+    // the close delay starts again, the text from its top. Before the first show, nothing: the
+    // show reads them.
+    void showValuesAgain();
 
     void closeWindow();
     void closeOnTimer();
@@ -53,6 +61,7 @@ protected:
 
 private:
     void setUpWindow();
+    void updateTextFocus();
     void showContents();
     void showSnoozeChoice();
     void markSnoozeChoice();

@@ -6,6 +6,7 @@
 #include "reminder/message_window.h"
 #include "ui/find_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -13,10 +14,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <limits>
@@ -29,6 +33,8 @@ private slots:
     void cleanup();
     void showsItsValues_data();
     void showsItsValues();
+    void wholeTextCanBeRead_data();
+    void wholeTextCanBeRead();
     void playsSoundOnce_data();
     void playsSoundOnce();
     void closeTimer_data();
@@ -36,6 +42,7 @@ private slots:
     void everyCloseDeletes_data();
     void everyCloseDeletes();
     void severalAtOnce();
+    void cascadeStaysOnScreen();
     void snoozeButtonBesideClose();
     void snoozing_data();
     void snoozing();
@@ -85,12 +92,7 @@ MessageWindow *TestMessageWindow::launch(const QString &title, const QString &te
                                          quint8 sound, bool soundOn, qint32 closeSecs,
                                          ISnoozer *snoozer)
 {
-    const QList<MessageWindow *> before = openWindows();
-    showMessageWindow(services(), title, text, icon, sound, soundOn, closeSecs, snoozer);
-    for (MessageWindow *form : openWindows())
-        if (!before.contains(form))
-            return form;
-    return nullptr;
+    return showMessageWindow(services(), title, text, icon, sound, soundOn, closeSecs, snoozer);
 }
 
 void TestMessageWindow::cleanup()
@@ -144,10 +146,14 @@ void TestMessageWindow::showsItsValues()
     // A user's text is plain text: no markup is rendered, no file is loaded.
     QCOMPARE(lblTitle->textFormat(), Qt::PlainText);
     QCOMPARE(part<QLabel>(form, "textLabel")->textFormat(), Qt::PlainText);
+    // The whole title is what a screen reader reads, and the tool tip, cut or not.
+    QAccessibleInterface *titleFace = QAccessible::queryAccessibleInterface(lblTitle);
+    QVERIFY(titleFace);
+    QCOMPARE(titleFace->text(QAccessible::Name), title);
+    QTextDocument tip;
+    tip.setHtml(lblTitle->toolTip());
+    QCOMPARE(tip.toPlainText(), title);
     if (titleCut) {
-        QTextDocument tip;
-        tip.setHtml(lblTitle->toolTip());
-        QCOMPARE(tip.toPlainText(), title);
         QVERIFY(lblTitle->text().endsWith(QChar(0x2026)));
         QVERIFY(title.startsWith(lblTitle->text().chopped(1)));
     } else {
@@ -162,10 +168,10 @@ void TestMessageWindow::showsItsValues()
         QVERIFY2(picturesMatch(shown.toImage(), QImage(path)),
                  qPrintable(pictureDifference(shown.toImage(), QImage(path))));
 
-    // Whatever the text, nothing grows: the text is cut at the bottom of its area.
+    // Whatever the text, the window keeps its size and the text its area (where it scrolls).
     auto *lblText = part<QLabel>(form, "textLabel");
     QVERIFY(lblText->wordWrap());
-    QCOMPARE(lblText->geometry(), QRect(64, 64, 257, 97));
+    QCOMPARE(part<QScrollArea>(form, "textScroll")->geometry(), QRect(64, 64, 257, 97));
     QCOMPARE(form->size(), QSize(342, 216));
     QCOMPARE(form->minimumSize(), form->maximumSize());
 
@@ -174,6 +180,97 @@ void TestMessageWindow::showsItsValues()
     QVERIFY(!button->isDefault());
     QVERIFY(!(button->focusPolicy() & Qt::TabFocus));
     QVERIFY(!button->icon().isNull());
+}
+
+void TestMessageWindow::wholeTextCanBeRead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("down");     // the text scrolls down
+    QTest::addColumn<bool>("sideways"); // ... or sideways
+
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << QStringLiteral("Line %1").arg(i);
+    QTest::newRow("short: a plain label")
+        << QStringLiteral("Leave at a quarter past three.") << false << false;
+    QTest::newRow("five lines fit")
+        << QStringLiteral("One\nTwo\nThree\nFour\nFive") << false << false;
+    QTest::newRow("many lines") << lines.join(QLatin1Char('\n')) << true << false;
+    QTest::newRow("a long paragraph")
+        << QStringLiteral("word ").repeated(400) + QStringLiteral("end") << true << false;
+    QTest::newRow("a word longer than a line")
+        << QStringLiteral("Supercalifragilistic").repeated(10) << false << true;
+}
+
+// A text longer than its area is read whole: it scrolls by the wheel and by the keys, every
+// line laid out; a text that fits looks as before, a plain label in the same place.
+void TestMessageWindow::wholeTextCanBeRead()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, down);
+    QFETCH(bool, sideways);
+
+    MessageWindow *form = launch(QStringLiteral("Note"), text, 0, 0, false, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    auto *area = form->findChild<QScrollArea *>(QStringLiteral("textScroll"));
+    QVERIFY(area);
+    auto *label = part<QLabel>(form, "textLabel");
+    QCOMPARE(label->text(), text);
+    QCOMPARE(form->size(), QSize(342, 216));
+    QScrollBar *lines = area->verticalScrollBar();
+    QScrollBar *columns = area->horizontalScrollBar();
+    QTRY_COMPARE(lines->maximum() > 0, down);
+    QCOMPARE(columns->maximum() > 0, sideways);
+    QCOMPARE(lines->isVisible(), down);
+    QCOMPARE(columns->isVisible(), sideways);
+    // Every line is laid out: the label is as tall as its text needs at its width.
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+
+    if (!down && !sideways) {
+        QCOMPARE(QRect(label->mapTo(form, QPoint(0, 0)), label->size()), QRect(64, 64, 257, 97));
+        QCOMPARE(area->focusPolicy(), Qt::NoFocus);
+        return;
+    }
+    // The keyboard reaches the text: it takes the focus (the buttons take none).
+    QVERIFY(area->focusPolicy() & Qt::TabFocus);
+    QWidget *view = area->viewport();
+    auto wheel = [view](QPoint delta) {
+        const QPointF at = QRectF(view->rect()).center();
+        QWheelEvent event(at, view->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &event);
+    };
+    if (sideways) {
+        QTest::keyClick(area, Qt::Key_Right);
+        QVERIFY(columns->value() > 0);
+        columns->setValue(0);
+        wheel(QPoint(-120, 0));
+        QVERIFY(columns->value() > 0);
+        return;
+    }
+    // The keys scroll it to either end, sent to the window or to the text area...
+    QTest::keyClick(form, Qt::Key_End);
+    QCOMPARE(lines->value(), lines->maximum());
+    QVERIFY(label->mapTo(view, QPoint(0, label->height())).y() <= view->height());
+    QTest::keyClick(form, Qt::Key_Home);
+    QCOMPARE(lines->value(), 0);
+    QTest::keyClick(form, Qt::Key_PageDown);
+    QVERIFY(lines->value() > 0);
+    QTest::keyClick(form, Qt::Key_Up);
+    QTest::keyClick(form, Qt::Key_PageUp);
+    QCOMPARE(lines->value(), 0);
+    QTest::keyClick(area, Qt::Key_Down);
+    QVERIFY(lines->value() > 0);
+    QTest::keyClick(area, Qt::Key_End);
+    QCOMPARE(lines->value(), lines->maximum());
+    // ... and so does the wheel.
+    lines->setValue(0);
+    wheel(QPoint(0, -120));
+    QVERIFY(lines->value() > 0);
+    // Esc still closes the window, whatever has the focus.
+    QPointer<MessageWindow> closing = form;
+    QTest::keyClick(area, Qt::Key_Escape);
+    QTRY_VERIFY(closing.isNull());
 }
 
 void TestMessageWindow::playsSoundOnce_data()
@@ -273,14 +370,43 @@ void TestMessageWindow::severalAtOnce()
         QVERIFY(!skipsTaskbar(form));
         QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(form->testAttribute(Qt::WA_ShowWithoutActivating));
-        QVERIFY((form->geometry().center() - centre).manhattanLength() <= 2);
     }
-    QCOMPARE(first->pos(), second->pos());
+    // The first in the middle of the screen; the second does not hide it: it lies a title bar's
+    // height further down and right.
+    QVERIFY((first->geometry().center() - centre).manhattanLength() <= 2);
+    const QPoint step = second->pos() - first->pos();
+    QVERIFY2(step.x() >= 8, qPrintable(QString::number(step.x())));
+    QCOMPARE(step.y(), step.x());
 
     first->close();
     QTRY_VERIFY(first.isNull());
     QVERIFY(second && second->isVisible());
     QCOMPARE(part<QLabel>(second, "titleLabel")->text(), QStringLiteral("Second"));
+}
+
+// However many messages come, each stays whole on the screen and none lies on another; a
+// place that a closed one leaves is taken again.
+void TestMessageWindow::cascadeStaysOnScreen()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QList<MessageWindow *> shown;
+    for (int i = 0; i < 40; ++i)
+        shown << launch(QStringLiteral("Message %1").arg(i), QString(), 0, 0, false, 0);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QVERIFY2(area.contains(shown[i]->frameGeometry()), qPrintable(QString::number(i)));
+        for (qsizetype j = 0; j < i; ++j)
+            QVERIFY2(shown[i]->pos() != shown[j]->pos(),
+                     qPrintable(QStringLiteral("%1 on %2").arg(i).arg(j)));
+    }
+    // The steps wrapped round within the screen.
+    QVERIFY(std::any_of(shown.begin(), shown.end(),
+                        [&shown](const MessageWindow *form) { return form->x() < shown[0]->x(); }));
+
+    const QPoint freed = shown[5]->pos();
+    QPointer<MessageWindow> closing = shown[5];
+    closing->close();
+    QTRY_VERIFY(closing.isNull());
+    QCOMPARE(launch(QStringLiteral("Later"), QString(), 0, 0, false, 0)->pos(), freed);
 }
 
 void TestMessageWindow::snoozeButtonBesideClose()

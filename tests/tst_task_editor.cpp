@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -103,6 +104,7 @@ private slots:
     void launcher_data();
     void launcher();
     void previewClosesWhileEditorOpen();
+    void previewIsOneWindow();
     void browseByScreenReader();
     void keyboardAndNames();
 
@@ -700,6 +702,42 @@ void TestTaskEditor::previewClosesWhileEditorOpen()
                       close->mapTo(preview, close->rect().center()));
     QTRY_VERIFY(!findWindow<MessageWindow>());
     QVERIFY(findWindow<TaskEditor>());
+    delete editor;
+}
+
+// Each click on Preview shows the editor's values of that moment in the one preview window, with
+// its sound; once that window is closed, the next click opens another.
+void TestTaskEditor::previewIsOneWindow()
+{
+    FakeServices fakes;
+    TaskEditorLauncher launcher(fakes.services());
+    QWidget page;
+    page.show();
+    launcher.editTask(taskOf(MessageTask), &page, {});
+    TaskEditor *editor = findWindow<TaskEditor>();
+    QVERIFY(editor && QTest::qWaitForWindowExposed(editor));
+    auto *previewButton = editor->findChild<QAbstractButton *>(QStringLiteral("previewButton"));
+    previewButton->click();
+    QTRY_COMPARE(findWindows<MessageWindow>().size(), 1);
+    QPointer<MessageWindow> preview = findWindow<MessageWindow>();
+    QCOMPARE(fakes.sound.played.size(), 1);
+
+    editor->findChild<QLineEdit *>(QStringLiteral("titleEdit"))->setText(QStringLiteral("Later"));
+    editor->findChild<QLineEdit *>(QStringLiteral("textEdit"))->setText(QStringLiteral("Tea"));
+    previewButton->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(findWindows<MessageWindow>(), QList<MessageWindow *>{preview.data()});
+    QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(),
+             QStringLiteral("Later"));
+    QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("textLabel"))->text(),
+             QStringLiteral("Tea"));
+    QCOMPARE(fakes.sound.played.size(), 2);
+
+    preview->close();
+    QTRY_VERIFY(preview.isNull());
+    previewButton->click();
+    QTRY_COMPARE(findWindows<MessageWindow>().size(), 1);
+    qDeleteAll(findWindows<MessageWindow>());
     delete editor;
 }
 
