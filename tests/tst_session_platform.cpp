@@ -3,6 +3,19 @@
 #include <QMap>
 #include <QTest>
 
+namespace {
+
+// An environment of "NAME=value" entries, read as getenv() reads the process's.
+std::function<QByteArray(const char *)> environmentOf(const QStringList &entries)
+{
+    QMap<QByteArray, QByteArray> env;
+    for (const QString &entry : entries)
+        env.insert(entry.section('=', 0, 0).toUtf8(), entry.section('=', 1).toUtf8());
+    return [env](const char *name) { return env.value(name); };
+}
+
+} // namespace
+
 class TestSessionPlatform : public QObject
 {
     Q_OBJECT
@@ -42,10 +55,7 @@ void TestSessionPlatform::choice()
 {
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, platform);
-    QMap<QByteArray, QByteArray> env;
-    for (const QString &entry : environment)
-        env.insert(entry.section('=', 0, 0).toUtf8(), entry.section('=', 1).toUtf8());
-    QCOMPARE(preferredQtPlatform([&](const char *name) { return env.value(name); }), platform);
+    QCOMPARE(preferredQtPlatform(environmentOf(environment)), platform);
 }
 
 void TestSessionPlatform::display_data()
@@ -67,10 +77,7 @@ void TestSessionPlatform::display()
 {
     QFETCH(QStringList, environment);
     QFETCH(bool, display);
-    QMap<QByteArray, QByteArray> env;
-    for (const QString &entry : environment)
-        env.insert(entry.section('=', 0, 0).toUtf8(), entry.section('=', 1).toUtf8());
-    QCOMPARE(hasDisplay([&](const char *name) { return env.value(name); }), display);
+    QCOMPARE(hasDisplay(environmentOf(environment)), display);
 }
 
 QTEST_GUILESS_MAIN(TestSessionPlatform)

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "fakes/fake_tray.h"
 #include "fakes/window_fakes.h"
+#include "fixtures/full_disk.h"
 #include "setup/setup_window.h"
 #include "ui/find_window.h"
 #include "ui/theme_engine.h"
@@ -20,9 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -53,30 +52,6 @@ QByteArray readFile(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// While it lives, no file of this process may grow beyond a few bytes (or `limit`): writes fail
-// as on a full disk, whoever the user is (permissions do not stop root).
-class FullDisk
-{
-public:
-    explicit FullDisk(rlim_t limit = 4)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = m_old;
-        tiny.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~FullDisk()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -356,7 +331,7 @@ void TestSetupFlow::failedSaveKeepsEverything()
 
     bool saved = true;
     {
-        FullDisk full;
+        FullDisk full(4);
         saved = window->saveChanges();
     }
     QVERIFY(!saved);
@@ -475,7 +450,7 @@ void TestSetupFlow::exitStaysWhenSaveFails()
     m_prompter.answer = CatalogAnswer::Yes;
     QSignalSpy finished(&main, &MainWindow::finished);
     {
-        FullDisk full;
+        FullDisk full(4);
         trayItem(main.trayMenu(), QStringLiteral("Exit"))->trigger();
     }
     // The changes could not be written: the window and the program stay, nothing is lost.
@@ -509,7 +484,7 @@ void TestSetupFlow::closeEndsAfterQuestion()
     QVERIFY(window);
     QCOMPARE(finished.count(), 0);
     {
-        FullDisk full;
+        FullDisk full(4);
         m_prompter.answerPending(CatalogAnswer::Yes);
     }
     QTRY_COMPARE(finished.count(), 1);
