@@ -1,15 +1,15 @@
 #pragma once
 
 #include "app/window_launchers.h"
-#include "core/app_state.h"
 #include "core/codes.h"
-#include "core/command_protocol.h"
-#include "core/notices.h"
-#include "core/reminder_scheduler.h"
-#include "core/scheduler.h"
-#include "core/services.h"
-#include "core/snoozes.h"
-#include "core/tasks.h"
+#include "core/command/command_protocol.h"
+#include "core/schedule/reminder_scheduler.h"
+#include "core/schedule/schedule_rule.h"
+#include "core/services/notices.h"
+#include "core/services/services.h"
+#include "core/storage/app_state.h"
+#include "core/storage/snoozes.h"
+#include "core/storage/tasks.h"
 #include "ui/setup_host.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "power_off_launcher.h"
 
-#include "core/notices.h"
+#include "core/services/notices.h"
 #include "reminder/power_off_window.h"
 
 #include <QLoggingCategory>

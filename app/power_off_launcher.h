@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/power.h"
+#include "core/services/power.h"
 
 #include <QObject>
 #include <QPointer>

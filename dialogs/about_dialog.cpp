@@ -3,8 +3,8 @@
 #include "ui_about_dialog.h"
 
 #include "core/codes.h"
+#include "core/power/power_off_request.h"
 #include "core/product.h"
-#include "core/system.h"
 #include "ui/pictures.h"
 #include "ui/prompter.h"
 #include "ui/window_frame.h"

@@ -3,7 +3,7 @@
 #include "ui_password_dialog.h"
 
 #include "core/catalog_messages.h"
-#include "core/password.h"
+#include "core/storage/password.h"
 #include "ui/prompter.h"
 #include "ui/window_frame.h"
 

@@ -9,7 +9,7 @@
 #include "fuzz_check.h"
 #include "fuzz_zones.h"
 
-#include "core/snoozes.h"
+#include "core/storage/snoozes.h"
 
 #include <QTimeZone>
 

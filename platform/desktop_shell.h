@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell.h"
+#include "core/services/shell.h"
 
 #include <QObject>
 

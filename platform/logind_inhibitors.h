@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/inhibitors.h"
+#include "core/power/inhibitors.h"
 
 #include <QDBusConnection>
 

@@ -2,7 +2,7 @@
 
 #include "audio_module.h"
 
-#include "core/state_folder.h"
+#include "core/storage/state_folder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

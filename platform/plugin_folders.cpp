@@ -1,6 +1,6 @@
 #include "plugin_folders.h"
 
-#include "core/state_folder.h"
+#include "core/storage/state_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>

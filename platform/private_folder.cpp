@@ -1,6 +1,6 @@
 #include "private_folder.h"
 
-#include "core/state_folder.h"
+#include "core/storage/state_folder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/autostart.h"
+#include "core/services/autostart.h"
 
 #include <QString>
 

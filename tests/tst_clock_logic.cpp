@@ -1,8 +1,8 @@
-#include "core/clock_face.h"
-#include "core/clock_layout.h"
-#include "core/clock_runs.h"
-#include "core/config.h"
-#include "core/digit_layouts.h"
+#include "core/clock/clock_face.h"
+#include "core/clock/clock_layout.h"
+#include "core/clock/clock_runs.h"
+#include "core/clock/digit_layouts.h"
+#include "core/storage/config.h"
 
 #include <QTest>
 

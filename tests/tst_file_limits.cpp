@@ -1,9 +1,9 @@
-#include "core/app_state.h"
-#include "core/atomic_file.h"
-#include "core/config.h"
-#include "core/password.h"
-#include "core/tasks.h"
-#include "core/tips.h"
+#include "core/storage/app_state.h"
+#include "core/storage/atomic_file.h"
+#include "core/storage/config.h"
+#include "core/storage/password.h"
+#include "core/storage/tasks.h"
+#include "core/storage/tips.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/password.h"
+#include "core/storage/password.h"
 
 #include <QDir>
 #include <QFile>

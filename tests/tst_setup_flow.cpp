@@ -2,7 +2,7 @@
 // files and clock window, and closed when the program ends.
 #include "app/main_window.h"
 #include "clock/clock_window.h"
-#include "core/config.h"
+#include "core/storage/config.h"
 #include "fakes/fake_tray.h"
 #include "fakes/window_fakes.h"
 #include "fixtures/full_disk.h"

@@ -1,6 +1,6 @@
-#include "core/folder_swap.h"
-#include "core/state_folder.h"
-#include "core/tasks.h"
+#include "core/storage/folder_swap.h"
+#include "core/storage/state_folder.h"
+#include "core/storage/tasks.h"
 #include "fixtures/child_process.h"
 #include "fixtures/test_files.h"
 

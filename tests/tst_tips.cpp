@@ -1,4 +1,4 @@
-#include "core/tips.h"
+#include "core/storage/tips.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/notices.h"
+#include "core/services/notices.h"
 
 #include <QFrame>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tasks.h"
+#include "core/storage/tasks.h"
 
 #include <functional>
 

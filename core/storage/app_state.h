@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/config.h"
-#include "core/tasks.h"
+#include "core/storage/config.h"
+#include "core/storage/tasks.h"
 
 // Everything the program keeps while it runs: the settings, where its files are, and the task
 // library the scheduler walks. The program entry owns the one instance and hands it by reference

@@ -1,11 +1,11 @@
 #include "clock_ticker.h"
 
-#include "core/clock_layout.h"
+#include "core/clock/clock_layout.h"
+#include "core/clock/tick_path.h"
 #include "core/codes.h"
-#include "core/config.h"
 #include "core/resource_names.h"
-#include "core/tick_path.h"
-#include "core/time_source.h"
+#include "core/services/time_source.h"
+#include "core/storage/config.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 #include "snoozes.h"
 
-#include "core/atomic_file.h"
-#include "core/file_names.h"
-#include "core/state_folder.h"
+#include "core/storage/atomic_file.h"
+#include "core/storage/file_names.h"
+#include "core/storage/state_folder.h"
 
 #include <QFile>
 #include <QStringDecoder>

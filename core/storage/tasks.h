@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/codes.h"
-#include "core/task_load_report.h"
+#include "core/storage/task_load_report.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "task_load_report.h"
 
-#include "core/tasks.h"
+#include "core/storage/tasks.h"
 
 #include <algorithm>
 

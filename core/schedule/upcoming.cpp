@@ -1,8 +1,8 @@
 #include "upcoming.h"
 
-#include "core/atomic_file.h"
-#include "core/occurrences.h"
-#include "core/task_load_report.h"
+#include "core/schedule/occurrences.h"
+#include "core/storage/atomic_file.h"
+#include "core/storage/task_load_report.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/scheduler.h"
-#include "core/tasks.h"
+#include "core/schedule/schedule_rule.h"
+#include "core/storage/tasks.h"
 
 #include <QDateTime>
 #include <QList>

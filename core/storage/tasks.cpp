@@ -1,11 +1,11 @@
 #include "tasks.h"
 
-#include "core/at_once.h"
-#include "core/atomic_file.h"
-#include "core/file_names.h"
-#include "core/folder_swap.h"
-#include "core/state_folder.h"
-#include "core/text_codec.h"
+#include "core/storage/at_once.h"
+#include "core/storage/atomic_file.h"
+#include "core/storage/file_names.h"
+#include "core/storage/folder_swap.h"
+#include "core/storage/state_folder.h"
+#include "core/storage/text_codec.h"
 
 #include <QDir>
 #include <QFile>

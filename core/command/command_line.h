@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/command_protocol.h"
-#include "core/command_times.h"
+#include "core/command/command_protocol.h"
+#include "core/command/command_times.h"
 
 #include <QDateTime>
 #include <QString>

@@ -2,10 +2,10 @@
 
 #include "core/codes.h"
 
-#include "core/clock_face.h"
-#include "core/config.h"
-#include "core/digit_layouts.h"
-#include "core/tick_path.h"
+#include "core/clock/clock_face.h"
+#include "core/clock/digit_layouts.h"
+#include "core/clock/tick_path.h"
+#include "core/storage/config.h"
 
 #include <algorithm>
 #include <limits>

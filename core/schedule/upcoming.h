@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/snoozes.h"
-#include "core/tasks.h"
+#include "core/storage/snoozes.h"
+#include "core/storage/tasks.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "steady_ticks.h"
 
-#include "core/tick_path.h"
+#include "core/clock/tick_path.h"
 
 TICK_PATH SteadyTicks::SteadyTicks(std::chrono::milliseconds period, std::function<void()> tick)
     : m_tick(std::move(tick)), m_thread([this, period] { run(period); })

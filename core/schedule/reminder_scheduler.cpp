@@ -1,11 +1,11 @@
 #include "reminder_scheduler.h"
 
 #include "core/codes.h"
-#include "core/message_sink.h"
-#include "core/missed_reminders.h"
-#include "core/notices.h"
-#include "core/snoozes.h"
-#include "core/time_source.h"
+#include "core/schedule/missed_reminders.h"
+#include "core/services/message_sink.h"
+#include "core/services/notices.h"
+#include "core/services/time_source.h"
+#include "core/storage/snoozes.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -1,7 +1,7 @@
 #include "occurrences.h"
 
 #include "core/codes.h"
-#include "core/scheduler.h"
+#include "core/schedule/schedule_rule.h"
 
 #include <QLocale>
 #include <QStringList>

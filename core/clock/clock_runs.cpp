@@ -1,6 +1,6 @@
 #include "clock_runs.h"
 
-#include "core/tick_path.h"
+#include "core/clock/tick_path.h"
 
 #include <algorithm>
 

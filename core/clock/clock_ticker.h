@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/clock_runs.h"
-#include "core/digit_layouts.h"
+#include "core/clock/clock_runs.h"
+#include "core/clock/digit_layouts.h"
 
 #include <QDateTime>
 #include <QObject>

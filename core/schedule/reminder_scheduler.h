@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/missed_reminders.h"
-#include "core/scheduler.h"
+#include "core/schedule/missed_reminders.h"
+#include "core/schedule/schedule_rule.h"
 
 class ITimeSource;
 class SnoozeBook;

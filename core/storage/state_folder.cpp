@@ -1,8 +1,8 @@
 #include "state_folder.h"
 
-#include "core/atomic_file.h"
-#include "core/file_names.h"
-#include "core/folder_swap.h"
+#include "core/storage/atomic_file.h"
+#include "core/storage/file_names.h"
+#include "core/storage/folder_swap.h"
 
 #include <QDir>
 #include <QFile>

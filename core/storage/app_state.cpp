@@ -1,6 +1,6 @@
 #include "app_state.h"
 
-#include "core/password.h"
+#include "core/storage/password.h"
 
 QString loadSavedState(AppState &state, TaskLoadReport &tasksLeftOut)
 {

@@ -1,8 +1,8 @@
 #include "config.h"
 
-#include "core/atomic_file.h"
-#include "core/autostart.h"
-#include "core/state_folder.h"
+#include "core/services/autostart.h"
+#include "core/storage/atomic_file.h"
+#include "core/storage/state_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "scheduler.h"
+#include "schedule_rule.h"
 
 #include "core/codes.h"
 
-#include "core/message_sink.h"
-#include "core/notices.h"
+#include "core/power/power_off_request.h"
 #include "core/resource_names.h"
-#include "core/system.h"
+#include "core/services/message_sink.h"
+#include "core/services/notices.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "system.h"
+#include "power_off_request.h"
 
-#include "core/power.h"
 #include "core/product.h"
-#include "core/shell.h"
+#include "core/services/power.h"
+#include "core/services/shell.h"
 
 void shutDownComputer(IPower &power, const QString &taskName)
 {

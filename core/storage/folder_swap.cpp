@@ -1,8 +1,8 @@
 #include "folder_swap.h"
 
-#include "core/at_once.h"
-#include "core/atomic_file.h"
-#include "core/file_names.h"
+#include "core/storage/at_once.h"
+#include "core/storage/atomic_file.h"
+#include "core/storage/file_names.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/codes.h"
-#include "core/config.h"
+#include "core/storage/config.h"
 
 #include <QString>
 
