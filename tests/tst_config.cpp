@@ -167,6 +167,11 @@ void TestConfig::loadFile_data()
     QTest::newRow("10 bytes: only the leading fields")
         << true << full.left(10) << full.left(10) + before.mid(10);
     QTest::newRow("100 bytes: the first 68") << true << full << full.left(68);
+    // However much follows the record, it is read.
+    QByteArray large = full.repeated(41);
+    QTest::newRow("4100 bytes: the first 68") << true << large << full.left(68);
+    large = full.repeated(10486);
+    QTest::newRow("over 1 MiB: the first 68") << true << large << full.left(68);
     QTest::newRow("reserved bytes kept") << true << withReserved << withReserved;
     QTest::newRow("empty file") << true << QByteArray() << before;
 }

@@ -125,9 +125,14 @@ void TestFileLimits::limits_data()
         };
         QTest::addRow("%s at its limit", l.file)
             << file << "file" << l.limit << QString::fromLatin1(l.value) << QString();
-        QTest::addRow("%s one byte over", l.file)
-            << file << "file" << l.limit + 1 << QString()
-            << told(QStringLiteral("larger than %1").arg(QLatin1String(l.limitText)));
+        // The settings file is a record at its start: only that is read, whatever follows it.
+        if (file == QLatin1String(ConfigFileName))
+            QTest::addRow("%s one byte over: its record is read", l.file)
+                << file << "file" << l.limit + 1 << QString::fromLatin1(l.value) << QString();
+        else
+            QTest::addRow("%s one byte over", l.file)
+                << file << "file" << l.limit + 1 << QString()
+                << told(QStringLiteral("larger than %1").arg(QLatin1String(l.limitText)));
         QTest::addRow("%s a FIFO", l.file) << file << "fifo" << qint64(0) << QString()
                                            << told(QStringLiteral("not a regular file"));
         QTest::addRow("%s a folder", l.file)

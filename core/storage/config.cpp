@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -49,8 +50,11 @@ bool loadConfig(Config &config, const AppPaths &paths, QString *error)
         return FileIo::failed(error, QStringLiteral("%1 was not read: no private folder to keep it")
                                          .arg(QLatin1String(ConfigFileName)));
     const QString path = paths.AppPath + QLatin1String(ConfigFileName);
+    // Only the record is read, whatever the file's size: a file that grew beyond it still gives
+    // its settings. One byte more than the record tells whether there is more.
     const FileRead file =
-        readFileWithin(paths.AppPath, QLatin1String(ConfigFileName), ConfigFileLimit);
+        readFilePart(paths.AppPath, QLatin1String(ConfigFileName),
+                     std::numeric_limits<qint64>::max(), 0, qsizetype(sizeof(Config)) + 1);
     if (file.status != FileRead::Read) {
         // A first start has no file: not a failure worth telling.
         qCInfo(lcFiles).noquote() << path << "not read; the settings keep their values";
@@ -59,10 +63,12 @@ bool loadConfig(Config &config, const AppPaths &paths, QString *error)
         return false;
     }
     const QByteArray &bytes = file.bytes;
-    if (bytes.size() != qsizetype(sizeof(Config)))
+    if (bytes.size() < qsizetype(sizeof(Config)))
+        qCWarning(lcFiles).noquote() << path << "holds" << bytes.size() << "bytes instead of"
+                                     << sizeof(Config) << "; the missing ones keep their values";
+    else if (bytes.size() > qsizetype(sizeof(Config)))
         qCWarning(lcFiles).noquote()
-            << path << "holds" << bytes.size() << "bytes instead of" << sizeof(Config)
-            << "; the missing ones keep their values, the extra ones are ignored";
+            << path << "holds more than" << sizeof(Config) << "bytes; the extra ones are ignored";
     configFromBytes(bytes, config);
     return true;
 }

@@ -83,8 +83,6 @@ static_assert(offsetof(Config, CountdownAlarmMins) == 56);
 static_assert(offsetof(Config, CountdownSound) == 60 && offsetof(Config, CountdownStart) == 64);
 
 inline constexpr char ConfigFileName[] = "Config.cfg";
-// A settings file larger than this is not read: it holds 68 bytes.
-inline constexpr qint64 ConfigFileLimit = 4 * 1024;
 
 // The settings record from a file's bytes: up to 68 bytes are laid over `config`, so a short file
 // leaves the rest as it was and bytes beyond the record are ignored.
@@ -92,9 +90,9 @@ void configFromBytes(const QByteArray &bytes, Config &config);
 // The 68 bytes written to the settings file.
 QByteArray configToBytes(const Config &config);
 
-// Reads up to 68 bytes of AppPath + "Config.cfg" over `config`; a missing or short file leaves
-// the rest as it was (a short or long file is logged). False when nothing was read; `error` then
-// says which file and why for the user (a file larger than ConfigFileLimit, a folder, an
+// Reads the first 68 bytes of AppPath + "Config.cfg" over `config`, however large the file is;
+// a missing or short file leaves the rest as it was (a short or long file is logged). False when
+// nothing was read; `error` then says which file and why for the user (a folder, a FIFO, an
 // unreadable file, no state folder), and stays empty for a missing file: a first start has none.
 [[nodiscard]] bool loadConfig(Config &config, const AppPaths &paths, QString *error = nullptr);
 // Brings the autostart entry in line with Autorun, then writes the 68 bytes atomically into the
