@@ -1215,13 +1215,20 @@ void TestTasks::refusedSaveKeepsOldLibrary_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason"); // empty: the save goes through and keeps the file
+    QTest::addColumn<QString>("folder"); // the state folder's name
     QTest::newRow("more tasks than the library holds") << "1001 tasks"
-                                                       << "it holds more than 1000 tasks";
+                                                       << "it holds more than 1000 tasks"
+                                                       << "state";
+    // The folder's name is told as it is, whatever characters it holds.
+    QTest::newRow("more tasks, in a folder named with %2") << "1001 tasks"
+                                                           << "it holds more than 1000 tasks"
+                                                           << "a%2b";
     QTest::newRow("texts longer than a task file may be")
         << "long texts"
-        << "the texts of task \"Task 2\" are longer than 64 KiB";
-    QTest::newRow("a large file of the folder") << "large file" << QString();
-    QTest::newRow("a FIFO in the folder") << "fifo" << QString();
+        << "the texts of task \"Task 2\" are longer than 64 KiB"
+        << "state";
+    QTest::newRow("a large file of the folder") << "large file" << QString() << "state";
+    QTest::newRow("a FIFO in the folder") << "fifo" << QString() << "state";
 }
 
 // A save that would write what the next start refuses fails at once and says why; the old
@@ -1231,12 +1238,14 @@ void TestTasks::refusedSaveKeepsOldLibrary()
 {
     QFETCH(QString, fault);
     QFETCH(QString, reason);
+    QFETCH(QString, folder);
+    const QString app = m_dir->path() + "/" + folder + "/";
     const TaskList oldList = libraryOf(4, 0);
-    QVERIFY(saveTasks(oldList, m_app));
+    QVERIFY(saveTasks(oldList, app));
     TaskList list = libraryOf(fault == "1001 tasks" ? MaxTasks + 1 : 3, 0);
     if (fault == "long texts")
         list[2].MsgText = QString(70000, 'x');
-    const QString notes = m_app + "Tasks/notes";
+    const QString notes = app + "Tasks/notes";
     const QByteArray large(1024 * 1024 + 1, 'n');
     if (fault == "large file")
         writeFile(notes, large);
@@ -1246,10 +1255,10 @@ void TestTasks::refusedSaveKeepsOldLibrary()
     const QString error = ChildProcess::run([&] {
         ::alarm(20); // a save that blocks dies
         QString why;
-        return saveTasks(list, m_app, &why) ? QStringLiteral("saved") : why;
+        return saveTasks(list, app, &why) ? QStringLiteral("saved") : why;
     });
     TaskList loaded;
-    QVERIFY(loadTasks(loaded, m_app));
+    QVERIFY(loadTasks(loaded, app));
     if (reason.isEmpty()) {
         QCOMPARE(error, QStringLiteral("saved"));
         QCOMPARE(loaded, list);
@@ -1259,7 +1268,7 @@ void TestTasks::refusedSaveKeepsOldLibrary()
             QVERIFY(QFileInfo(notes).isFile() == false && QFileInfo::exists(notes));
         return;
     }
-    QVERIFY2(error.contains(m_app + "Tasks was not saved: ") && error.endsWith(reason),
+    QVERIFY2(error.contains(app + "Tasks was not saved: ") && error.endsWith(reason),
              qPrintable(error));
     QCOMPARE(loaded, oldList);
 }

@@ -301,9 +301,9 @@ bool saveTasks(const TaskList &list, const QString &appPath, QString *error, con
         return FileIo::failed(error, QStringLiteral("%1 was not saved: %2").arg(library, why));
     // Nothing is written that the next start would refuse to read.
     if (list.size() > MaxTasks)
+        // One arg() for both: a "%2" in the folder's path stays as it is.
         return FileIo::failed(error, QStringLiteral("%1 was not saved: it holds more than %2 tasks")
-                                         .arg(library)
-                                         .arg(MaxTasks));
+                                         .arg(library, QString::number(MaxTasks)));
     // A file of the old library that holds exactly what is to be written is linked into the new
     // one instead (replaceFolderAtomically() compares the bytes): Bin<i> with its own number, as
     // its length tells i, and a Str file under any number, so that the tasks after a deleted or
