@@ -1,5 +1,7 @@
 #include "command_protocol.h"
 
+#include "core/storage/escaped_text.h"
+
 #include <QStringDecoder>
 
 #include <array>
@@ -39,50 +41,14 @@ quint32 bigEndian32(const char *bytes)
     return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
 }
 
-QString escaped(const QString &value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        if (c == QLatin1Char('\\'))
-            out += QLatin1String("\\\\");
-        else if (c == QLatin1Char('\n'))
-            out += QLatin1String("\\n");
-        else
-            out += c;
-    }
-    return out;
-}
-
-// Undoes escaped(); empty when the value holds an escape that escaped() never writes.
-std::optional<QString> unescaped(QStringView value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c != QLatin1Char('\\')) {
-            out += c;
-            continue;
-        }
-        if (++i == value.size())
-            return std::nullopt;
-        if (value[i] == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        else if (value[i] == QLatin1Char('n'))
-            out += QLatin1Char('\n');
-        else
-            return std::nullopt;
-    }
-    return out;
-}
-
 class Writer
 {
 public:
     void add(const char *key, const QString &value)
     {
-        m_text += QLatin1String(key) + QLatin1Char('=') + escaped(value) + QLatin1Char('\n');
+        m_text += QLatin1String(key) + QLatin1Char('=') +
+                  EscapedText::escape(value, EscapedText::CommandProtocolEscapes) +
+                  QLatin1Char('\n');
     }
     QByteArray bytes() const { return m_text.toUtf8(); }
 
@@ -124,7 +90,8 @@ std::optional<QList<Field>> fieldsOf(QByteArrayView payload, QString *error)
             *error = QStringLiteral("a line of the message is not key=value");
             return std::nullopt;
         }
-        const std::optional<QString> value = unescaped(line.mid(equals + 1));
+        const std::optional<QString> value =
+            EscapedText::unescape(line.mid(equals + 1), EscapedText::CommandProtocolEscapes);
         if (!value) {
             *error = QStringLiteral("a value holds an unknown escape");
             return std::nullopt;

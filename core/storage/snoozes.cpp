@@ -1,6 +1,7 @@
 #include "snoozes.h"
 
 #include "core/storage/atomic_file.h"
+#include "core/storage/escaped_text.h"
 #include "core/storage/file_names.h"
 #include "core/storage/state_folder.h"
 
@@ -26,44 +27,6 @@ constexpr int MaxAsideNames = 100;
 QString fileName()
 {
     return QLatin1String(SnoozesFileName);
-}
-
-QString escaped(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::optional<QString> unescaped(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('\\')) {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size())
-            return std::nullopt;
-        switch (text[i].unicode()) {
-        case '\\': out += QLatin1Char('\\'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case 'n': out += QLatin1Char('\n'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        default: return std::nullopt;
-        }
-    }
-    return out;
 }
 
 // A decimal integer in min..max, digits only (and a leading minus sign where min < 0).
@@ -107,8 +70,8 @@ std::optional<Snooze> snoozeFrom(const QList<QStringView> &fields, QString &why)
     const auto soundOn = number(fields[4], 0, 1);
     const auto closeSecs =
         number(fields[5], std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-    const auto title = unescaped(fields[6]);
-    const auto text = unescaped(fields[7]);
+    const auto title = EscapedText::unescape(fields[6], EscapedText::SnoozeFileEscapes);
+    const auto text = EscapedText::unescape(fields[7], EscapedText::SnoozeFileEscapes);
     if (!due)
         why = QStringLiteral("not a minute: %1").arg(fields[1].left(40));
     else if (!icon || !sound || !soundOn || !closeSecs)
@@ -301,7 +264,8 @@ QByteArray snoozeFileBytes(SnoozeChoice lastChoice, const QList<Snooze> &snoozes
                     .arg(s.sound)
                     .arg(s.soundOn ? 1 : 0)
                     .arg(s.closeSecs)
-                    .arg(escaped(s.title), escaped(s.text));
+                    .arg(EscapedText::escape(s.title, EscapedText::SnoozeFileEscapes),
+                         EscapedText::escape(s.text, EscapedText::SnoozeFileEscapes));
     }
     return text.toUtf8();
 }
