@@ -1,7 +1,8 @@
 #include "timerfd_wall_clock_timer.h"
 
+#include "log_categories.h"
+
 #include <QDateTime>
-#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -10,8 +11,6 @@
 #include <cstring>
 #include <sys/timerfd.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcWallClock, "chronelle.timer")
 
 TimerFdWallClockTimer::TimerFdWallClockTimer(QObject *parent) : IWallClockTimer(parent)
 {

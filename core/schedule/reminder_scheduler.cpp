@@ -1,6 +1,7 @@
 #include "reminder_scheduler.h"
 
 #include "core/codes.h"
+#include "core/log_categories.h"
 #include "core/schedule/missed_reminders.h"
 #include "core/services/message_sink.h"
 #include "core/services/notices.h"
@@ -8,11 +9,8 @@
 #include "core/storage/snoozes.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcScheduler, "chronelle.scheduler")
 
 ReminderScheduler::ReminderScheduler(ITimeSource &time, const SchedulerOutputs &outputs)
     : m_time(time), m_outputs(outputs)

@@ -12,8 +12,6 @@
 #include <unistd.h>
 #include <utility>
 
-Q_LOGGING_CATEGORY(lcFiles, "chronelle.files")
-
 namespace {
 
 // Closes a descriptor when it goes out of scope.

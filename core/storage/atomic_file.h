@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QByteArray>
-#include <QLoggingCategory>
-#include <QString>
+// Failures are logged in lcFiles with the file and the reason; the files that read and write
+// through these functions log theirs there too.
+#include "core/log_categories.h"
 
-// Reading and writing the program's files; failures are logged here with the file and the reason.
-Q_DECLARE_LOGGING_CATEGORY(lcFiles)
+#include <QByteArray>
+#include <QString>
 
 // Replaces the whole content of the absolute `path` by `bytes` through a new temporary file in the
 // same folder ("<name>.XXXXXX", readable by the user alone) that is flushed to disk and renamed

@@ -1,14 +1,13 @@
 #include "text_codec.h"
 
-#include <QLoggingCategory>
+#include "core/log_categories.h"
+
 #include <QStringDecoder>
 
 #include <array>
 #include <optional>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcText, "chronelle.files")
 
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F; 0 marks the five unassigned bytes.
 constexpr std::array<char16_t, 32> kHigh = {
@@ -67,9 +66,9 @@ QString decodeText(const QByteArray &bytes)
     }
     // Those bytes have no Windows-1252 character; they are kept, not guessed at, and said.
     if (unassigned > 0)
-        qCWarning(lcText) << "Windows-1252 text holds" << unassigned
-                          << "byte(s) with no character (0x81, 0x8D, 0x8F, 0x90 or 0x9D);"
-                             " kept as the control characters of the same value";
+        qCWarning(lcFiles) << "Windows-1252 text holds" << unassigned
+                           << "byte(s) with no character (0x81, 0x8D, 0x8F, 0x90 or 0x9D);"
+                              " kept as the control characters of the same value";
     return text;
 }
 

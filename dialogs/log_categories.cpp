@@ -1,0 +1,3 @@
+#include "log_categories.h"
+
+Q_LOGGING_CATEGORY(lcDialogs, "chronelle.dialogs")
