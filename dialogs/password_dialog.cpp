@@ -2,8 +2,10 @@
 
 #include "ui_password_dialog.h"
 
+#include "catalog_message_box.h"
 #include "core/catalog_messages.h"
 #include "core/storage/password.h"
+#include "ui/dialog_opening.h"
 #include "ui/prompter.h"
 #include "ui/window_frame.h"
 
@@ -173,7 +175,8 @@ void PasswordDialog::checkAskedPassword(const QString &typed)
                                return;
                            }
                            ui->oldEdit->clear();
-                           countFailure(CatalogId::PasswordWrong);
+                           if (!showHashUnavailable())
+                               countFailure(CatalogId::PasswordWrong);
                        });
 }
 
@@ -185,7 +188,8 @@ void PasswordDialog::checkOldPassword(const QString &old, const QString &fresh,
     auto oldChecked = [this, fresh, confirmation](bool matches) {
         if (!matches) {
             ui->oldEdit->clear();
-            countFailure(CatalogId::OldPasswordWrong);
+            if (!showHashUnavailable())
+                countFailure(CatalogId::OldPasswordWrong);
             return;
         }
         checkNewPassword(fresh, confirmation);
@@ -213,14 +217,34 @@ void PasswordDialog::checkNewPassword(const QString &fresh, const QString &confi
     // An empty new password removes the protection.
     inBackground<std::optional<QString>>([fresh] { return encodePassword(fresh); },
                                          [this](std::optional<QString> stored) {
+                                             // Why, under the catalogue's text, when the
+                                             // hash's library is missing.
                                              if (!stored) {
-                                                 m_prompter.ask(CatalogId::PasswordNotChanged,
-                                                                this);
+                                                 m_prompter.ask(CatalogId::PasswordNotChanged, this,
+                                                                {}, passwordHashProblem());
                                                  return;
                                              }
                                              m_password = *stored;
                                              accept();
                                          });
+}
+
+bool PasswordDialog::showHashUnavailable()
+{
+    // The check has run, so the library's state is known and asking costs nothing.
+    const QString problem = passwordHashProblem();
+    if (problem.isEmpty())
+        return false;
+    const QString file = m_passwordFile.isEmpty() ? QLatin1String(PasswordFileName)
+                                                  : QDir::toNativeSeparators(m_passwordFile);
+    // Not counted as a wrong password: nothing typed could have been right.
+    openDialog(new CatalogMessageBox(
+        {CatalogKind::Error, CatalogButtons::Ok,
+         tr("Your password cannot be checked, because the library that checks it could not be "
+            "loaded:\n%1\n\nReinstall this program, or delete\n%2\nto remove the password.")
+             .arg(problem, file)},
+        this));
+    return true;
 }
 
 void PasswordDialog::countFailure(CatalogId message)

@@ -71,27 +71,36 @@ private:
 struct Sodium {
     decltype(&::sodium_init) init = nullptr;
     decltype(&::crypto_pwhash) pwhash = nullptr;
+    QString problem; // why it is unavailable; empty when it works
 };
+
+const Sodium &openedSodium()
+{
+    // Opened once, from whichever thread asks first (a function's static is made thread-safely),
+    // by the name of the library the build found (core/CMakeLists.txt), whatever its version.
+    static const Sodium opened = [] {
+        Sodium found;
+        QLibrary library(passwordHashLibrary());
+        if (!library.load()) {
+            found.problem = library.errorString(); // names the library and why
+        } else {
+            found.init = reinterpret_cast<decltype(found.init)>(library.resolve("sodium_init"));
+            found.pwhash =
+                reinterpret_cast<decltype(found.pwhash)>(library.resolve("crypto_pwhash"));
+            if (!found.init || !found.pwhash || found.init() < 0)
+                found = {nullptr, nullptr,
+                         QStringLiteral("%1 did not start").arg(passwordHashLibrary())};
+        }
+        if (!found.problem.isEmpty())
+            qCWarning(lcFiles).noquote() << "the password hash is unavailable:" << found.problem;
+        return found; // the library stays loaded: QLibrary does not unload on destruction
+    }();
+    return opened;
+}
 
 const Sodium *sodium()
 {
-    // Opened once, from whichever thread asks first (a function's static is made thread-safely).
-    static const Sodium opened = [] {
-        Sodium found;
-        QLibrary library(QStringLiteral("sodium"), 23);
-        if (!library.load()) {
-            qCWarning(lcFiles).noquote()
-                << "the password hash is unavailable:" << library.errorString();
-            return found;
-        }
-        found.init = reinterpret_cast<decltype(found.init)>(library.resolve("sodium_init"));
-        found.pwhash = reinterpret_cast<decltype(found.pwhash)>(library.resolve("crypto_pwhash"));
-        if (!found.init || !found.pwhash || found.init() < 0) {
-            qCWarning(lcFiles) << "the password hash is unavailable: libsodium did not start";
-            found = {};
-        }
-        return found; // the library stays loaded: QLibrary does not unload on destruction
-    }();
+    const Sodium &opened = openedSodium();
     return opened.pwhash ? &opened : nullptr;
 }
 
@@ -186,6 +195,16 @@ std::optional<StoredHash> parseLine(QStringView line)
 }
 
 } // namespace
+
+QString passwordHashLibrary()
+{
+    return QStringLiteral(CHRONELLE_SODIUM_SONAME);
+}
+
+QString passwordHashProblem()
+{
+    return openedSodium().problem;
+}
 
 PasswordCost PasswordCost::interactive()
 {

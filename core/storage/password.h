@@ -24,6 +24,14 @@ struct PasswordCost {
     static PasswordCost minimum();
 };
 
+// The library that computes the hash, by the name the dynamic linker knows it ("libsodium.so.23"):
+// the one the program was built with.
+QString passwordHashLibrary();
+// Why no password can be checked or set now ("Cannot load library libsodium.so.23: ..."), or
+// empty when the hash works. Opens the library the first time. A check made while it is
+// unavailable fails closed: no password matches, and none is made.
+QString passwordHashProblem();
+
 // The line stored for `plain`: empty for the empty password (no protection); otherwise digits
 // only, of a fixed length, with a fresh random salt each time. Nothing when the hash could not be
 // computed (out of memory), which the caller must not mistake for "no password".
