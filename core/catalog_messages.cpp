@@ -26,7 +26,8 @@ QString acknowledgements()
                        "letterings are drawn with the DejaVu fonts, "
                        "Droid Sans Fallback supplies the characters they lack, and many of its "
                        "message icons are rendered from the Noto Color Emoji font."),
-        authors + QStringLiteral(" dedicates this program to their families."),
+        // The dedication the About box makes, to the author's parents.
+        QStringLiteral("Chronelle is dedicated to its author's dear parents."),
         QStringLiteral("Thanks to the open-source community, whose freely shared code, "
                        "documentation and answers made this program possible."),
         QStringLiteral("Thanks to the users who have contributed to Chronelle") + CR +
