@@ -185,7 +185,7 @@ void TestConfig::loadFile()
     QTemporaryDir dir;
     const AppPaths data{dir.path() + "/", dir.path() + "/", "/opt/chronelle/chronelle"};
     if (exists)
-        writeFile(data.AppPath + "Config.cfg", file);
+        QVERIFY(writeFile(data.AppPath + "Config.cfg", file));
     QByteArray before(68, '\0');
     for (int i = 0; i < 68; ++i)
         before[i] = char(0xA0 + i % 16);
@@ -245,7 +245,7 @@ void TestConfig::failedSaveReported()
     QTemporaryDir dir;
     AppPaths data{dir.path() + "/", dir.path() + "/", "/x"};
     const QByteArray old(68, char(0x33));
-    writeFile(data.AppPath + "Config.cfg", old);
+    QVERIFY(writeFile(data.AppPath + "Config.cfg", old));
     if (fault == "read-only folder")
         QFile::setPermissions(data.AppPath, QFile::ReadOwner | QFile::ExeOwner);
     if (fault == "read-only file")
@@ -279,7 +279,7 @@ void TestConfig::linkedConfigNotFollowed()
     QTemporaryDir dir, outside;
     const AppPaths data{dir.path() + "/", dir.path() + "/", "/x"};
     const QString target = outside.path() + "/important.txt";
-    writeFile(target, "keep me");
+    QVERIFY(writeFile(target, "keep me"));
     QVERIFY(QFile::link(target, data.AppPath + "Config.cfg"));
 
     Config config;
@@ -297,7 +297,8 @@ void TestConfig::privateWhateverUmask()
     const QString home = dir.path() + "/home";
     const AppPaths data{home + "/share/chronelle/", dir.path() + "/", "/x"};
     QDir().mkpath(home);
-    writeFile(dir.path() + "/old.cfg", "x"); // a file made before is tightened when replaced
+    QVERIFY(
+        writeFile(dir.path() + "/old.cfg", "x")); // a file made before is tightened when replaced
     const mode_t saved = ::umask(0);
     Config config;
     RecordingAutostart autostart;
@@ -483,7 +484,7 @@ void TestConfig::shippedPath()
     const QString exeDir = temp.path() + "/usr/bin";
     QVERIFY(QDir().mkpath(exeDir));
     if (readmeBeside)
-        writeFile(exeDir + "/Readme.txt", "planted?");
+        QVERIFY(writeFile(exeDir + "/Readme.txt", "planted?"));
     if (installed)
         QVERIFY(QDir().mkpath(temp.path() + "/usr/share/chronelle"));
     QVERIFY(::chmod(QFile::encodeName(exeDir).constData(), mode_t(exeMode)) == 0);
@@ -522,13 +523,13 @@ void TestConfig::leftoversRemoved()
     QTemporaryDir dir;
     const QString app = dir.path() + "/";
     QDir().mkpath(app + "Tasks");
-    writeFile(app + "Config.cfg", "kept");
+    QVERIFY(writeFile(app + "Config.cfg", "kept"));
     const QString path = app + name;
     if (name.endsWith('/')) {
         QDir().mkpath(path);
-        writeFile(path + "Bin0", "x");
+        QVERIFY(writeFile(path + "Bin0", "x"));
     } else {
-        writeFile(path, "x");
+        QVERIFY(writeFile(path, "x"));
     }
 
     removeSaveLeftovers(app);
@@ -548,7 +549,7 @@ void TestConfig::setAsideLibraryPutBack()
     QVERIFY(saveTasks(tasks, app));
     QVERIFY(QDir(app).rename("Tasks", "Tasks.old-AbC123"));
     QDir().mkpath(app + "Tasks.new-AbC123");
-    writeFile(app + "Tasks.new-AbC123/Bin0", "partial");
+    QVERIFY(writeFile(app + "Tasks.new-AbC123/Bin0", "partial"));
 
     removeSaveLeftovers(app);
     QCOMPARE(QDir(app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -4,6 +4,7 @@
 #include "core/storage/password.h"
 #include "core/storage/tasks.h"
 #include "core/storage/tips.h"
+#include "fixtures/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,12 +76,6 @@ QByteArray goodFile(const QString &file, qsizetype size)
     }
     bytes.truncate(size);
     return bytes + QByteArray(size - bytes.size(), file.contains(QLatin1String("Str")) ? 'x' : '9');
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/storage/password.h"
+#include "fixtures/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,18 +42,6 @@ using Mutation = std::function<QString(QString)>;
 Mutation replaced(int at, int count, const QString &with)
 {
     return [=](QString line) { return line.replace(at, count, with); };
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 int modeOf(const QString &path)

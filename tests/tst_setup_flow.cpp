@@ -6,6 +6,7 @@
 #include "fakes/fake_tray.h"
 #include "fakes/window_fakes.h"
 #include "fixtures/full_disk.h"
+#include "fixtures/test_files.h"
 #include "setup/setup_window.h"
 #include "ui/find_window.h"
 #include "ui/theme_engine.h"
@@ -45,12 +46,6 @@ QAction *menuItem(QWidget *window, const char *name)
 bool saveEnabled(QWidget *window)
 {
     return window->findChild<QToolButton *>(QStringLiteral("saveButton"))->isEnabled();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

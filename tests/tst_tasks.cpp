@@ -117,13 +117,13 @@ void damage(const QString &path, const QString &how)
     if (how == "missing")
         QVERIFY(QFile::remove(path));
     else if (how == "empty")
-        writeFile(path, {});
+        QVERIFY(writeFile(path, {}));
     else if (how == "truncated")
-        writeFile(path, readFile(path).chopped(20));
+        QVERIFY(writeFile(path, readFile(path).chopped(20)));
     else if (how == "noise")
-        writeFile(path, noise(50));
+        QVERIFY(writeFile(path, noise(50)));
     else if (how == "oversized") // four good lines and more text than a Str file may hold
-        writeFile(path, readFile(path) + QByteArray(TaskStringsFileLimit, 'x'));
+        QVERIFY(writeFile(path, readFile(path) + QByteArray(TaskStringsFileLimit, 'x')));
 }
 
 } // namespace
@@ -232,8 +232,8 @@ void TestTasks::fixedLayout()
     for (int i = 0; i < width; ++i)
         image[offset + i] = char((value >> (8 * i)) & 0xFF);
     QDir().mkpath(m_app + "Tasks");
-    writeFile(m_app + "Tasks/Bin0", image);
-    writeFile(m_app + "Tasks/Str0", "a\r\nb\r\nc\r\nd\r\n");
+    QVERIFY(writeFile(m_app + "Tasks/Bin0", image));
+    QVERIFY(writeFile(m_app + "Tasks/Str0", "a\r\nb\r\nc\r\nd\r\n"));
 
     TaskList list;
     QVERIFY(loadTasks(list, m_app));
@@ -384,7 +384,7 @@ void TestTasks::strFiles()
     QDir().mkpath(m_app + "Tasks");
     TaskList list{makeTask(0), makeTask(1)};
     QVERIFY(saveTasks(list, m_app));
-    writeFile(m_app + "Tasks/Str0", str);
+    QVERIFY(writeFile(m_app + "Tasks/Str0", str));
 
     TaskList loaded;
     QVERIFY(loadTasks(loaded, m_app));
@@ -503,8 +503,8 @@ void TestTasks::oldWindows1252Files()
     QFETCH(bool, logged);
 
     QDir().mkpath(m_app + "Tasks");
-    writeFile(m_app + "Tasks/Bin0", QByteArray(36, '\0'));
-    writeFile(m_app + "Tasks/Str0", str);
+    QVERIFY(writeFile(m_app + "Tasks/Bin0", QByteArray(36, '\0')));
+    QVERIFY(writeFile(m_app + "Tasks/Str0", str));
 
     if (logged)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no character"));
@@ -714,7 +714,7 @@ void TestTasks::keptPairAndTheSavedNumbers()
     QFETCH(int, saved);
     QFETCH(bool, moved);
     QVERIFY(saveTasks(libraryOf(8, 0), m_app));
-    writeFile(m_app + "Tasks/Str5", "only one line\r\n");
+    QVERIFY(writeFile(m_app + "Tasks/Str5", "only one line\r\n"));
     const QByteArray bin = readFile(m_app + "Tasks/Bin5");
     const QByteArray str = readFile(m_app + "Tasks/Str5");
 
@@ -737,7 +737,7 @@ void TestTasks::keptPairAndTheSavedNumbers()
 
     // A save in the same second that moves files again does so into a folder of its own;
     // nothing moved before is replaced.
-    writeFile(m_app + "Tasks/Str0", "");
+    QVERIFY(writeFile(m_app + "Tasks/Str0", ""));
     QVERIFY(saveTasks(libraryOf(saved, 60), m_app, nullptr, now));
     const QStringList folders =
         QDir(m_app + "Tasks.damaged").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -850,7 +850,7 @@ void TestTasks::killedSaveLeavesOldOrNew()
         TaskList list = oldList;
         QVERIFY(saveTasks(list, m_app));
         if (damaged >= 0) {
-            writeFile(m_app + QStringLiteral("Tasks/Str%1").arg(damaged), "one line\r\n");
+            QVERIFY(writeFile(m_app + QStringLiteral("Tasks/Str%1").arg(damaged), "one line\r\n"));
             oldList.removeAt(damaged);
         }
         oldFiles = filesOf(m_app + "Tasks");
@@ -868,7 +868,7 @@ void TestTasks::killedSaveLeavesOldOrNew()
         if (before >= 0)
             QDir().mkpath(m_app + "Tasks");
         for (const auto &[name, bytes] : oldFiles) {
-            writeFile(m_app + "Tasks/" + name, bytes);
+            QVERIFY(writeFile(m_app + "Tasks/" + name, bytes));
             QFile::setPermissions(m_app + "Tasks/" + name, QFile::ReadOwner | QFile::WriteOwner);
         }
         const auto outcome = ChildProcess::runKilledAt(
@@ -969,7 +969,7 @@ void TestTasks::saveFlushesWhatItWrote()
     QFETCH(QStringList, written);
     if (before >= 0) {
         QVERIFY(saveTasks(libraryOf(before, 0), m_app));
-        writeFile(m_app + "Tasks/" + extra, "the user's own");
+        QVERIFY(writeFile(m_app + "Tasks/" + extra, "the user's own"));
     }
     const std::map<QString, ino_t> oldInodes = inodesOf(m_app + "Tasks");
     const QStringList calls =
@@ -1171,7 +1171,7 @@ void TestTasks::linkedTaskFileNotFollowed()
     // A link planted in the library's place: the save replaces it and never writes through it.
     QTemporaryDir outside;
     const QString target = outside.path() + "/important.txt";
-    writeFile(target, "keep me");
+    QVERIFY(writeFile(target, "keep me"));
     QFile::remove(m_app + "Tasks/Bin0");
     QVERIFY(QFile::link(target, m_app + "Tasks/Bin0"));
 
@@ -1192,8 +1192,8 @@ void TestTasks::libraryBeyondMaxTasks()
     QVERIFY(saveTasks(full, m_app));
     QByteArray bin = readFile(m_app + QStringLiteral("Tasks/Bin%1").arg(MaxTasks - 1));
     bin += QByteArray(TaskFixedSize, '\1');
-    writeFile(m_app + QStringLiteral("Tasks/Bin%1").arg(MaxTasks), bin);
-    writeFile(m_app + QStringLiteral("Tasks/Str%1").arg(MaxTasks), "n\r\nf\r\nt\r\nx\r\n");
+    QVERIFY(writeFile(m_app + QStringLiteral("Tasks/Bin%1").arg(MaxTasks), bin));
+    QVERIFY(writeFile(m_app + QStringLiteral("Tasks/Str%1").arg(MaxTasks), "n\r\nf\r\nt\r\nx\r\n"));
 
     TaskList loaded;
     TaskLoadReport report;
@@ -1248,7 +1248,7 @@ void TestTasks::refusedSaveKeepsOldLibrary()
     const QString notes = app + "Tasks/notes";
     const QByteArray large(1024 * 1024 + 1, 'n');
     if (fault == "large file")
-        writeFile(notes, large);
+        QVERIFY(writeFile(notes, large));
     if (fault == "fifo")
         QVERIFY(::mkfifo(QFile::encodeName(notes).constData(), 0600) == 0);
 
