@@ -2,7 +2,7 @@
 
 #include "clock/clock_window.h"
 #include "core/codes.h"
-#include "core/storage/config.h"
+#include "core/config.h"
 #include "ui/find_window.h"
 
 #include <QApplication>

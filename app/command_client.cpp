@@ -1,7 +1,7 @@
 #include "command_client.h"
 
-#include "core/schedule/upcoming.h"
-#include "core/storage/config.h"
+#include "core/config.h"
+#include "core/upcoming.h"
 #include "platform/detached_process.h"
 #include "platform/session_platform.h"
 #include "platform/single_instance.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/command/command_protocol.h"
+#include "core/command_protocol.h"
 
 #include <functional>
 

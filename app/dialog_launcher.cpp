@@ -1,8 +1,8 @@
 #include "dialog_launcher.h"
 
-#include "core/storage/app_state.h"
-#include "core/storage/password.h"
-#include "core/storage/tips.h"
+#include "core/app_state.h"
+#include "core/password.h"
+#include "core/tips.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/catalog_message_box.h"
 #include "dialogs/password_dialog.h"

@@ -2,18 +2,30 @@
 #include "app/command_client.h"
 #include "app/dialog_launcher.h"
 #include "app/main_window.h"
-#include "app/program_services.h"
+#include "app/power_off_launcher.h"
 #include "app/task_editor_launcher.h"
 #include "clock/clock_window.h"
-#include "core/command/command_line.h"
+#include "core/command_line.h"
+#include "core/config.h"
+#include "core/notices.h"
 #include "core/product.h"
-#include "core/storage/config.h"
+#include "core/sound_player.h"
+#include "platform/desktop_notifications.h"
+#include "platform/desktop_shell.h"
+#include "platform/logind_inhibitors.h"
+#include "platform/logind_power.h"
+#include "platform/module_audio_backend.h"
 #include "platform/plugin_folders.h"
 #include "platform/read_only_pages.h"
 #include "platform/session_platform.h"
 #include "platform/single_instance.h"
+#include "platform/system_time_source.h"
 #include "platform/termination_signals.h"
+#include "platform/timerfd_wall_clock_timer.h"
 #include "platform/tray_icon.h"
+#include "platform/xdg_autostart.h"
+#include "ui/desktop_notices.h"
+#include "ui/notice_balloons.h"
 #include "ui/pictures.h"
 #include "ui/theme_engine.h"
 
@@ -54,24 +66,6 @@ void printTo(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-// What must be settled before the application object picks its platform and loads its plugins.
-void prepareQtPlatform()
-{
-    // On a Wayland session, through XWayland: only X11 lets the clock sit at fixed coordinates,
-    // on top and out of the taskbar. Decided before the application object picks its platform.
-    const QByteArray platform = preferredQtPlatform([](const char *name) { return qgetenv(name); });
-    if (!platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", platform);
-    // Every window of the program is small: uploading its pixels through shared memory saves
-    // nothing and costs a round trip to the X server before each repaint (a hundred times a
-    // second for the stopwatch's hundredths).
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-    // Qt's plugins and its qt.conf come from beside the executable only when nobody else can
-    // write that folder: settled before the application object loads the platform plugin.
-    keepPluginsInTrustedFolders(executableFolder());
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -97,7 +91,19 @@ int main(int argc, char *argv[])
             {[](const QString &text) { printTo(stdout, text); },
              [](const QString &text) { printTo(stderr, QStringLiteral("chronelle: ") + text); }});
 
-    prepareQtPlatform();
+    // On a Wayland session, through XWayland: only X11 lets the clock sit at fixed coordinates,
+    // on top and out of the taskbar. Decided before the application object picks its platform.
+    const QByteArray platform = preferredQtPlatform([](const char *name) { return qgetenv(name); });
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
+    // Every window of the program is small: uploading its pixels through shared memory saves
+    // nothing and costs a round trip to the X server before each repaint (a hundred times a
+    // second for the stopwatch's hundredths).
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    // Qt's plugins and its qt.conf come from beside the executable only when nobody else can
+    // write that folder: settled before the application object loads the platform plugin.
+    keepPluginsInTrustedFolders(executableFolder());
 
     // A later copy says to the running one that it was started and leaves, having touched no
     // file; only a start that gets no answer needs the display, to say so.
@@ -124,8 +130,31 @@ int main(int argc, char *argv[])
     AppState state;
     state.data = makeAppPaths(&stateProblem);
 
-    ProgramServices program;
-    const Services services = program.services();
+    SystemTrayIcon tray;
+    SystemTimeSource time;
+    // Notices go to the desktop's notification service, or to balloons of the program's own
+    // beside the tray icon where the session has none.
+    SessionNotificationBus notificationBus;
+    DesktopNotifications desktopNotifications(notificationBus, [] {
+        return loadBuiltInPicture(QStringLiteral(":/ui/app-48.png")).toImage();
+    });
+    NoticeBalloons balloons([&tray] { return tray.geometry(); });
+    DesktopNotices notices(desktopNotifications, balloons, NoticeTimeoutMs);
+    DesktopShell shell;
+    // A document or address that the desktop's handler fails to open is told like any failure.
+    shell.setLateFailureHandler(
+        [&notices](const QString &text) { notices.showError(QStringLiteral("Chronelle"), text); });
+    LogindPower logindPower([&notices](const QString &error) {
+        notices.showError(QStringLiteral("Not switched off"), error);
+    });
+    // A shut-down task first counts a minute down in a window of its own, which the user can stop.
+    LogindInhibitors inhibitors;
+    PowerOffLauncher power(logindPower, inhibitors, time, notices);
+    ModuleAudioBackend audio(ModuleAudioBackend::defaultFolders());
+    SoundPlayer sound(audio);
+    XdgAutostart autostart;
+    TimerFdWallClockTimer minuteTimer;
+    const Services services{time, shell, power, sound, autostart, minuteTimer, notices};
 
     // The clock first: it is what the user waits for. The rest of the program is made after it.
     const StartUpReading reading = readStateAndShowClock(state, services);
@@ -136,10 +165,10 @@ int main(int argc, char *argv[])
     ThemeEngine engine;
     engine.attachOnFirstUse(&app, needsNoTheme);
     CatalogPrompter prompter;
-    DialogLauncher dialogs(state, engine, program.shell, prompter);
+    DialogLauncher dialogs(state, engine, shell, prompter);
     TaskEditorLauncher taskEditor(services);
     const WindowServices windows{prompter, dialogs, taskEditor};
-    MainWindow mainWindow(state, services, windows, &program.tray, &engine);
+    MainWindow mainWindow(state, services, windows, &tray, &engine);
     instance.setRequestHandler(
         [&mainWindow](const Request &request) { return carryOut(mainWindow, request); });
     QObject::connect(&mainWindow, &MainWindow::finished, &app, &QApplication::quit);

@@ -1,48 +1,81 @@
 #include "main_window.h"
 
 #include "app/window_launchers.h"
-#include "core/power/power_off_request.h"
+#include "core/config.h"
 #include "core/product.h"
-#include "core/services/time_source.h"
-#include "core/services/wall_clock_timer.h"
-#include "core/storage/config.h"
-#include "core/storage/state_folder.h"
+#include "core/state_folder.h"
+#include "core/system.h"
+#include "core/time_source.h"
+#include "core/wall_clock_timer.h"
 #include "platform/tray_icon.h"
 #include "setup/setup_window.h"
 #include "ui/dialog_launcher.h"
 #include "ui/find_window.h"
 #include "ui/pictures.h"
+#include "ui/shared_menus.h"
 #include "ui/taskbar.h"
 #include "ui/theme_engine.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLocale>
 #include <QLoggingCategory>
+#include <QMenu>
 
 Q_LOGGING_CATEGORY(lcProgram, "chronelle.program")
 
 MainWindow::MainWindow(AppState &state, const Services &services, const WindowServices &windows,
                        TrayIcon *tray, ThemeEngine *engine, QWidget *parent)
     : QWidget(parent), m_state(state), m_services(services), m_windows(windows), m_tray(tray),
-      m_engine(engine),
-      // The dialogs open over no window: the main window is never shown.
-      m_trayMenu(MenuTargets{m_windows.dialogs, nullptr,
-                             [this](DocumentKind kind) { openShippedDocument(kind); }},
-                 m_services.time, this),
-      m_exit(this), m_messages(m_services, this),
+      m_engine(engine), m_trayMenu(new QMenu(this)),
+      m_snoozedMenu(new QMenu(QStringLiteral("Snoozed reminders"), m_trayMenu)),
+      m_messages(m_services, this),
       m_scheduler(m_services.time,
                   SchedulerOutputs{m_messages, m_services.shell, m_services.power, m_services.sound,
                                    m_state.data, m_services.notices})
 {
-    setWindowTitle(QLatin1String(Product::HiddenTitle));
+    setWindowTitle(QStringLiteral("FrmMain"));
+    m_snoozedMenu->menuAction()->setVisible(false);
+
     connect(m_tray, &TrayIcon::activated, this, &MainWindow::openSetup);
-    connect(&m_trayMenu, &TrayMenu::setupRequested, this, &MainWindow::openSetup);
-    connect(&m_trayMenu, &TrayMenu::exitRequested, this, &MainWindow::exitProgram);
-    connect(&m_trayMenu, &TrayMenu::showSnoozeRequested, this, &MainWindow::showSnoozeNow);
-    connect(&m_trayMenu, &TrayMenu::dismissSnoozeRequested, this, &MainWindow::dismissSnooze);
 
     connect(&m_services.minuteTimer, &IWallClockTimer::fired, this, &MainWindow::onMinuteTick);
     m_scheduler.setSnoozes(&m_snoozes);
+}
+
+QMenu *MainWindow::trayMenu()
+{
+    fillTrayMenu();
+    return m_trayMenu;
+}
+
+void MainWindow::fillTrayMenu()
+{
+    if (!m_trayMenu->isEmpty())
+        return;
+    addItem(m_trayMenu, QStringLiteral("Setup Program"), QStringLiteral("setup"),
+            &MainWindow::openSetup);
+    m_trayMenu->addSeparator();
+    // The dialogs open over no window: the main window is never shown.
+    const MenuTargets shared{m_windows.dialogs, nullptr,
+                             [this](DocumentKind kind) { openShippedDocument(kind); }};
+    addToolItems(m_trayMenu, shared);
+    QMenu *help = new QMenu(QStringLiteral("Help"), m_trayMenu);
+    m_trayMenu->addMenu(help)->setIcon(builtInIcon(QStringLiteral(":/ui/menu-help.png")));
+    addHelpItems(help, shared);
+    m_trayMenu->addMenu(m_snoozedMenu)
+        ->setIcon(builtInIcon(QStringLiteral(":/ui/menu-reminder.png")));
+    m_trayMenu->addSeparator();
+    addItem(m_trayMenu, QStringLiteral("Exit"), QStringLiteral("exit"), &MainWindow::exitProgram);
+}
+
+template <typename Slot>
+QAction *MainWindow::addItem(QMenu *menu, const QString &caption, const QString &picture, Slot slot)
+{
+    QAction *item =
+        menu->addAction(builtInIcon(QStringLiteral(":/ui/menu-%1.png").arg(picture)), caption);
+    connect(item, &QAction::triggered, this, slot);
+    return item;
 }
 
 StartUpReading readStateAndShowClock(AppState &state, const Services &services)
@@ -65,6 +98,8 @@ void MainWindow::start(const QString &stateProblem)
 
 void MainWindow::start(const QString &stateProblem, const StartUpReading &reading)
 {
+    setWindowTitle(QLatin1String(Product::HiddenTitle));
+
     m_engine->setThemeClass(m_state.config.ThemeIndex);
     m_engine->setDeltaHue(m_state.config.DeltaHue);
     m_engine->setDeltaBrightness(m_state.config.DeltaBrightness);
@@ -189,7 +224,7 @@ QString MainWindow::saveReport(const QString &configError, const QString &tasksE
 
 void MainWindow::exitProgram()
 {
-    m_exit.closeSetupThenProgram(false);
+    closeSetupThenProgram(false);
 }
 
 void MainWindow::endNow()
@@ -204,6 +239,42 @@ void MainWindow::quitNow()
 {
     m_quitting = true;
     close();
+}
+
+void MainWindow::closeSetupThenProgram(bool whatever)
+{
+    m_endWhatever = m_endWhatever || whatever;
+    SetupWindow *setup = findWindow<SetupWindow>();
+    if (!setup) {
+        m_endPending = false;
+        close();
+        return;
+    }
+    // The setup window asks whether to save its changes, without waiting; the program ends when
+    // the window has gone. When the user said Yes and the save failed, the window stays open with
+    // the changes, and so does the program after "Exit": ending now would lose them. The session
+    // ending or a signal ends it all the same.
+    m_endPending = true;
+    connect(setup, &QObject::destroyed, this, &MainWindow::finishEnding, Qt::UniqueConnection);
+    connect(setup, &SetupWindow::closeRefused, this, &MainWindow::setupStayedOpen,
+            Qt::UniqueConnection);
+    setup->close();
+}
+
+void MainWindow::finishEnding()
+{
+    if (m_endPending)
+        close();
+}
+
+void MainWindow::setupStayedOpen()
+{
+    if (!m_endWhatever) {
+        m_endPending = false;
+        return;
+    }
+    if (SetupWindow *setup = findWindow<SetupWindow>())
+        setup->deleteLater();
 }
 
 void MainWindow::openShippedDocument(DocumentKind kind)
@@ -262,9 +333,59 @@ void MainWindow::dismissSnooze(const Snooze &snooze)
     showSnoozes();
 }
 
+QString MainWindow::snoozeTime(const QDateTime &due) const
+{
+    // The due minute holds local wall-clock fields: formatted as they stand.
+    const QLocale english(QLocale::English);
+    if (due.date() == m_services.time.now().date())
+        return due.toString(QStringLiteral("HH:mm"));
+    return english.toString(due, QStringLiteral("ddd d MMM HH:mm"));
+}
+
 void MainWindow::showSnoozes()
 {
-    m_tray->setHint(m_trayMenu.showSnoozes(m_snoozes.pending()));
+    const QList<Snooze> &pending = m_snoozes.pending();
+    QString hint = QLatin1String(Product::TrayHint);
+    if (!pending.isEmpty()) {
+        const Snooze &next = pending.first();
+        hint += QStringLiteral("\nSnoozed: %1 at %2")
+                    .arg(next.title.trimmed().isEmpty() ? QStringLiteral("a reminder")
+                                                        : next.title.trimmed(),
+                         snoozeTime(next.due));
+        if (pending.size() > 1)
+            hint += QStringLiteral(" (%1 more)").arg(pending.size() - 1);
+    }
+    m_tray->setHint(hint);
+    m_snoozedMenu->menuAction()->setVisible(!pending.isEmpty());
+    if (pending == m_snoozesShown)
+        return;
+    m_snoozesShown = pending;
+    // The submenus may be open (the list changes at a tick): they go once the event is done.
+    for (QAction *old : m_snoozedMenu->actions()) {
+        m_snoozedMenu->removeAction(old);
+        if (old->menu())
+            old->menu()->deleteLater();
+        old->deleteLater();
+    }
+    for (const Snooze &snooze : pending) {
+        QString title = snooze.title.trimmed();
+        if (title.isEmpty())
+            title = snooze.text.section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (title.isEmpty())
+            title = QStringLiteral("Snoozed reminder");
+        const QString caption = snoozeTime(snooze.due) + QStringLiteral("  ") + title;
+        // An ampersand in a title is shown, not taken as a keyboard shortcut.
+        QMenu *one = new QMenu(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")),
+                               m_snoozedMenu);
+        one->setIcon(messageIconPicture(snooze.icon));
+        QAction *show = one->addAction(builtInIcon(QStringLiteral(":/ui/menu-reminder.png")),
+                                       QStringLiteral("Show now"));
+        connect(show, &QAction::triggered, this, [this, snooze] { showSnoozeNow(snooze); });
+        QAction *dismiss = one->addAction(builtInIcon(QStringLiteral(":/ui/btn-delete.png")),
+                                          QStringLiteral("Dismiss"));
+        connect(dismiss, &QAction::triggered, this, [this, snooze] { dismissSnooze(snooze); });
+        m_snoozedMenu->addMenu(one);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -276,7 +397,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // the program ends once it is answered, whatever the answer.
     if (!m_quitting && findWindow<SetupWindow>()) {
         event->ignore();
-        m_exit.closeSetupThenProgram(true);
+        closeSetupThenProgram(true);
         return;
     }
     saveSettingsOnce();

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "app/program_exit.h"
-#include "app/tray_menu.h"
 #include "app/window_launchers.h"
+#include "core/app_state.h"
 #include "core/codes.h"
-#include "core/command/command_protocol.h"
-#include "core/schedule/reminder_scheduler.h"
-#include "core/schedule/schedule_rule.h"
-#include "core/services/notices.h"
-#include "core/services/services.h"
-#include "core/storage/app_state.h"
-#include "core/storage/snoozes.h"
-#include "core/storage/tasks.h"
+#include "core/command_protocol.h"
+#include "core/notices.h"
+#include "core/reminder_scheduler.h"
+#include "core/scheduler.h"
+#include "core/services.h"
+#include "core/snoozes.h"
+#include "core/tasks.h"
 #include "ui/setup_host.h"
 
 #include <QWidget>
@@ -19,6 +17,7 @@
 class IDialogLauncher;
 class IPrompter;
 class ITaskEditor;
+class QAction;
 class QMenu;
 class ThemeEngine;
 class TrayIcon;
@@ -42,11 +41,9 @@ struct StartUpReading {
 // rest of the program is made after it.
 StartUpReading readStateAndShowClock(AppState &state, const Services &services);
 
-// The hidden main window: wires the parts of the running program. It owns the snoozed reminders
-// and the reminder scheduler that the minute timer drives, applies the theme, shows the tray
-// icon with its menu (TrayMenu), opens the setup window, ends the program (ProgramExit), and
-// carries out what later copies ask of it. It is never shown, so it never maps a window of its
-// own.
+// The hidden main window: owns the task list, the snoozed reminders, the theme engine, the tray
+// icon with its menu and the minute timer, and carries out what later copies ask of it. It is
+// never shown, so it never maps a window of its own.
 class MainWindow : public QWidget, private ISetupHost, private ISnoozer, public ICommandTarget
 {
     Q_OBJECT
@@ -97,7 +94,7 @@ public:
 
     const TaskList &tasks() const { return m_state.tasks; }
     // The tray menu, its items made on first use.
-    QMenu *trayMenu() { return m_trayMenu.menu(); }
+    QMenu *trayMenu();
 
     // Requests from the command line, handed over by a later copy or given to this one at its
     // start (main_window_commands.cpp).
@@ -124,6 +121,11 @@ private:
     static QString saveReport(const QString &configError, const QString &tasksError);
     // The last step of opening the setup window, after the password and the tip.
     void showSetup();
+    // Closes an open setup window (which may ask to save), then the program. `whatever`: the
+    // program ends even when the setup window stays open because its save failed.
+    void closeSetupThenProgram(bool whatever);
+    void finishEnding();
+    void setupStayedOpen();
     // Tells the user in a notice which task files did not load and where they are kept: at start
     // everything, later only what is new since the last report.
     void tellTasksLeftOut(const TaskLoadReport &report, bool atStart);
@@ -136,19 +138,27 @@ private:
     bool snoozeMessage(const Snooze &message, SnoozeChoice choice) override;
     // The tray's "Snoozed reminders" submenu and its hint, after the pending list changed.
     void showSnoozes();
+    void fillTrayMenu();
+    // "16:30", or "Thu 17 Dec 16:30" on another day than today.
+    QString snoozeTime(const QDateTime &due) const;
+    template <typename Slot>
+    QAction *addItem(QMenu *menu, const QString &caption, const QString &picture, Slot slot);
 
     AppState &m_state;
     Services m_services;
     WindowServices m_windows;
     TrayIcon *m_tray;
     ThemeEngine *m_engine;
-    TrayMenu m_trayMenu; // its items are made at start, once the clock shows
-    ProgramExit m_exit;
+    QMenu *m_trayMenu;            // its items are made at start, once the clock shows
+    QMenu *m_snoozedMenu;         // "Snoozed reminders", shown while any are pending
+    QList<Snooze> m_snoozesShown; // what the submenu lists
     SnoozeBook m_snoozes;
     MessageWindowSink m_messages; // reminder messages open message windows
     ReminderScheduler m_scheduler;
     bool m_closed = false;
     bool m_openingSetup = false; // the password or the tip on the way to the setup window is open
+    bool m_endPending = false;   // the program ends once the setup window has gone
+    bool m_endWhatever = false;  // ... even when its save fails
     bool m_quitting = false;     // the event loop has ended: nothing can be asked any more
     QString m_closeError;
     TaskLoadReport m_toldTasks; // the task files left out that the user was last told of

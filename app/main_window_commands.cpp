@@ -4,8 +4,8 @@
 
 #include "app/window_launchers.h"
 #include "clock/clock_window.h"
-#include "core/schedule/upcoming.h"
-#include "core/services/time_source.h"
+#include "core/time_source.h"
+#include "core/upcoming.h"
 #include "platform/tray_icon.h"
 #include "setup/setup_window.h"
 #include "ui/find_window.h"

@@ -1,8 +1,11 @@
 #include "power_off_launcher.h"
 
-#include "core/services/notices.h"
-#include "platform/log_categories.h"
+#include "core/notices.h"
 #include "reminder/power_off_window.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPowerOff, "chronelle.power")
 
 namespace {
 
@@ -37,8 +40,8 @@ void PowerOffLauncher::powerOff(const QString &taskName)
         m_window->addTask(taskName);
         return;
     }
-    qCInfo(lcPower).noquote() << "Switching off in" << PowerOffCountdown::Seconds
-                              << "seconds for the shut-down task" << taskName;
+    qCInfo(lcPowerOff).noquote() << "Switching off in" << PowerOffCountdown::Seconds
+                                 << "seconds for the shut-down task" << taskName;
     m_window = new PowerOffWindow(taskName, m_time, m_inhibitors, m_power);
     connect(m_window, &PowerOffWindow::switchOffRequested, this, &PowerOffLauncher::switchOff);
     connect(m_window, &PowerOffWindow::cancelled, this, &PowerOffLauncher::tellCancelled);
@@ -69,8 +72,8 @@ void PowerOffLauncher::switchOff()
 void PowerOffLauncher::tellCancelled()
 {
     const QStringList names = takeWindow();
-    qCInfo(lcPower).noquote() << "Switching off cancelled by the user; shut-down task"
-                              << names.join(QStringLiteral(", "));
+    qCInfo(lcPowerOff).noquote() << "Switching off cancelled by the user; shut-down task"
+                                 << names.join(QStringLiteral(", "));
     const QString tasks = quotedNames(names);
     m_notices.showNotice(
         QStringLiteral("Not switched off"),
@@ -83,7 +86,7 @@ void PowerOffLauncher::tellCancelled()
 void PowerOffLauncher::tellInterrupted()
 {
     const QStringList names = takeWindow();
-    qCWarning(lcPower).noquote()
+    qCWarning(lcPowerOff).noquote()
         << "Not switched off: the computer slept during the countdown; shut-down task"
         << names.join(QStringLiteral(", "));
     const QString tasks = quotedNames(names);

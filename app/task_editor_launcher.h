@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/window_launchers.h"
-#include "core/services/services.h"
+#include "core/services.h"
 #include "ui/task_editing.h"
 
 // Opens the task editor for the Reminder page, over the page's window and without waiting. The

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/services/message_sink.h"
-#include "core/services/services.h"
-#include "core/storage/snoozes.h"
-#include "core/storage/tasks.h"
+#include "core/message_sink.h"
+#include "core/services.h"
+#include "core/snoozes.h"
+#include "core/tasks.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "clock_menus.h"
 
-#include "core/clock/clock_ticker.h"
+#include "core/clock_ticker.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "clock_painter.h"
 
-#include "core/clock/tick_path.h"
-#include "core/storage/config.h"
+#include "core/config.h"
+#include "core/tick_path.h"
 #include "ui/pictures.h"
 
 #include <QDateTime>

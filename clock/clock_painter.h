@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/clock/clock_face.h"
-#include "core/clock/digit_layouts.h"
+#include "core/clock_face.h"
+#include "core/digit_layouts.h"
 
 #include <QDate>
 #include <QImage>

@@ -3,9 +3,9 @@
 #include "clock/clock_menus.h"
 #include "clock/clock_painter.h"
 #include "clock/window_drag.h"
-#include "core/clock/clock_ticker.h"
-#include "core/services/services.h"
-#include "core/services/window_surface.h"
+#include "core/clock_ticker.h"
+#include "core/services.h"
+#include "core/window_surface.h"
 
 #include <QImage>
 #include <QPainter>

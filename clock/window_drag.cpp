@@ -1,7 +1,7 @@
 #include "window_drag.h"
 
-#include "core/clock/tick_path.h"
-#include "core/storage/config.h"
+#include "core/config.h"
+#include "core/tick_path.h"
 
 #include <QMouseEvent>
 #include <QTimer>

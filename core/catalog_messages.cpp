@@ -26,8 +26,7 @@ QString acknowledgements()
                        "letterings are drawn with the DejaVu fonts, "
                        "Droid Sans Fallback supplies the characters they lack, and many of its "
                        "message icons are rendered from the Noto Color Emoji font."),
-        // The dedication the About box makes, to the author's parents.
-        QStringLiteral("Chronelle is dedicated to its author's dear parents."),
+        authors + QStringLiteral(" dedicates this program to their families."),
         QStringLiteral("Thanks to the open-source community, whose freely shared code, "
                        "documentation and answers made this program possible."),
         QStringLiteral("Thanks to the users who have contributed to Chronelle") + CR +

@@ -1,6 +1,6 @@
 #include "resource_names.h"
 
-#include "core/services/sound_player.h"
+#include "core/sound_player.h"
 
 #include <QDate>
 

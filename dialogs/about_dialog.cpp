@@ -2,16 +2,17 @@
 
 #include "ui_about_dialog.h"
 
-#include "log_categories.h"
-
 #include "core/codes.h"
-#include "core/power/power_off_request.h"
 #include "core/product.h"
+#include "core/system.h"
 #include "ui/pictures.h"
 #include "ui/prompter.h"
 #include "ui/window_frame.h"
 
+#include <QLoggingCategory>
 #include <QToolTip>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDialogs)
 
 AboutDialog::AboutDialog(IShell &shell, const AppPaths &paths, IPrompter &prompter, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::AboutDialog>()), m_shell(shell), m_paths(paths),

@@ -1,6 +1,5 @@
 #include "catalog_message_box.h"
 
-#include "log_categories.h"
 #include "ui/dialog_opening.h"
 #include "ui/window_frame.h"
 
@@ -8,10 +7,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcDialogs, "chronelle.dialogs")
 
 namespace {
 

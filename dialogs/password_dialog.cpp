@@ -2,10 +2,8 @@
 
 #include "ui_password_dialog.h"
 
-#include "catalog_message_box.h"
 #include "core/catalog_messages.h"
-#include "core/storage/password.h"
-#include "ui/dialog_opening.h"
+#include "core/password.h"
 #include "ui/prompter.h"
 #include "ui/window_frame.h"
 
@@ -175,8 +173,7 @@ void PasswordDialog::checkAskedPassword(const QString &typed)
                                return;
                            }
                            ui->oldEdit->clear();
-                           if (!showHashUnavailable())
-                               countFailure(CatalogId::PasswordWrong);
+                           countFailure(CatalogId::PasswordWrong);
                        });
 }
 
@@ -188,8 +185,7 @@ void PasswordDialog::checkOldPassword(const QString &old, const QString &fresh,
     auto oldChecked = [this, fresh, confirmation](bool matches) {
         if (!matches) {
             ui->oldEdit->clear();
-            if (!showHashUnavailable())
-                countFailure(CatalogId::OldPasswordWrong);
+            countFailure(CatalogId::OldPasswordWrong);
             return;
         }
         checkNewPassword(fresh, confirmation);
@@ -217,34 +213,14 @@ void PasswordDialog::checkNewPassword(const QString &fresh, const QString &confi
     // An empty new password removes the protection.
     inBackground<std::optional<QString>>([fresh] { return encodePassword(fresh); },
                                          [this](std::optional<QString> stored) {
-                                             // Why, under the catalogue's text, when the
-                                             // hash's library is missing.
                                              if (!stored) {
-                                                 m_prompter.ask(CatalogId::PasswordNotChanged, this,
-                                                                {}, passwordHashProblem());
+                                                 m_prompter.ask(CatalogId::PasswordNotChanged,
+                                                                this);
                                                  return;
                                              }
                                              m_password = *stored;
                                              accept();
                                          });
-}
-
-bool PasswordDialog::showHashUnavailable()
-{
-    // The check has run, so the library's state is known and asking costs nothing.
-    const QString problem = passwordHashProblem();
-    if (problem.isEmpty())
-        return false;
-    const QString file = m_passwordFile.isEmpty() ? QLatin1String(PasswordFileName)
-                                                  : QDir::toNativeSeparators(m_passwordFile);
-    // Not counted as a wrong password: nothing typed could have been right.
-    openDialog(new CatalogMessageBox(
-        {CatalogKind::Error, CatalogButtons::Ok,
-         tr("Your password cannot be checked, because the library that checks it could not be "
-            "loaded:\n%1\n\nReinstall this program, or delete\n%2\nto remove the password.")
-             .arg(problem, file)},
-        this));
-    return true;
 }
 
 void PasswordDialog::countFailure(CatalogId message)

@@ -22,8 +22,6 @@ class PasswordDialog;
 // thread, so the clock keeps ticking while OK is being checked; the fields wait meanwhile.
 // A stored line no password can open (damaged, or not written by this program) is said so in
 // both modes, with the file to delete; nothing can be typed, and OK closes without success.
-// When the hash's library cannot be loaded, a typed password is not called wrong: a box says
-// that it cannot be checked and why, and a new one cannot be set (message 7, with why).
 class PasswordDialog : public QDialog
 {
     Q_OBJECT
@@ -53,9 +51,6 @@ private:
     void checkAskedPassword(const QString &typed);
     void checkOldPassword(const QString &old, const QString &fresh, const QString &confirmation);
     void checkNewPassword(const QString &fresh, const QString &confirmation);
-    // When the hash's library could not be loaded, says so in a box over the dialog, with the
-    // reason and the file whose deletion removes the protection, and returns true.
-    bool showHashUnavailable();
     void countFailure(CatalogId message);
     // Runs `work` on a worker thread and hands its result to `done` back on this thread, unless
     // the dialog has gone by then. The fields wait meanwhile.

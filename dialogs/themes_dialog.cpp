@@ -2,7 +2,7 @@
 
 #include "ui_themes_dialog.h"
 
-#include "core/storage/config.h"
+#include "core/config.h"
 #include "ui/theme_engine.h"
 #include "ui/window_frame.h"
 

@@ -2,8 +2,8 @@
 
 #include "ui_tip_dialog.h"
 
-#include "core/storage/config.h"
-#include "core/storage/tips.h"
+#include "core/config.h"
+#include "core/tips.h"
 #include "ui/pictures.h"
 #include "ui/window_frame.h"
 

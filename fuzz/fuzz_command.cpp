@@ -4,8 +4,8 @@
 
 #include "fuzz_check.h"
 
-#include "core/command/command_protocol.h"
-#include "core/command/command_times.h"
+#include "core/command_protocol.h"
+#include "core/command_times.h"
 
 #include <QByteArray>
 

@@ -3,11 +3,11 @@
 
 #include "fuzz_check.h"
 
-#include "core/clock/clock_layout.h"
-#include "core/clock/clock_runs.h"
-#include "core/clock/digit_layouts.h"
+#include "core/clock_layout.h"
+#include "core/clock_runs.h"
+#include "core/config.h"
+#include "core/digit_layouts.h"
 #include "core/resource_names.h"
-#include "core/storage/config.h"
 
 #include <QByteArray>
 #include <QRect>

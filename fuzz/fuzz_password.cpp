@@ -5,7 +5,7 @@
 
 #include "fuzz_check.h"
 
-#include "core/storage/password.h"
+#include "core/password.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -15,9 +15,9 @@
 #include "fuzz_check.h"
 #include "fuzz_zones.h"
 
-#include "core/schedule/schedule_rule.h"
-#include "core/services/message_sink.h"
-#include "core/services/notices.h"
+#include "core/message_sink.h"
+#include "core/notices.h"
+#include "core/scheduler.h"
 #include "fakes/core_fakes.h"
 
 #include <QTimeZone>

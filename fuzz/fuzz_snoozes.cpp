@@ -9,7 +9,7 @@
 #include "fuzz_check.h"
 #include "fuzz_zones.h"
 
-#include "core/storage/snoozes.h"
+#include "core/snoozes.h"
 
 #include <QTimeZone>
 

@@ -8,7 +8,7 @@
 
 #include "fuzz_check.h"
 
-#include "core/storage/tasks.h"
+#include "core/tasks.h"
 
 #include <QByteArray>
 #include <QDir>

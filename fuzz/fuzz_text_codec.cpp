@@ -8,8 +8,8 @@
 
 #include "fuzz_check.h"
 
-#include "core/storage/tasks.h"
-#include "core/storage/text_codec.h"
+#include "core/tasks.h"
+#include "core/text_codec.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "fuzz_check.h"
 
-#include "core/storage/tips.h"
+#include "core/tips.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/sound_player.h"
+#include "core/sound_player.h"
 
 // The contract between the program and its audio module, a shared library opened when the first
 // sound plays, so that a session that plays none never loads the sound system's client library.

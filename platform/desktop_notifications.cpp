@@ -1,18 +1,20 @@
 #include "desktop_notifications.h"
 
 #include "core/product.h"
-#include "log_categories.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QVariantMap>
 
 #include <utility>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcNotices, "chronelle.notices", QtInfoMsg)
 
 const QString Service = QStringLiteral("org.freedesktop.Notifications");
 

@@ -1,9 +1,8 @@
 #include "desktop_shell.h"
 
-#include "log_categories.h"
-
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -21,6 +20,9 @@
 extern char **environ;
 
 namespace {
+
+// What is opened is logged at debug level, switched on with QT_LOGGING_RULES; failures always.
+Q_LOGGING_CATEGORY(lcShell, "chronelle.shell", QtInfoMsg)
 
 bool fail(QString *error, const QString &target, const QString &why)
 {

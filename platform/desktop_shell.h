@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/shell.h"
+#include "core/shell.h"
 
 #include <QObject>
 

@@ -1,11 +1,12 @@
 #include "logind_inhibitors.h"
 
-#include "log_categories.h"
-
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QFutureWatcher>
+#include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentRun>
+
+Q_LOGGING_CATEGORY(lcInhibitors, "chronelle.power")
 
 namespace {
 
@@ -13,12 +14,12 @@ namespace {
 QList<Inhibitor> readAnswer(const QDBusMessage &reply)
 {
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        qCDebug(lcPower).noquote() << "No inhibitors listed:" << reply.errorMessage();
+        qCDebug(lcInhibitors).noquote() << "No inhibitors listed:" << reply.errorMessage();
         return {};
     }
     const QVariant first = reply.arguments().value(0);
     if (!first.canConvert<QDBusArgument>() || reply.signature() != QLatin1String("a(ssssuu)")) {
-        qCWarning(lcPower).noquote()
+        qCWarning(lcInhibitors).noquote()
             << "No inhibitors listed: an answer of the form" << reply.signature();
         return {};
     }
@@ -41,8 +42,8 @@ QList<Inhibitor> listInhibitors(const LogindInhibitors::Connect &connect)
 {
     QDBusConnection bus = connect ? connect() : QDBusConnection::systemBus();
     if (!bus.isConnected()) {
-        qCDebug(lcPower).noquote() << "No inhibitors listed: the system bus cannot be reached"
-                                   << bus.lastError().message();
+        qCDebug(lcInhibitors).noquote() << "No inhibitors listed: the system bus cannot be reached"
+                                        << bus.lastError().message();
         return {};
     }
     const QDBusMessage call = QDBusMessage::createMethodCall(

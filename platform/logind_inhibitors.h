@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/power/inhibitors.h"
+#include "core/inhibitors.h"
 
 #include <QDBusConnection>
 

@@ -1,14 +1,15 @@
 #include "logind_power.h"
 
-#include "log_categories.h"
-
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QFutureWatcher>
+#include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentRun>
+
+Q_LOGGING_CATEGORY(lcPower, "chronelle.power")
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/power.h"
+#include "core/power.h"
 
 #include <QDBusConnection>
 #include <QString>

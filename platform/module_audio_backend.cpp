@@ -1,13 +1,15 @@
 #include "module_audio_backend.h"
 
 #include "audio_module.h"
-#include "log_categories.h"
 
-#include "core/storage/state_folder.h"
+#include "core/state_folder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSound, "chronelle.sound")
 
 ModuleAudioBackend::ModuleAudioBackend(QStringList folders) : m_folders(std::move(folders)) {}
 

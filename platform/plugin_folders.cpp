@@ -1,12 +1,14 @@
 #include "plugin_folders.h"
 
-#include "core/storage/state_folder.h"
-#include "log_categories.h"
+#include "core/state_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPlugins, "chronelle.plugins")
 
 // The program carries a qt.conf of its own (qt_conf.qrc), which Qt reads in place of one beside
 // the executable: it holds no paths, so Qt keeps those it was built with. Taken away again when

@@ -1,6 +1,6 @@
 #include "private_folder.h"
 
-#include "core/storage/state_folder.h"
+#include "core/state_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,11 +40,10 @@ std::optional<Refusal> userOnlyRefusal(const QString &path)
     if (info.st_uid != ::getuid())
         return Refusal{QStringLiteral("%1 belongs to another user").arg(path), true};
     if (info.st_mode & (S_IRWXG | S_IRWXO))
-        // One arg() for both: a "%2" in the path stays as it is.
-        return Refusal{
-            QStringLiteral("%1 is open to other users (mode %2)")
-                .arg(path, QStringLiteral("%1").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'))),
-            true};
+        return Refusal{QStringLiteral("%1 is open to other users (mode %2)")
+                           .arg(path)
+                           .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')),
+                       true};
     return std::nullopt;
 }
 

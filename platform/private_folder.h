@@ -13,7 +13,7 @@
 // in it; and only when no other user can rename, remove or replace it or a folder on the way to
 // it either, or a second copy could start in a new folder of that name while the first runs:
 // - every folder on the way (links followed) belongs to the user or to root and neither its group
-//   nor others may write it (the trusted-folder rule of core/storage/state_folder.h), except that a
+//   nor others may write it (the trusted-folder rule of core/state_folder.h), except that a
 //   sticky one such as /tmp may be open to all: there only an entry's owner may rename or remove
 //   it, so the user's entries stay as they are;
 // - every link on the way belongs to the user or to root;

@@ -1,15 +1,17 @@
 #include "pulse_audio_backend.h"
 
 #include "audio_module.h"
-#include "log_categories.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcSound, "chronelle.sound")
 
 namespace {
 

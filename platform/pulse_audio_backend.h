@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/sound_player.h"
+#include "core/sound_player.h"
 #include "platform/wave_sound.h"
 
 #include <QHash>

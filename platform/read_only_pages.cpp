@@ -1,14 +1,15 @@
 #include "read_only_pages.h"
 
-#include "log_categories.h"
-
 #include <QFile>
+#include <QLoggingCategory>
 
 #include <cerrno>
 #include <cstring>
 #include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcMemory, "chronelle.memory")
 
 namespace {
 

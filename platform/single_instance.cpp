@@ -1,10 +1,10 @@
 #include "single_instance.h"
 
-#include "log_categories.h"
 #include "private_folder.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -16,6 +16,8 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcInstance, "chronelle.instance")
 
 namespace {
 

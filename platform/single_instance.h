@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/command/command_protocol.h"
+#include "core/command_protocol.h"
 
 #include <QObject>
 #include <QProcessEnvironment>
@@ -16,12 +16,12 @@ class QTimer;
 // user's (flock: the kernel releases it when the holder dies, however it dies) and listens on a
 // Unix socket in the same folder. A later copy fails to take the lock, hands the first copy its
 // request through the socket (a plain start, or a command from its command line; the frames of
-// core/command/command_protocol.h), waits a bounded time for the answer and leaves; it touches no
-// file on the way. A lock file or a socket left by a copy that was killed never blocks a start: the
-// lock's content means nothing, and the socket is replaced by the copy that holds the lock. The
-// first copy never blocks on a later one: its side of each connection is read and written as the
-// event loop says it can be, and a connection that takes too long is dropped. A flood of
-// connections does not use up its file descriptors, which its own files need: it takes at most
+// core/command_protocol.h), waits a bounded time for the answer and leaves; it touches no file on
+// the way. A lock file or a socket left by a copy that was killed never blocks a start: the lock's
+// content means nothing, and the socket is replaced by the copy that holds the lock. The first
+// copy never blocks on a later one: its side of each connection is read and written as the event
+// loop says it can be, and a connection that takes too long is dropped. A flood of connections
+// does not use up its file descriptors, which its own files need: it takes at most
 // MaxConnections at a time, and stops listening while the system gives it no descriptor for one,
 // until one of its connections closes or a moment has passed, rather than being woken for the
 // waiting connection again and again.

@@ -1,6 +1,6 @@
 #include "platform/system_time_source.h"
 
-#include "core/clock/tick_path.h"
+#include "core/tick_path.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>

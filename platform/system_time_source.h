@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/schedule/zone_offsets.h"
-#include "core/services/time_source.h"
+#include "core/time_source.h"
+#include "core/zone_offsets.h"
 
 #include <QString>
 #include <QTimeZone>

@@ -1,8 +1,7 @@
 #include "timerfd_wall_clock_timer.h"
 
-#include "log_categories.h"
-
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -11,6 +10,8 @@
 #include <cstring>
 #include <sys/timerfd.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcWallClock, "chronelle.timer")
 
 TimerFdWallClockTimer::TimerFdWallClockTimer(QObject *parent) : IWallClockTimer(parent)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/wall_clock_timer.h"
+#include "core/wall_clock_timer.h"
 
 class QSocketNotifier;
 

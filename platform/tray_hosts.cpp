@@ -1,19 +1,20 @@
 #include "tray_hosts.h"
 
-#include "log_categories.h"
-
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcTray, "chronelle.tray", QtInfoMsg)
 
 const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");

@@ -1,9 +1,8 @@
 #include "tray_icon.h"
 
-#include "log_categories.h"
-
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -11,6 +10,8 @@
 #include <xcb/xcb.h>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcTray, "chronelle.tray", QtInfoMsg)
 
 xcb_connection_t *x11Connection()
 {

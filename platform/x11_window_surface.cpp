@@ -1,6 +1,6 @@
 #include "x11_window_surface.h"
 
-#include "core/clock/tick_path.h"
+#include "core/tick_path.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/window_surface.h"
+#include "core/window_surface.h"
 
 #include <QtGui/qwindowdefs.h>
 

@@ -1,6 +1,6 @@
 #include "xdg_autostart.h"
 
-#include "core/storage/atomic_file.h"
+#include "core/atomic_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/autostart.h"
+#include "core/autostart.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/services/services.h"
-#include "core/storage/snoozes.h"
+#include "core/services.h"
+#include "core/snoozes.h"
 
 #include <QString>
 #include <QWidget>

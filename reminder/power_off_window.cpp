@@ -2,7 +2,7 @@
 
 #include "ui_power_off_window.h"
 
-#include "core/services/time_source.h"
+#include "core/time_source.h"
 #include "ui/pictures.h"
 #include "ui/window_frame.h"
 

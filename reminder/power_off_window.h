@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/power/inhibitors.h"
-#include "core/power/power_off_countdown.h"
-#include "core/services/power.h"
+#include "core/inhibitors.h"
+#include "core/power.h"
+#include "core/power_off_countdown.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -3,8 +3,8 @@
 #include "ui_task_editor.h"
 
 #include "core/codes.h"
+#include "core/message_sink.h"
 #include "core/resource_names.h"
-#include "core/services/message_sink.h"
 #include "ui/dialog_opening.h"
 #include "ui/pictures.h"
 #include "ui/window_frame.h"

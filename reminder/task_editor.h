@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/tasks.h"
+#include "core/tasks.h"
 
 #include <QDialog>
 

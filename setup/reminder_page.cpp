@@ -4,7 +4,7 @@
 
 #include "core/codes.h"
 #include "core/resource_names.h"
-#include "core/services/time_source.h"
+#include "core/time_source.h"
 #include "setup/task_table_model.h"
 #include "ui/pictures.h"
 #include "ui/prompter.h"

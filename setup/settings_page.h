@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/config.h"
+#include "core/config.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "ui_setup_window.h"
 
-#include "core/power/power_off_request.h"
 #include "core/product.h"
+#include "core/system.h"
 #include "ui/dialog_launcher.h"
 #include "ui/pictures.h"
 #include "ui/prompter.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/codes.h"
-#include "core/storage/config.h"
-#include "core/storage/tasks.h"
+#include "core/config.h"
+#include "core/tasks.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "task_table_model.h"
 
+#include "core/occurrences.h"
 #include "core/resource_names.h"
-#include "core/schedule/occurrences.h"
-#include "core/services/time_source.h"
+#include "core/time_source.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "core/clock/clock_face.h"
-#include "core/clock/clock_layout.h"
-#include "core/clock/clock_runs.h"
-#include "core/clock/digit_layouts.h"
-#include "core/storage/config.h"
+#include "core/clock_face.h"
+#include "core/clock_layout.h"
+#include "core/clock_runs.h"
+#include "core/config.h"
+#include "core/digit_layouts.h"
 
 #include <QTest>
 
@@ -258,25 +258,12 @@ void TestClockLogic::windowSizes_data()
     QTest::newRow("analog") << 0 << true << true << false << false << false << QSize(130, 130);
     QTest::newRow("analog, digital settings ignored")
         << 0 << true << false << true << true << true << QSize(130, 130);
-    // A digital clock is 16 pixels a cell: the layouts above show which cells each one has.
-    struct Digital {
-        const char *name;
-        bool hour24, showDate, showSecond;
-        int width;
-    };
-    const Digital digital[] = {
-        {"digital 12h, 6 cells", false, false, false, 96},
-        {"digital 24h, 5 cells", true, false, false, 80},
-        {"digital date 12h, 7 cells", false, true, false, 112},
-        {"digital date 24h, 6 cells", true, true, false, 96},
-        {"digital 12h seconds, 9 cells", false, false, true, 144},
-        {"digital 24h seconds, 8 cells", true, false, true, 128},
-        {"digital date 12h seconds, 10 cells", false, true, true, 160},
-        {"digital date 24h seconds, 9 cells", true, true, true, 144},
-    };
-    for (const Digital &d : digital)
-        QTest::newRow(d.name) << 0 << false << d.hour24 << d.showDate << d.showSecond << false
-                              << QSize(d.width, 21);
+    for (int bits = 0; bits < 8; ++bits) {
+        const bool hour24 = bits & 1, showDate = bits & 2, showSecond = bits & 4;
+        const int cells = 10 - (showSecond ? 0 : 3) - (hour24 ? 1 : 0) - (showDate ? 0 : 1);
+        QTest::addRow("digital 24h=%d date=%d seconds=%d", hour24, showDate, showSecond)
+            << 0 << false << hour24 << showDate << showSecond << false << QSize(16 * cells, 21);
+    }
     QTest::newRow("stopwatch") << 1 << true << false << false << false << false << QSize(128, 21);
     QTest::newRow("stopwatch hundredths")
         << 1 << false << false << false << false << true << QSize(176, 21);

@@ -1,5 +1,5 @@
 #include "clock/clock_painter.h"
-#include "core/storage/config.h"
+#include "core/config.h"
 #include "fixtures/clock_cells.h"
 #include "fixtures/picture_compare.h"
 #include "ui/pictures.h"

@@ -1,8 +1,8 @@
-#include "core/clock/clock_layout.h"
-#include "core/clock/clock_ticker.h"
+#include "core/clock_layout.h"
+#include "core/clock_ticker.h"
 #include "core/codes.h"
-#include "core/schedule/steady_ticks.h"
-#include "core/storage/config.h"
+#include "core/config.h"
+#include "core/steady_ticks.h"
 #include "fakes/core_fakes.h"
 #include "fixtures/clock_cells.h"
 

@@ -1,6 +1,6 @@
 #include "app/window_launchers.h"
 #include "clock/clock_window.h"
-#include "core/storage/config.h"
+#include "core/config.h"
 #include "fakes/core_fakes.h"
 #include "fixtures/clock_cells.h"
 #include "fixtures/picture_compare.h"

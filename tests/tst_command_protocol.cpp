@@ -1,6 +1,6 @@
-#include "core/command/command_line.h"
-#include "core/command/command_protocol.h"
-#include "core/command/command_times.h"
+#include "core/command_line.h"
+#include "core/command_protocol.h"
+#include "core/command_times.h"
 #include "core/product.h"
 
 #include <QTest>

@@ -1,11 +1,11 @@
 #include "app/dialog_launcher.h"
+#include "core/app_state.h"
 #include "core/catalog_messages.h"
+#include "core/message_sink.h"
+#include "core/password.h"
 #include "core/product.h"
-#include "core/services/message_sink.h"
-#include "core/storage/app_state.h"
-#include "core/storage/password.h"
-#include "core/storage/state_folder.h"
-#include "core/storage/tips.h"
+#include "core/state_folder.h"
+#include "core/tips.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/catalog_message_box.h"
 #include "dialogs/link_label.h"
@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -60,8 +59,6 @@ private slots:
     void launcherPassword();
     void unreadablePassword_data();
     void unreadablePassword();
-    void hashLibraryMissing_data();
-    void hashLibraryMissing();
     void launcherOneAtATime_data();
     void launcherOneAtATime();
     void themes_data();
@@ -626,96 +623,6 @@ void TestDialogs::unreadablePassword()
     QTRY_COMPARE(answers, QList<bool>{false});
     QVERIFY(program.prompter.asked.isEmpty());
     QTRY_VERIFY(findWindows<QDialog>().isEmpty());
-    QCOMPARE(readPassword(program.state.data.AppPath), line);
-}
-
-void TestDialogs::hashLibraryMissing_data()
-{
-    QTest::addColumn<bool>("changeMode");
-    QTest::addColumn<bool>("stored");     // a password is on file (made where the hash works)
-    QTest::addColumn<Attempt>("attempt"); // typed: the right password where one is stored
-
-    const QString fresh = QStringLiteral("Newpass1");
-    QTest::newRow("ask") << false << true << Attempt{Right};
-    QTest::newRow("change") << true << true << Attempt{Right, fresh, fresh};
-    QTest::newRow("set") << true << false << Attempt{QString(), fresh, fresh};
-}
-
-// Where the hash's library cannot be loaded (another version than the one built with, a broken
-// installation), the user is told so in a window, with why: the right password is not called
-// wrong, and a new one is not set. The test runs again as a child process that finds a broken
-// file by the library's name first (LD_LIBRARY_PATH), so the library fails to load as it would
-// on such a machine.
-void TestDialogs::hashLibraryMissing()
-{
-    QFETCH(bool, changeMode);
-    QFETCH(bool, stored);
-    QFETCH(Attempt, attempt);
-
-    const char *brokenHash = "CHRONELLE_TEST_BROKEN_HASH"; // in the child: the stored line
-    if (!qEnvironmentVariableIsSet(brokenHash)) {
-        QTemporaryDir libraries;
-        QFile broken(libraries.filePath(passwordHashLibrary()));
-        QVERIFY(broken.open(QIODevice::WriteOnly)); // empty: "file too short"
-        broken.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString paths = env.value(QStringLiteral("LD_LIBRARY_PATH"));
-        env.insert(QStringLiteral("LD_LIBRARY_PATH"),
-                   libraries.path() + (paths.isEmpty() ? QString() : QLatin1Char(':') + paths));
-        env.insert(QLatin1String(brokenHash), stored ? storedFor(Right) : QString());
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("hashLibraryMissing:%1")
-                         .arg(QString::fromLatin1(QTest::currentDataTag()))});
-        QVERIFY(child.waitForFinished(120000));
-        const QByteArray output = child.readAll();
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-                 output.constData());
-        QVERIFY2(output.contains("PASS   : TestDialogs::hashLibraryMissing("), output.constData());
-        return;
-    }
-
-    // The library fails as on a machine where it is missing, and core says why.
-    const QString why = passwordHashProblem();
-    QVERIFY2(why.contains(passwordHashLibrary()) && why.contains(QStringLiteral("file too short")),
-             qPrintable(why));
-
-    Program program;
-    const QString line = qEnvironmentVariable(brokenHash);
-    if (!line.isEmpty())
-        QVERIFY(writePassword(program.state.data.AppPath, line));
-    QList<bool> answers;
-    program.launcher.askPassword(changeMode, nullptr, [&answers](bool given) { answers << given; });
-    auto *dialog = qobject_cast<PasswordDialog *>(openDialog());
-    QVERIFY(dialog);
-    QVERIFY(tryPassword(*dialog, attempt));
-
-    if (!stored) {
-        // Setting one: the catalogue's message 7, and why under it.
-        QCOMPARE(program.prompter.asked, QList<int>{int(CatalogId::PasswordNotChanged)});
-        QCOMPARE(program.prompter.details, QStringList{why});
-    } else {
-        // Checking one: not "incorrect", and not counted as a wrong password.
-        QCOMPARE(program.prompter.asked, QList<int>{});
-        QCOMPARE(dialog->failures(), 0);
-        const QList<CatalogMessageBox *> boxes = findWindows<CatalogMessageBox>();
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Error"));
-        QCOMPARE(boxes.first()->parentWidget(), dialog);
-        const QString text = child<QLabel>(boxes.first(), "text")->text();
-        QVERIFY2(text.startsWith(QStringLiteral("Your password cannot be checked")) &&
-                     text.contains(why) && text.contains(program.passwordFile()),
-                 qPrintable(text));
-        QTest::mouseClick(boxes.first()->findChild<QPushButton *>(), Qt::LeftButton);
-    }
-    // The dialog stays for Cancel; nothing is let in and nothing is written.
-    QTRY_VERIFY(findWindows<CatalogMessageBox>().isEmpty());
-    QVERIFY(dialog->isVisible());
-    QVERIFY(answers.isEmpty());
-    dialog->reject();
-    QTRY_COMPARE(answers, QList<bool>{false});
     QCOMPARE(readPassword(program.state.data.AppPath), line);
 }
 

@@ -1,10 +1,9 @@
-#include "core/storage/app_state.h"
-#include "core/storage/atomic_file.h"
-#include "core/storage/config.h"
-#include "core/storage/password.h"
-#include "core/storage/tasks.h"
-#include "core/storage/tips.h"
-#include "fixtures/test_files.h"
+#include "core/app_state.h"
+#include "core/atomic_file.h"
+#include "core/config.h"
+#include "core/password.h"
+#include "core/tasks.h"
+#include "core/tips.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +77,12 @@ QByteArray goodFile(const QString &file, qsizetype size)
     return bytes + QByteArray(size - bytes.size(), file.contains(QLatin1String("Str")) ? 'x' : '9');
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class TestFileLimits : public QObject
@@ -120,14 +125,9 @@ void TestFileLimits::limits_data()
         };
         QTest::addRow("%s at its limit", l.file)
             << file << "file" << l.limit << QString::fromLatin1(l.value) << QString();
-        // The settings file is a record at its start: only that is read, whatever follows it.
-        if (file == QLatin1String(ConfigFileName))
-            QTest::addRow("%s one byte over: its record is read", l.file)
-                << file << "file" << l.limit + 1 << QString::fromLatin1(l.value) << QString();
-        else
-            QTest::addRow("%s one byte over", l.file)
-                << file << "file" << l.limit + 1 << QString()
-                << told(QStringLiteral("larger than %1").arg(QLatin1String(l.limitText)));
+        QTest::addRow("%s one byte over", l.file)
+            << file << "file" << l.limit + 1 << QString()
+            << told(QStringLiteral("larger than %1").arg(QLatin1String(l.limitText)));
         QTest::addRow("%s a FIFO", l.file) << file << "fifo" << qint64(0) << QString()
                                            << told(QStringLiteral("not a regular file"));
         QTest::addRow("%s a folder", l.file)

@@ -1,4 +1,4 @@
-#include "core/storage/file_names.h"
+#include "core/file_names.h"
 
 #include <QTest>
 

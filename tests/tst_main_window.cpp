@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 #include "clock/clock_window.h"
-#include "core/storage/config.h"
+#include "core/config.h"
 #include "fakes/fake_tray.h"
 #include "fakes/window_fakes.h"
 #include "platform/tray_icon.h"

@@ -1,5 +1,5 @@
-#include "core/schedule/occurrences.h"
-#include "core/schedule/schedule_rule.h"
+#include "core/occurrences.h"
+#include "core/scheduler.h"
 
 #include <QTest>
 #include <QTimeZone>

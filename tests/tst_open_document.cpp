@@ -1,5 +1,5 @@
-#include "core/power/power_off_request.h"
 #include "core/product.h"
+#include "core/system.h"
 #include "fakes/core_fakes.h"
 
 #include <QTest>

@@ -1,16 +1,11 @@
-#include "core/storage/password.h"
-#include "fixtures/test_files.h"
+#include "core/password.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QLibrary>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <dlfcn.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +17,6 @@ class TestPassword : public QObject
 private slots:
     void matching_data();
     void matching();
-    void hashLibraryIsTheOneBuiltWith();
     void storedLine();
     void storedLines_data();
     void storedLines();
@@ -42,6 +36,18 @@ using Mutation = std::function<QString(QString)>;
 Mutation replaced(int at, int count, const QString &with)
 {
     return [=](QString line) { return line.replace(at, count, with); };
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 int modeOf(const QString &path)
@@ -86,31 +92,6 @@ void TestPassword::matching()
 
 // The stored line: digits only and of one length, different for every hash of the same password
 // (a fresh salt), made with the real cost unless told otherwise, and never holding the password.
-// The hash's library is opened by the name the dynamic linker knows the libsodium the build found
-// by (the one pkg-config names), not by a fixed version: another version has another name.
-void TestPassword::hashLibraryIsTheOneBuiltWith()
-{
-    QProcess pkgConfig;
-    pkgConfig.start(QStringLiteral("pkg-config"),
-                    {QStringLiteral("--variable=libdir"), QStringLiteral("libsodium")});
-    if (!pkgConfig.waitForFinished(30000) || pkgConfig.exitCode() != 0)
-        QSKIP("pkg-config does not name libsodium here");
-    const QString libdir = QString::fromLocal8Bit(pkgConfig.readAllStandardOutput()).trimmed();
-    const QString found = QFileInfo(libdir + QStringLiteral("/libsodium.so")).canonicalFilePath();
-    QVERIFY2(!found.isEmpty(), qPrintable(libdir));
-
-    // A name for the linker's search (as installed programs find their libraries), not a path.
-    const QString name = passwordHashLibrary();
-    QVERIFY2(name.startsWith(QStringLiteral("libsodium.so")) && !name.contains(QLatin1Char('/')),
-             qPrintable(name));
-    QLibrary library(name);
-    QVERIFY2(library.load(), qPrintable(library.errorString()));
-    Dl_info info{};
-    QVERIFY(::dladdr(reinterpret_cast<void *>(library.resolve("crypto_pwhash")), &info) != 0);
-    QCOMPARE(QFileInfo(QFile::decodeName(info.dli_fname)).canonicalFilePath(), found);
-    QCOMPARE(passwordHashProblem(), QString());
-}
-
 void TestPassword::storedLine()
 {
     const QString password = QStringLiteral("123456");

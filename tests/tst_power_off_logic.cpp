@@ -1,5 +1,5 @@
-#include "core/power/inhibitors.h"
-#include "core/power/power_off_countdown.h"
+#include "core/inhibitors.h"
+#include "core/power_off_countdown.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "app/power_off_launcher.h"
-#include "core/schedule/schedule_rule.h"
-#include "core/services/message_sink.h"
+#include "core/message_sink.h"
+#include "core/scheduler.h"
 #include "fakes/core_fakes.h"
 #include "platform/window_states.h"
 #include "reminder/power_off_window.h"

@@ -1,4 +1,4 @@
-#include "core/schedule/occurrences.h"
+#include "core/occurrences.h"
 #include "fakes/window_fakes.h"
 #include "setup/reminder_page.h"
 #include "setup/setup_window.h"

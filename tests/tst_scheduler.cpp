@@ -1,8 +1,8 @@
-#include "core/schedule/missed_reminders.h"
-#include "core/schedule/reminder_scheduler.h"
-#include "core/schedule/schedule_rule.h"
-#include "core/services/message_sink.h"
-#include "core/services/notices.h"
+#include "core/message_sink.h"
+#include "core/missed_reminders.h"
+#include "core/notices.h"
+#include "core/reminder_scheduler.h"
+#include "core/scheduler.h"
 #include "fakes/core_fakes.h"
 
 #include <QTest>

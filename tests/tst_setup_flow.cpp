@@ -2,11 +2,10 @@
 // files and clock window, and closed when the program ends.
 #include "app/main_window.h"
 #include "clock/clock_window.h"
-#include "core/storage/config.h"
+#include "core/config.h"
 #include "fakes/fake_tray.h"
 #include "fakes/window_fakes.h"
 #include "fixtures/full_disk.h"
-#include "fixtures/test_files.h"
 #include "setup/setup_window.h"
 #include "ui/find_window.h"
 #include "ui/theme_engine.h"
@@ -46,6 +45,12 @@ QAction *menuItem(QWidget *window, const char *name)
 bool saveEnabled(QWidget *window)
 {
     return window->findChild<QToolButton *>(QStringLiteral("saveButton"))->isEnabled();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

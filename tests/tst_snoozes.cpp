@@ -1,6 +1,6 @@
-#include "core/schedule/reminder_scheduler.h"
-#include "core/services/message_sink.h"
-#include "core/storage/snoozes.h"
+#include "core/message_sink.h"
+#include "core/reminder_scheduler.h"
+#include "core/snoozes.h"
 #include "fakes/core_fakes.h"
 #include "fixtures/child_process.h"
 #include "fixtures/test_files.h"
@@ -367,7 +367,7 @@ void TestSnoozes::failedSaveChangesNothing()
     QString error;
     QVERIFY(book.add(snooze("2026-12-16T16:30:00", "Tea"), &error));
     QVERIFY(QDir(folder).removeRecursively());
-    QVERIFY(writeFile(dir.path() + "/state", "a file where the folder was"));
+    writeFile(dir.path() + "/state", "a file where the folder was");
 
     QVERIFY(!book.add(snooze("2026-12-16T16:40:00", "Cake"), SnoozeChoice::Hour1, &error));
     QVERIFY2(error.contains("Snoozed.cfg"), qPrintable(error));
@@ -415,7 +415,7 @@ void TestSnoozes::damagedFileIsKeptAside()
 
     QTemporaryDir dir;
     const QString folder = dir.path() + '/';
-    QVERIFY(writeFile(folder + "Snoozed.cfg", bytes));
+    writeFile(folder + "Snoozed.cfg", bytes);
     SnoozeBook book;
     QCOMPARE(book.load(folder), told);
     QCOMPARE(titles(book.pending()), read);
@@ -425,7 +425,7 @@ void TestSnoozes::damagedFileIsKeptAside()
     // The book goes on; a second damaged file does not replace the first one kept.
     QString error;
     QVERIFY(book.add(snooze("2026-12-16T17:00:00", "After"), &error));
-    QVERIFY(writeFile(folder + "Snoozed.cfg", "damaged again"));
+    writeFile(folder + "Snoozed.cfg", "damaged again");
     QVERIFY(book.load(folder).contains("kept as Snoozed.damaged-2.cfg"));
     QCOMPARE(readFile(folder + "Snoozed.damaged.cfg"), bytes);
     QCOMPARE(readFile(folder + "Snoozed.damaged-2.cfg"), QByteArray("damaged again"));
@@ -443,10 +443,10 @@ void TestSnoozes::fileThatCannotBeMovedIsNeverOverwritten()
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + '/';
-    QVERIFY(writeFile(folder + "Snoozed.damaged.cfg", "kept"));
+    writeFile(folder + "Snoozed.damaged.cfg", "kept");
     for (int n = 2; n <= 100; ++n)
-        QVERIFY(writeFile(folder + QString("Snoozed.damaged-%1.cfg").arg(n), "kept"));
-    QVERIFY(writeFile(folder + "Snoozed.cfg", "not a snoozes file"));
+        writeFile(folder + QString("Snoozed.damaged-%1.cfg").arg(n), "kept");
+    writeFile(folder + "Snoozed.cfg", "not a snoozes file");
     SnoozeBook book;
     const QString told = book.load(folder);
     QVERIFY2(told.contains("nor moved aside"), qPrintable(told));
@@ -507,9 +507,9 @@ void TestSnoozes::shownWhileUnsavedIsNeverMissed()
     QTemporaryDir dir;
     const QString folder = dir.path() + '/';
     const QString file = folder + "Snoozed.cfg";
-    QVERIFY(writeFile(
-        file, snoozeFileBytes(SnoozeChoice::Minutes5, {snooze("2026-12-15T09:10:00", "Tea"),
-                                                       snooze("2026-12-15T10:00:00", "Call")})));
+    writeFile(file,
+              snoozeFileBytes(SnoozeChoice::Minutes5, {snooze("2026-12-15T09:10:00", "Tea"),
+                                                       snooze("2026-12-15T10:00:00", "Call")}));
     setWritten(file, "2026-12-15T09:05:00");
     const QByteArray before = readFile(file);
     if (ranAtTea) {
@@ -548,7 +548,7 @@ void TestSnoozes::unsavedBookIsWrittenAtTheNextTick()
     QVERIFY(book.add(snooze("2026-12-15T10:00:00", "Call"), &error));
     // The folder cannot be written while Tea is shown.
     QVERIFY(QDir(folder).removeRecursively());
-    QVERIFY(writeFile(dir.path() + "/state", "in the way"));
+    writeFile(dir.path() + "/state", "in the way");
     FakeTime time(QDateTime::fromString("2026-12-15T09:09:30", Qt::ISODate));
     time.boot = 1000000;
     Outputs out;

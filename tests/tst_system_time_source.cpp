@@ -1,4 +1,3 @@
-#include "fixtures/test_files.h"
 #include "platform/system_time_source.h"
 
 #include <QFile>
@@ -34,6 +33,13 @@ private:
     }
     std::optional<QByteArray> m_old;
 };
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
 
 // Puts from in to's place in one step, as a package manager or timedatectl does.
 bool replace(const QString &from, const QString &to)

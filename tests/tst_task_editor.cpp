@@ -1,6 +1,6 @@
 #include "app/task_editor_launcher.h"
+#include "core/message_sink.h"
 #include "core/resource_names.h"
-#include "core/services/message_sink.h"
 #include "fakes/core_fakes.h"
 #include "reminder/message_window.h"
 #include "reminder/task_editor.h"

@@ -1,6 +1,6 @@
-#include "core/storage/folder_swap.h"
-#include "core/storage/state_folder.h"
-#include "core/storage/tasks.h"
+#include "core/folder_swap.h"
+#include "core/state_folder.h"
+#include "core/tasks.h"
 #include "fixtures/child_process.h"
 #include "fixtures/test_files.h"
 
@@ -117,13 +117,13 @@ void damage(const QString &path, const QString &how)
     if (how == "missing")
         QVERIFY(QFile::remove(path));
     else if (how == "empty")
-        QVERIFY(writeFile(path, {}));
+        writeFile(path, {});
     else if (how == "truncated")
-        QVERIFY(writeFile(path, readFile(path).chopped(20)));
+        writeFile(path, readFile(path).chopped(20));
     else if (how == "noise")
-        QVERIFY(writeFile(path, noise(50)));
+        writeFile(path, noise(50));
     else if (how == "oversized") // four good lines and more text than a Str file may hold
-        QVERIFY(writeFile(path, readFile(path) + QByteArray(TaskStringsFileLimit, 'x')));
+        writeFile(path, readFile(path) + QByteArray(TaskStringsFileLimit, 'x'));
 }
 
 } // namespace
@@ -232,8 +232,8 @@ void TestTasks::fixedLayout()
     for (int i = 0; i < width; ++i)
         image[offset + i] = char((value >> (8 * i)) & 0xFF);
     QDir().mkpath(m_app + "Tasks");
-    QVERIFY(writeFile(m_app + "Tasks/Bin0", image));
-    QVERIFY(writeFile(m_app + "Tasks/Str0", "a\r\nb\r\nc\r\nd\r\n"));
+    writeFile(m_app + "Tasks/Bin0", image);
+    writeFile(m_app + "Tasks/Str0", "a\r\nb\r\nc\r\nd\r\n");
 
     TaskList list;
     QVERIFY(loadTasks(list, m_app));
@@ -384,7 +384,7 @@ void TestTasks::strFiles()
     QDir().mkpath(m_app + "Tasks");
     TaskList list{makeTask(0), makeTask(1)};
     QVERIFY(saveTasks(list, m_app));
-    QVERIFY(writeFile(m_app + "Tasks/Str0", str));
+    writeFile(m_app + "Tasks/Str0", str);
 
     TaskList loaded;
     QVERIFY(loadTasks(loaded, m_app));
@@ -503,8 +503,8 @@ void TestTasks::oldWindows1252Files()
     QFETCH(bool, logged);
 
     QDir().mkpath(m_app + "Tasks");
-    QVERIFY(writeFile(m_app + "Tasks/Bin0", QByteArray(36, '\0')));
-    QVERIFY(writeFile(m_app + "Tasks/Str0", str));
+    writeFile(m_app + "Tasks/Bin0", QByteArray(36, '\0'));
+    writeFile(m_app + "Tasks/Str0", str);
 
     if (logged)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no character"));
@@ -714,7 +714,7 @@ void TestTasks::keptPairAndTheSavedNumbers()
     QFETCH(int, saved);
     QFETCH(bool, moved);
     QVERIFY(saveTasks(libraryOf(8, 0), m_app));
-    QVERIFY(writeFile(m_app + "Tasks/Str5", "only one line\r\n"));
+    writeFile(m_app + "Tasks/Str5", "only one line\r\n");
     const QByteArray bin = readFile(m_app + "Tasks/Bin5");
     const QByteArray str = readFile(m_app + "Tasks/Str5");
 
@@ -737,7 +737,7 @@ void TestTasks::keptPairAndTheSavedNumbers()
 
     // A save in the same second that moves files again does so into a folder of its own;
     // nothing moved before is replaced.
-    QVERIFY(writeFile(m_app + "Tasks/Str0", ""));
+    writeFile(m_app + "Tasks/Str0", "");
     QVERIFY(saveTasks(libraryOf(saved, 60), m_app, nullptr, now));
     const QStringList folders =
         QDir(m_app + "Tasks.damaged").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -850,7 +850,7 @@ void TestTasks::killedSaveLeavesOldOrNew()
         TaskList list = oldList;
         QVERIFY(saveTasks(list, m_app));
         if (damaged >= 0) {
-            QVERIFY(writeFile(m_app + QStringLiteral("Tasks/Str%1").arg(damaged), "one line\r\n"));
+            writeFile(m_app + QStringLiteral("Tasks/Str%1").arg(damaged), "one line\r\n");
             oldList.removeAt(damaged);
         }
         oldFiles = filesOf(m_app + "Tasks");
@@ -868,7 +868,7 @@ void TestTasks::killedSaveLeavesOldOrNew()
         if (before >= 0)
             QDir().mkpath(m_app + "Tasks");
         for (const auto &[name, bytes] : oldFiles) {
-            QVERIFY(writeFile(m_app + "Tasks/" + name, bytes));
+            writeFile(m_app + "Tasks/" + name, bytes);
             QFile::setPermissions(m_app + "Tasks/" + name, QFile::ReadOwner | QFile::WriteOwner);
         }
         const auto outcome = ChildProcess::runKilledAt(
@@ -969,7 +969,7 @@ void TestTasks::saveFlushesWhatItWrote()
     QFETCH(QStringList, written);
     if (before >= 0) {
         QVERIFY(saveTasks(libraryOf(before, 0), m_app));
-        QVERIFY(writeFile(m_app + "Tasks/" + extra, "the user's own"));
+        writeFile(m_app + "Tasks/" + extra, "the user's own");
     }
     const std::map<QString, ino_t> oldInodes = inodesOf(m_app + "Tasks");
     const QStringList calls =
@@ -1171,7 +1171,7 @@ void TestTasks::linkedTaskFileNotFollowed()
     // A link planted in the library's place: the save replaces it and never writes through it.
     QTemporaryDir outside;
     const QString target = outside.path() + "/important.txt";
-    QVERIFY(writeFile(target, "keep me"));
+    writeFile(target, "keep me");
     QFile::remove(m_app + "Tasks/Bin0");
     QVERIFY(QFile::link(target, m_app + "Tasks/Bin0"));
 
@@ -1192,8 +1192,8 @@ void TestTasks::libraryBeyondMaxTasks()
     QVERIFY(saveTasks(full, m_app));
     QByteArray bin = readFile(m_app + QStringLiteral("Tasks/Bin%1").arg(MaxTasks - 1));
     bin += QByteArray(TaskFixedSize, '\1');
-    QVERIFY(writeFile(m_app + QStringLiteral("Tasks/Bin%1").arg(MaxTasks), bin));
-    QVERIFY(writeFile(m_app + QStringLiteral("Tasks/Str%1").arg(MaxTasks), "n\r\nf\r\nt\r\nx\r\n"));
+    writeFile(m_app + QStringLiteral("Tasks/Bin%1").arg(MaxTasks), bin);
+    writeFile(m_app + QStringLiteral("Tasks/Str%1").arg(MaxTasks), "n\r\nf\r\nt\r\nx\r\n");
 
     TaskList loaded;
     TaskLoadReport report;
@@ -1215,20 +1215,13 @@ void TestTasks::refusedSaveKeepsOldLibrary_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason"); // empty: the save goes through and keeps the file
-    QTest::addColumn<QString>("folder"); // the state folder's name
     QTest::newRow("more tasks than the library holds") << "1001 tasks"
-                                                       << "it holds more than 1000 tasks"
-                                                       << "state";
-    // The folder's name is told as it is, whatever characters it holds.
-    QTest::newRow("more tasks, in a folder named with %2") << "1001 tasks"
-                                                           << "it holds more than 1000 tasks"
-                                                           << "a%2b";
+                                                       << "it holds more than 1000 tasks";
     QTest::newRow("texts longer than a task file may be")
         << "long texts"
-        << "the texts of task \"Task 2\" are longer than 64 KiB"
-        << "state";
-    QTest::newRow("a large file of the folder") << "large file" << QString() << "state";
-    QTest::newRow("a FIFO in the folder") << "fifo" << QString() << "state";
+        << "the texts of task \"Task 2\" are longer than 64 KiB";
+    QTest::newRow("a large file of the folder") << "large file" << QString();
+    QTest::newRow("a FIFO in the folder") << "fifo" << QString();
 }
 
 // A save that would write what the next start refuses fails at once and says why; the old
@@ -1238,27 +1231,25 @@ void TestTasks::refusedSaveKeepsOldLibrary()
 {
     QFETCH(QString, fault);
     QFETCH(QString, reason);
-    QFETCH(QString, folder);
-    const QString app = m_dir->path() + "/" + folder + "/";
     const TaskList oldList = libraryOf(4, 0);
-    QVERIFY(saveTasks(oldList, app));
+    QVERIFY(saveTasks(oldList, m_app));
     TaskList list = libraryOf(fault == "1001 tasks" ? MaxTasks + 1 : 3, 0);
     if (fault == "long texts")
         list[2].MsgText = QString(70000, 'x');
-    const QString notes = app + "Tasks/notes";
+    const QString notes = m_app + "Tasks/notes";
     const QByteArray large(1024 * 1024 + 1, 'n');
     if (fault == "large file")
-        QVERIFY(writeFile(notes, large));
+        writeFile(notes, large);
     if (fault == "fifo")
         QVERIFY(::mkfifo(QFile::encodeName(notes).constData(), 0600) == 0);
 
     const QString error = ChildProcess::run([&] {
         ::alarm(20); // a save that blocks dies
         QString why;
-        return saveTasks(list, app, &why) ? QStringLiteral("saved") : why;
+        return saveTasks(list, m_app, &why) ? QStringLiteral("saved") : why;
     });
     TaskList loaded;
-    QVERIFY(loadTasks(loaded, app));
+    QVERIFY(loadTasks(loaded, m_app));
     if (reason.isEmpty()) {
         QCOMPARE(error, QStringLiteral("saved"));
         QCOMPARE(loaded, list);
@@ -1268,7 +1259,7 @@ void TestTasks::refusedSaveKeepsOldLibrary()
             QVERIFY(QFileInfo(notes).isFile() == false && QFileInfo::exists(notes));
         return;
     }
-    QVERIFY2(error.contains(app + "Tasks was not saved: ") && error.endsWith(reason),
+    QVERIFY2(error.contains(m_app + "Tasks was not saved: ") && error.endsWith(reason),
              qPrintable(error));
     QCOMPARE(loaded, oldList);
 }

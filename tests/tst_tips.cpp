@@ -1,4 +1,4 @@
-#include "core/storage/tips.h"
+#include "core/tips.h"
 
 #include <QFile>
 #include <QTemporaryDir>

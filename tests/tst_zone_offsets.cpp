@@ -1,4 +1,4 @@
-#include "core/schedule/zone_offsets.h"
+#include "core/zone_offsets.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/notices.h"
+#include "core/notices.h"
 
 class DesktopNotifications;
 class NoticeBalloons;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/storage/config.h"
-#include "core/storage/tasks.h"
+#include "core/config.h"
+#include "core/tasks.h"
 
 class QString;
 

@@ -1,7 +1,7 @@
 #include "theme_engine.h"
 
 #include "arrow_icon.h"
-#include "core/clock/tick_path.h"
+#include "core/tick_path.h"
 #include "theme_style.h"
 #include "themes.h"
 

@@ -11,11 +11,11 @@
 // Each figure is the median of the runs, in milliseconds.
 //   files_bench [RUNS]        default 9 runs
 #include "bench/bench_timing.h"
-#include "core/storage/app_state.h"
-#include "core/storage/config.h"
-#include "core/storage/password.h"
-#include "core/storage/tasks.h"
-#include "core/storage/tips.h"
+#include "core/app_state.h"
+#include "core/config.h"
+#include "core/password.h"
+#include "core/tasks.h"
+#include "core/tips.h"
 #include "dialogs/tip_dialog.h"
 
 #include <QApplication>

@@ -19,12 +19,12 @@
 // --writer says that another program writes meanwhile (bench/tasks/run starts it): save-edit's
 // goal is then 250 ms, and the other saves have none.
 #include "bench/bench_timing.h"
-#include "core/schedule/occurrences.h"
-#include "core/schedule/reminder_scheduler.h"
-#include "core/services/message_sink.h"
-#include "core/services/notices.h"
-#include "core/storage/atomic_file.h"
-#include "core/storage/folder_swap.h"
+#include "core/atomic_file.h"
+#include "core/folder_swap.h"
+#include "core/message_sink.h"
+#include "core/notices.h"
+#include "core/occurrences.h"
+#include "core/reminder_scheduler.h"
 #include "fakes/window_fakes.h"
 #include "setup/reminder_page.h"
 #include "setup/setup_window.h"

@@ -2,14 +2,10 @@
 # Snoozing in the real program: a reminder due in the minute the program starts comes at the
 # next minute's tick; a real click on its Snooze menu's "5 minutes" closes it and keeps it in
 # Snoozed.cfg (for the user alone). The program is killed and started again: the snooze is still
-# there, and the window comes back at the chosen minute. A plain click on its Snooze button
-# repeats "5 minutes", and the tray menu's "Snoozed reminders" > "Show now" brings the window back
-# at once and takes the snooze out. Runs on a private Xvfb desktop with openbox and tint2; every
-# wait is bounded.
-# The program runs on a wall clock of its own, set by libfaketime at each start: the first start
-# 15 seconds before a minute ends, the second 20 seconds before the snooze's minute, so neither
-# the reminder's minute nor the five minutes of the snooze are waited for in real time. The
-# boot-time and monotonic clocks stay real, as when the clock is set by hand.
+# there, and the window comes back at the chosen minute (this check waits those five minutes). A
+# plain click on its Snooze button repeats "5 minutes", and the tray menu's "Snoozed reminders" >
+# "Show now" brings the window back at once and takes the snooze out. Runs on a private Xvfb
+# desktop with openbox and tint2; every wait is bounded.
 #   snooze.sh PATH-TO-CHRONELLE
 set -euo pipefail
 exe=$1
@@ -26,36 +22,18 @@ app_dir=$work/app
 mkdir -m 700 "$app_dir" "$work/runtime"
 cp "$exe" "$app_dir/chronelle"
 python3 "$here/../../bench/clock/write_config.py" "$app_dir/Config.cfg" ShowMode=3
-
-faketime=
-for lib in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
-    [[ -e "$lib" ]] && faketime=$lib && break
-done
-[[ -n "$faketime" ]] || { echo "SKIP: libfaketime is not installed"; exit 77; }
 wait_for_panel
 
-# The program's clock: the real one moved by `offset` seconds. fake_now is its time in seconds,
-# fake_date formats it; set_clock SECONDS sets it for the next start.
-offset=0
-fake_now() { echo $(($(date +%s) + offset)); }
-fake_date() { date -d "@$(fake_now)" "$@"; }
-set_clock() { offset=$(($1 - $(date +%s))); }
+# Not in the last seconds of a minute: the program must start in the task's minute.
+while (( 10#$(date +%S) >= 55 )); do sleep 1; done
+python3 "$here/write_task.py" "$app_dir" 0 Enabled=1 Frequency=2 Hour=$((10#$(date +%H))) \
+    Minute=$((10#$(date +%M))) Action=0 TaskName=Tea "MsgTitle=Tea is ready" "MsgText=Pour it."
 app=
 start_program() {
-    # libfaketime comes before the sanitizers' run-time library, which is told to allow that.
-    LD_PRELOAD=$faketime FAKETIME=$(printf '%+d' "$offset") FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
-        XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb "$app_dir/chronelle" >>"$work/log" 2>&1 &
+    XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb "$app_dir/chronelle" >>"$work/log" 2>&1 &
     app=$!
     pids+=("$app")
 }
-
-# The program starts in the task's minute, 15 seconds before it ends.
-now=$(date +%s)
-set_clock $((now / 60 * 60 + 45))
-python3 "$here/write_task.py" "$app_dir" 0 Enabled=1 Frequency=2 \
-    Hour=$((10#$(fake_date +%H))) Minute=$((10#$(fake_date +%M))) Action=0 TaskName=Tea \
-    "MsgTitle=Tea is ready" "MsgText=Pour it."
 start_program
 
 # snoozed_lines: the snooze records of Snoozed.cfg, without their text.
@@ -63,10 +41,10 @@ snoozed_lines() { grep -o '^snooze	[^	]*	[^	]*	[^	]*	[^	]*	[^	]*	[^	]*' \
     "$app_dir/Snoozed.cfg" 2>/dev/null || true; }
 
 # --- The reminder comes, and is snoozed from its menu ------------------------------------------
-message=$(find_window "$app" "Chronelle Message" 35)
+message=$(find_window "$app" "Chronelle Message" 75)
 check "the reminder's message window comes" test -n "$message"
 [[ -n "$message" ]] || { tail -20 "$work/log"; exit 1; }
-shown_at=$(fake_now)
+shown_at=$(date +%s)
 # The Snooze button ends 7 pixels left of Close (at 240, 176); its arrow is its last 14 pixels.
 xdotool mousemove --window "$message" 226 188 click 1
 sleep 0.5
@@ -81,8 +59,6 @@ check "Snoozed.cfg is the user's alone" equal "$(stat -c %a "$app_dir/Snoozed.cf
 # --- Killed and started again: still snoozed, and back at its minute ---------------------------
 kill -9 "$app"
 wait "$app" 2>/dev/null || true
-due=$(date -d "${expected/T/ } " +%s)
-set_clock $((due - 20))
 start_program
 icon=$(find_desktop_window "$app" NORMAL)
 check "the tray icon is back" test -n "$icon"
@@ -90,15 +66,16 @@ check "the tray icon is back" test -n "$icon"
 sleep 0.5
 check "the snooze survived the restart" \
     equal "$(snoozed_lines)" "snooze	$expected	0	0	0	0	Tea is ready"
-back=$(find_window "$app" "Chronelle Message" $((due - $(fake_now) + 20)))
+due=$(date -d "${expected/T/ } " +%s)
+back=$(find_window "$app" "Chronelle Message" $((due - $(date +%s) + 20)))
 check "the snoozed reminder comes back" test -n "$back"
-check "at the chosen minute" equal "$(fake_date +%Y-%m-%dT%H:%M)" "$expected"
+check "at the chosen minute" equal "$(date +%Y-%m-%dT%H:%M)" "$expected"
 check "and is no longer kept" equal "$(snoozed_lines)" ""
 [[ -n "$back" ]] || { tail -20 "$work/log"; exit 1; }
 import -window root "$shots/snooze-back.png" 2>/dev/null || true
 
 # --- A plain click repeats the remembered choice; the tray's Show now brings it back at once ---
-clicked_at=$(fake_now)
+clicked_at=$(date +%s)
 xdotool mousemove --window "$back" 180 188 click 1
 check "a plain click on Snooze closes the window" gone "$back"
 expected=$(date -d "@$((clicked_at / 60 * 60 + 300))" +%Y-%m-%dT%H:%M)

@@ -4,15 +4,15 @@
 // never touch the machine (no programs started, no power-off, no sound, no autostart folder).
 // Window-free: the tests that link the core library alone use these.
 
-#include "core/power/inhibitors.h"
-#include "core/services/autostart.h"
-#include "core/services/notices.h"
-#include "core/services/power.h"
-#include "core/services/services.h"
-#include "core/services/shell.h"
-#include "core/services/sound_player.h"
-#include "core/services/time_source.h"
-#include "core/services/wall_clock_timer.h"
+#include "core/autostart.h"
+#include "core/inhibitors.h"
+#include "core/notices.h"
+#include "core/power.h"
+#include "core/services.h"
+#include "core/shell.h"
+#include "core/sound_player.h"
+#include "core/time_source.h"
+#include "core/wall_clock_timer.h"
 
 #include <atomic>
 #include <functional>

@@ -1,3 +1,0 @@
-#include "log_categories.h"
-
-Q_LOGGING_CATEGORY(lcDialogs, "chronelle.dialogs")
