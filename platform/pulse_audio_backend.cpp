@@ -181,15 +181,15 @@ void PulseAudioBackend::tellNoServer(const QString &why)
 void PulseAudioBackend::playLocked(Voice *voice)
 {
     const WaveSound &sound = voice->sound;
-    pa_sample_spec spec;
-    spec.format = sampleFormatOf(sound.encoding);
-    spec.rate = quint32(sound.sampleRate);
-    spec.channels = quint8(sound.channels);
+    pa_sample_spec format;
+    format.format = sampleFormatOf(sound.encoding);
+    format.rate = quint32(sound.sampleRate);
+    format.channels = quint8(sound.channels);
     // The channels in the order a WAVE file keeps them.
     pa_channel_map channels;
-    pa_channel_map_init_extend(&channels, spec.channels, PA_CHANNEL_MAP_WAVEEX);
+    pa_channel_map_init_extend(&channels, format.channels, PA_CHANNEL_MAP_WAVEEX);
     const QByteArray title = QFileInfo(voice->path).completeBaseName().toUtf8();
-    voice->stream = pa_stream_new(m_context, title.constData(), &spec, &channels);
+    voice->stream = pa_stream_new(m_context, title.constData(), &format, &channels);
     if (!voice->stream) {
         qCWarning(lcSound).noquote()
             << "the sound" << voice->path << "cannot be played:" << contextError(m_context);
